@@ -1,0 +1,31 @@
+#include "app/Program.h"
+
+#include "ui/Windows.h"
+
+#include <QDir>
+
+namespace {
+Program* current = nullptr;
+}
+
+Program::Program(Platform platform) : platform_(std::move(platform)) {
+  Q_ASSERT_X(!current, "Program", "only one program at a time");
+  current = this;
+  windows_ = std::make_unique<ui::Windows>();
+}
+
+Program::~Program() {
+  windows_.reset();
+  current = nullptr;
+}
+
+Program& Program::instance() {
+  Q_ASSERT_X(current, "Program::instance", "no program");
+  return *current;
+}
+
+bool Program::exists() { return current != nullptr; }
+
+QString ProgramFile(const QString& relative) {
+  return QDir::cleanPath(QDir(Program::instance().platform().programFolder).filePath(relative));
+}

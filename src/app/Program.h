@@ -1,0 +1,44 @@
+#pragma once
+
+#include "audio/SoundState.h"
+#include "chat/GameLogicState.h"
+#include "data/TypesState.h"
+#include "net/ClientTcpState.h"
+#include "platform/Platform.h"
+
+#include <QString>
+
+#include <memory>
+
+namespace ui {
+class Windows;
+}
+
+// The whole program-wide state: one struct per module, the platform bundle and
+// the window registry. main() creates one; every test creates its own, so no
+// test sees another's state. At most one exists at a time.
+class Program {
+ public:
+  explicit Program(Platform platform);
+  ~Program();
+  Program(const Program&) = delete;
+  Program& operator=(const Program&) = delete;
+
+  static Program& instance();
+  static bool exists();
+
+  Platform& platform() { return platform_; }
+  ui::Windows& windows() { return *windows_; }
+
+  modClientTCP::State tcp;
+  modTypes::State types;
+  modGameLogic::State chat;
+  modSound::State sound;
+
+ private:
+  Platform platform_;
+  std::unique_ptr<ui::Windows> windows_;
+};
+
+// A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
+QString ProgramFile(const QString& relative);

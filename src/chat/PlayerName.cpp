@@ -1,0 +1,16 @@
+#include "app/Program.h"
+#include "chat/modGameLogic.h"
+#include "core/Texts.h"
+#include "data/modTypes.h"
+
+namespace modGameLogic {
+
+State& state() { return Program::instance().chat; }
+
+QString PlayerName(std::int32_t index) {
+  const modTypes::PlayerTable& table = modTypes::state().Players;
+  if (!table.Contains(index)) return {};
+  return Texts::Trimmed(table.At(index).Name);
+}
+
+}  // namespace modGameLogic

@@ -1,0 +1,77 @@
+#include "Framing.h"
+
+#include <cstring>
+
+namespace Framing {
+
+void Framer::append(QByteArrayView bytes) {
+  // Drop the consumed front only once it outweighs the rest, so compaction
+  // costs amortised constant time per byte.
+  if (head_ > 0 && head_ >= buffer_.size() - head_) {
+    buffer_.remove(0, head_);
+    tailStart_ = std::max<qsizetype>(0, tailStart_ - head_);
+    head_ = 0;
+  }
+  const qsizetype oldSize = buffer_.size();
+  buffer_.append(bytes);
+  const void* last = memrchr(buffer_.constData() + oldSize, kPacketEndByte, std::size_t(bytes.size()));
+  if (last) tailStart_ = static_cast<const char*>(last) - buffer_.constData() + 1;
+}
+
+void Framer::dropUnterminated() {
+  buffer_.truncate(std::max(head_, tailStart_));
+  scanned_ = std::min(scanned_, buffer_.size() - head_);
+  if (head_ == buffer_.size()) clear();
+}
+
+std::optional<QByteArray> Framer::next() {
+  const qsizetype from = head_ + scanned_;
+  const qsizetype size = buffer_.size();
+  const void* hit = size > from ? std::memchr(buffer_.constData() + from, kPacketEndByte, std::size_t(size - from)) : nullptr;
+  if (!hit) {
+    scanned_ = size - head_;
+    return std::nullopt;
+  }
+  const qsizetype end = static_cast<const char*>(hit) - buffer_.constData();
+  QByteArray message = buffer_.sliced(head_, end - head_);
+  head_ = end + 1;
+  scanned_ = 0;
+  if (head_ == buffer_.size()) clear();
+  return message;
+}
+
+void Framer::clear() {
+  buffer_.clear();
+  head_ = 0;
+  scanned_ = 0;
+  tailStart_ = 0;
+}
+
+QString JoinFields(QStringView keyword, std::initializer_list<QStringView> fields) {
+  qsizetype length = keyword.size() + 2;
+  for (const QStringView f : fields) length += f.size() + 1;
+  QString out;
+  out.reserve(length);
+  out += keyword;
+  out += QChar(kFieldSep);
+  for (const QStringView f : fields) {
+    out += f;
+    out += QChar(kFieldSep);
+  }
+  out += QChar(kPacketEnd);
+  return out;
+}
+
+QString JoinFields(const QStringList& fieldsWithKeyword) {
+  QString out;
+  for (const QString& f : fieldsWithKeyword) {
+    out += f;
+    out += QChar(kFieldSep);
+  }
+  out += QChar(kPacketEnd);
+  return out;
+}
+
+QStringList SplitFields(const QString& message) { return message.split(QChar(kFieldSep)); }
+
+}  // namespace Framing

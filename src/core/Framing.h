@@ -1,0 +1,61 @@
+#pragma once
+
+// The lobby protocol, both directions, over one TCP connection:
+//
+//   message := field (FieldSep field)* FieldSep? PacketEnd
+//   FieldSep  = byte 0x00        PacketEnd = byte 0xED
+//
+// Every byte is one Windows-1252 character; field 0 is the keyword. There is
+// no length prefix, count, escaping or checksum. A sender ends every field,
+// the last one included, with FieldSep; a receiver cuts only at PacketEnd,
+// so the empty field after a trailing FieldSep is never read. 0xED is also
+// the letter U+00ED: text holding it ends its message early.
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QStringView>
+
+#include <algorithm>
+#include <initializer_list>
+#include <optional>
+
+namespace Framing {
+
+inline constexpr char16_t kFieldSep = 0x00;
+inline constexpr char16_t kPacketEnd = 0xED;
+inline constexpr char kFieldSepByte = '\x00';
+inline constexpr char kPacketEndByte = '\xED';
+
+// Reassembles messages from the bytes of a stream. Linear in the bytes
+// received: the part already known to hold no PacketEnd is never searched
+// again, and a message is copied out only once. Each call of next() starts
+// from the shared state, so a nested reader continues where another stopped.
+class Framer {
+ public:
+  void append(QByteArrayView bytes);
+  // The next complete message without its PacketEnd; empty messages too.
+  std::optional<QByteArray> next();
+  // Bytes received and not yet cut into messages.
+  qsizetype pendingSize() const { return buffer_.size() - head_; }
+  // Bytes after the last PacketEnd received: the message still unfinished.
+  qsizetype unterminatedSize() const { return buffer_.size() - std::max(head_, tailStart_); }
+  // Drops the unfinished message; complete ones stay.
+  void dropUnterminated();
+  void clear();
+
+ private:
+  QByteArray buffer_;
+  qsizetype head_ = 0;       // start of the first unconsumed byte
+  qsizetype scanned_ = 0;    // bytes from head_ known to hold no PacketEnd
+  qsizetype tailStart_ = 0;  // one past the last PacketEnd in buffer_
+};
+
+// keyword FieldSep f1 FieldSep ... fn FieldSep PacketEnd
+QString JoinFields(QStringView keyword, std::initializer_list<QStringView> fields = {});
+QString JoinFields(const QStringList& fieldsWithKeyword);
+
+// Field 0 is the text before the first FieldSep; k separators give k+1 fields.
+QStringList SplitFields(const QString& message);
+
+}  // namespace Framing

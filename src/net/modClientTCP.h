@@ -1,0 +1,54 @@
+#pragma once
+
+#include "net/ClientTcpState.h"
+
+#include <QString>
+
+#include <cstdint>
+
+class Socket;
+
+// Server communication: the connection, the receive path and every message
+// the client sends.
+namespace modClientTCP {
+
+State& state();
+
+// The lobby window's socket; using it creates the lobby window.
+Socket& LobbySocket();
+
+// --- connection ---
+void LoadServerAddress();
+bool ConnectToServer();
+bool IsConnected();
+// Sends one framed message while connected, then yields; drops it otherwise.
+void SendPacket(const QString& text);
+// Closes the connection and hides every window that exists.
+void CloseAll();
+
+// --- receiving ---
+// The lobby socket's data arrival: cuts what came into messages.
+void ReceiveData(std::int64_t bytes);
+void HandlePacket(const QString& message);
+
+// --- outgoing messages ---
+void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,
+                    const QString& website, const QString& email, const QString& message, const QString& avatar);
+void SendDeleteAccount(const QString& name, const QString& password);
+void SendLogin(const QString& name, const QString& password);
+void SendSay(const QString& text);
+void SendGlobal(const QString& text);
+void SendBroadcast(const QString& text);
+void SendEmote(const QString& text);
+void SendPlayerMsg(const QString& message, const QString& playerName);
+void SendAdminMsg(const QString& text);
+void SendSetAccess(const QString& playerName, std::uint8_t level);
+void SendKick(const QString& playerName);
+void SendBan(const QString& playerName);
+void SendBanList();
+void SendWhosOnline();
+void SendOnlineList();
+void SendSetMotd(const QString& text);
+void SendBanDestroy();
+
+}  // namespace modClientTCP

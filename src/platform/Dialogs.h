@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QString>
+
+// Modal message boxes and the application title they fall back to.
+class Dialogs {
+ public:
+  enum class Buttons { Ok, YesNo };
+  static constexpr int kOk = 1;
+  static constexpr int kYes = 6;
+  static constexpr int kNo = 7;
+
+  virtual ~Dialogs() = default;
+
+  // Answers kOk, kYes or kNo. An empty title shows the application title.
+  int MsgBox(const QString& text, Buttons buttons = Buttons::Ok, const QString& title = {});
+
+  const QString& ApplicationTitle() const { return applicationTitle_; }
+  void SetApplicationTitle(const QString& title) { applicationTitle_ = title; }
+
+ protected:
+  // Shows the box and returns when the user has answered.
+  virtual int show(const QString& text, Buttons buttons, const QString& title) = 0;
+
+ private:
+  QString applicationTitle_ = QStringLiteral("Vintrel1.0");
+};
+
+// QMessageBox, always plain text: what the server sends is never markup.
+class MessageBoxDialogs final : public Dialogs {
+ protected:
+  int show(const QString& text, Buttons buttons, const QString& title) override;
+};

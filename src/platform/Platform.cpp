@@ -1,0 +1,19 @@
+#include "platform/Platform.h"
+
+#include "core/BuildSettings.h"
+#include "platform/TcpSocket.h"
+
+#include <QCoreApplication>
+
+Platform Platform::Real() {
+  Platform p;
+  p.programFolder = QCoreApplication::applicationDirPath();
+  p.server = {QString::fromLatin1(BuildSettings::kServerHost), BuildSettings::kServerPort};
+  p.newSocket = [] { return std::make_unique<TcpSocket>(); };
+  p.ticks = std::make_unique<SystemTicks>();
+  p.dialogs = std::make_unique<MessageBoxDialogs>();
+  p.end = std::make_unique<ProcessEnd>();
+  p.media = std::make_unique<SilentMediaControl>();
+  p.wave = std::make_unique<SilentWaveSound>();
+  return p;
+}

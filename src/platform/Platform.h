@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/MediaControl.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Socket.h"
+#include "platform/Ticks.h"
+
+#include <QString>
+
+#include <functional>
+#include <memory>
+
+// Where the lobby connection goes. The shipped program always uses the
+// built-in host and port; tests point it at a loopback peer.
+struct ServerAddress {
+  QString host;
+  int port = 0;
+};
+
+// The platform facilities the program uses, in one bundle: the real ones for
+// the program, fakes for tests.
+struct Platform {
+  QString programFolder;
+  ServerAddress server;
+  std::function<std::unique_ptr<Socket>()> newSocket;
+  std::unique_ptr<Ticks> ticks;
+  std::unique_ptr<Dialogs> dialogs;
+  std::unique_ptr<ProgramEnd> end;
+  std::unique_ptr<MediaControl> media;
+  std::unique_ptr<WaveSound> wave;
+
+  // The executable's folder, the built-in server, the real devices.
+  static Platform Real();
+};

@@ -1,0 +1,86 @@
+#include "ui/Windows.h"
+
+#include "app/Program.h"
+#include "ui/frmAccount.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+#include "ui/frmSendGetData.h"
+
+#include <QCloseEvent>
+
+namespace ui {
+
+namespace {
+constexpr char kUnloadedProperty[] = "vintrelUnloaded";
+}
+
+// A close from the title bar, the system menu or the session manager goes
+// through Unload, so the close request and the teardown always run.
+class Windows::CloseInterceptor : public QObject {
+ public:
+  explicit CloseInterceptor(Windows& windows) : windows_(windows) {}
+
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() != QEvent::Close) return false;
+    event->ignore();
+    if (Form* form = formOf(watched)) windows_.Unload(*form);
+    return true;
+  }
+
+  void watch(QWidget& widget, Form& form) {
+    widget.installEventFilter(this);
+    forms_.insert(&widget, &form);
+  }
+  void forget(QWidget& widget) { forms_.remove(&widget); }
+
+ private:
+  Form* formOf(QObject* widget) const { return forms_.value(widget); }
+
+  Windows& windows_;
+  QHash<QObject*, Form*> forms_;
+};
+
+Windows::Windows() : interceptor_(new CloseInterceptor(*this)) {}
+
+Windows::~Windows() {
+  for (const QPointer<QWidget>& widget : all_) delete widget.data();
+  delete interceptor_;
+}
+
+frmMain& Windows::frmMain() { return single<ui::frmMain>(); }
+frmLogin& Windows::frmLogin() { return single<ui::frmLogin>(); }
+frmAccount& Windows::frmAccount() { return single<ui::frmAccount>(); }
+frmDeleteAccount& Windows::frmDeleteAccount() { return single<ui::frmDeleteAccount>(); }
+frmSendGetData& Windows::frmSendGetData() { return single<ui::frmSendGetData>(); }
+
+void Windows::adopt(Form& window) {
+  all_.append(&window.widget());
+  interceptor_->watch(window.widget(), window);
+}
+
+bool Windows::Unload(Form& window) {
+  QWidget& widget = window.widget();
+  // A nested unload of a window already on its way out does nothing.
+  if (widget.property(kUnloadedProperty).toBool()) return false;
+  switch (window.QueryUnload()) {
+    case Form::CloseVerdict::Refuse: return false;
+    case Form::CloseVerdict::EndProgram: Program::instance().platform().end->EndProgram(); return false;
+    case Form::CloseVerdict::Unload: break;
+  }
+  widget.setProperty(kUnloadedProperty, true);
+  window.Teardown();
+  for (auto it = singles_.begin(); it != singles_.end(); ++it) {
+    if (it.value() == &window) {
+      singles_.erase(it);
+      break;
+    }
+  }
+  interceptor_->forget(widget);
+  widget.hide();
+  // Not now: one of the window's own handlers may still be on the stack.
+  widget.deleteLater();
+  return true;
+}
+
+}  // namespace ui

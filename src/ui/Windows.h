@@ -1,0 +1,79 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <QHash>
+#include <QList>
+#include <QPointer>
+#include <QWidget>
+
+#include <typeindex>
+
+namespace ui {
+
+class frmAccount;
+class frmDeleteAccount;
+class frmLogin;
+class frmMain;
+class frmSendGetData;
+
+// The window registry. A single-instance window is created on first use and
+// its load step runs right then, hidden, after the window is registered, so a
+// use nested in that load step finds the same window. Unload runs the close
+// request and the teardown, drops the window and deletes it once no handler
+// of it is on the stack.
+class Windows {
+ public:
+  Windows();
+  ~Windows();  // deletes every window without teardown: the program is gone
+  Windows(const Windows&) = delete;
+  Windows& operator=(const Windows&) = delete;
+
+  ui::frmMain& frmMain();
+  ui::frmLogin& frmLogin();
+  ui::frmAccount& frmAccount();
+  ui::frmDeleteAccount& frmDeleteAccount();
+  ui::frmSendGetData& frmSendGetData();
+
+  // The window if it exists; creates nothing.
+  template <class W>
+  W* find() const {
+    return static_cast<W*>(singles_.value(typeid(W)));
+  }
+  template <class W>
+  void HideIfShown() {
+    if (W* w = find<W>()) w->widget().hide();
+  }
+
+  // A window of which several can be open (profile, about): created anew for
+  // every use, unloaded by its own Close. Its load step runs before it returns.
+  template <class W>
+  W& CreateNew() {
+    W* window = new W();
+    adopt(*window);
+    window->Load();
+    return *window;
+  }
+
+  // False when the close request refused, or ended the program.
+  bool Unload(Form& window);
+
+ private:
+  template <class W>
+  W& single() {
+    if (W* existing = find<W>()) return *existing;
+    W* window = new W();
+    singles_.insert(typeid(W), window);
+    adopt(*window);
+    window->Load();
+    return *window;
+  }
+  void adopt(Form& window);
+  class CloseInterceptor;
+
+  QHash<std::type_index, Form*> singles_;
+  QList<QPointer<QWidget>> all_;
+  CloseInterceptor* interceptor_;
+};
+
+}  // namespace ui

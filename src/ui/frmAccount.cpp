@@ -1,0 +1,7 @@
+#include "ui/frmAccount.h"
+
+namespace ui {
+
+frmAccount::frmAccount() { setWindowTitle(QStringLiteral("New Vintrel Account")); }
+
+}  // namespace ui

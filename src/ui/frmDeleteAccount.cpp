@@ -1,0 +1,7 @@
+#include "ui/frmDeleteAccount.h"
+
+namespace ui {
+
+frmDeleteAccount::frmDeleteAccount() { setWindowTitle(QStringLiteral("Vintrel - Delete Account")); }
+
+}  // namespace ui

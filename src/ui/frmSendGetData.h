@@ -1,0 +1,18 @@
+#pragma once
+
+#include "ui/Form.h"
+
+#include <QWidget>
+
+namespace ui {
+
+// The status window: what the client is doing while it talks to the server.
+class frmSendGetData final : public QWidget, public Form {
+  Q_OBJECT
+ public:
+  frmSendGetData();
+
+  QWidget& widget() override { return *this; }
+};
+
+}  // namespace ui

@@ -1,0 +1,80 @@
+#include "core/Framing.h"
+
+#include <gtest/gtest.h>
+
+using Framing::Framer;
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QList<QByteArray> drain(Framer& framer) {
+  QList<QByteArray> out;
+  while (auto message = framer.next()) out << *message;
+  return out;
+}
+
+}  // namespace
+
+TEST(Framer, CutsAtEveryPacketEndInOrderKeepingEmptyMessages) {
+  const struct {
+    QList<QByteArray> pieces;
+    QList<QByteArray> messages;
+    qsizetype pending;
+  } cases[] = {
+      {{"a\0x\xED" "b\0\xED"_ba}, {"a\0x"_ba, "b\0"_ba}, 0},
+      {{"sa"_ba, "ymsg\0hi"_ba, "\0\xED"_ba}, {"saymsg\0hi\0"_ba}, 0},
+      {{"\xED"_ba}, {""_ba}, 0},
+      {{"\xED\xED"_ba}, {""_ba, ""_ba}, 0},
+      {{"news\xED"_ba}, {"news"_ba}, 0},
+      {{"one\xEDtwo"_ba}, {"one"_ba}, 3},
+      {{"x"_ba, ""_ba, "y"_ba}, {}, 2},
+  };
+  for (const auto& c : cases) {
+    Framer framer;
+    QList<QByteArray> got;
+    for (const QByteArray& piece : c.pieces) {
+      framer.append(piece);
+      got << drain(framer);
+    }
+    EXPECT_EQ(got, c.messages);
+    EXPECT_EQ(framer.pendingSize(), c.pending);
+  }
+}
+
+TEST(Framer, MessageIsReadyOnlyWhenItsEndArrives) {
+  Framer framer;
+  framer.append("say"_ba);
+  EXPECT_FALSE(framer.next());
+  framer.append("msg"_ba);
+  EXPECT_FALSE(framer.next());
+  framer.append("\xED"_ba);
+  EXPECT_EQ(framer.next(), ("saymsg"_ba));
+}
+
+TEST(Framer, UnterminatedSizeCountsOnlyTheUnfinishedTail) {
+  Framer framer;
+  framer.append("a\xED" "bc\xED" "def"_ba);
+  EXPECT_EQ(framer.unterminatedSize(), 3);
+  framer.dropUnterminated();
+  EXPECT_EQ(drain(framer), (QList<QByteArray>{"a"_ba, "bc"_ba}));
+  EXPECT_EQ(framer.pendingSize(), 0);
+}
+
+TEST(Framer, ClearForgetsAPartialMessage) {
+  Framer framer;
+  framer.append("partial"_ba);
+  framer.clear();
+  framer.append("new\xED"_ba);
+  EXPECT_EQ(framer.next(), ("new"_ba));
+}
+
+TEST(FieldJoiner, EndsEveryFieldWithFieldSepThenPacketEnd) {
+  EXPECT_EQ(Framing::JoinFields(u"BANLIST"), u"BANLIST\u0000\u00ED"_s);
+  EXPECT_EQ(Framing::JoinFields(u"saymsg", {u"abc"}), u"saymsg\u0000abc\u0000\u00ED"_s);
+  EXPECT_EQ(Framing::JoinFields(QStringList{u"a"_s, QString(), u"b"_s}), u"a\u0000\u0000b\u0000\u00ED"_s);
+}
+
+TEST(FieldSplitter, KSeparatorsGiveKPlusOneFields) {
+  EXPECT_EQ(Framing::SplitFields(u"news"_s), QStringList{u"news"_s});
+  EXPECT_EQ(Framing::SplitFields(u"a\u0000\u0000b\u0000"_s), (QStringList{u"a"_s, QString(), u"b"_s, QString()}));
+}

@@ -1,0 +1,107 @@
+#include "core/ProfileFile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+using ProfileFile::Read;
+using ProfileFile::Write;
+
+class ProfileFileTest : public testing::Test {
+ protected:
+  QString path(const QString& name = QStringLiteral("test.ini")) const { return dir_.filePath(name); }
+  void put(const QByteArray& bytes) const {
+    QFile f(path());
+    f.open(QIODevice::WriteOnly);
+    f.write(bytes);
+  }
+  QByteArray contents() const {
+    QFile f(path());
+    f.open(QIODevice::ReadOnly);
+    return f.readAll();
+  }
+  QTemporaryDir dir_;
+};
+
+TEST_F(ProfileFileTest, MissingFileSectionOrKeyReadsEmpty) {
+  EXPECT_EQ(Read(QStringLiteral("MUSIC"), QStringLiteral("Music"), path()), QString());
+  put("[MUSIC]\r\nMusic=1\r\n");
+  EXPECT_EQ(Read(QStringLiteral("SOUND"), QStringLiteral("Music"), path()), QString());
+  EXPECT_EQ(Read(QStringLiteral("MUSIC"), QStringLiteral("Loop"), path()), QString());
+  EXPECT_EQ(Read(QStringLiteral("MUSIC"), QStringLiteral("Music"), path()), QStringLiteral("1"));
+}
+
+TEST_F(ProfileFileTest, NamesMatchWithoutRegardToCaseAndKeysStayInTheirSection) {
+  put("[music]\nmusic = 1 \n[SOUND]\nSound=0\nMain=other\n");
+  EXPECT_EQ(Read(QStringLiteral("MUSIC"), QStringLiteral("Music"), path()), QStringLiteral("1"));
+  EXPECT_EQ(Read(QStringLiteral("MUSIC"), QStringLiteral("Main"), path()), QString());
+}
+
+TEST_F(ProfileFileTest, LongValueIsCutAt254Characters) {
+  put("[A]\nK=" + QByteArray(300, 'x') + "\n");
+  EXPECT_EQ(Read(QStringLiteral("A"), QStringLiteral("K"), path()), QString(254, u'x'));
+}
+
+TEST_F(ProfileFileTest, WriteCreatesFileSectionAndKey) {
+  ASSERT_TRUE(Write(QStringLiteral("DATA"), QStringLiteral("News"), QStringLiteral("hello"), path()));
+  EXPECT_EQ(contents(), QByteArray("[DATA]\nNews=hello\n"));
+  ASSERT_TRUE(Write(QStringLiteral("DATA"), QStringLiteral("Other"), QStringLiteral("x"), path()));
+  ASSERT_TRUE(Write(QStringLiteral("MORE"), QStringLiteral("Key"), QStringLiteral("y"), path()));
+  EXPECT_EQ(contents(), QByteArray("[DATA]\nNews=hello\nOther=x\n[MORE]\nKey=y\n"));
+}
+
+TEST_F(ProfileFileTest, WriteReplacesOneValueAndKeepsEveryOtherLineAndTheLineEndings) {
+  put("; comment\r\n[Remember]\r\nRemember=0\r\nname=old\r\n\r\n[IPCONFIG]\r\nIP=localhost\r\n");
+  ASSERT_TRUE(Write(QStringLiteral("REMEMBER"), QStringLiteral("Name"), QStringLiteral("bob"), path()));
+  ASSERT_TRUE(Write(QStringLiteral("Remember"), QStringLiteral("AutoLogin"), QStringLiteral("1"), path()));
+  EXPECT_EQ(contents(),
+            QByteArray("; comment\r\n[Remember]\r\nRemember=0\r\nname=bob\r\nAutoLogin=1\r\n\r\n[IPCONFIG]\r\nIP=localhost\r\n"));
+}
+
+TEST_F(ProfileFileTest, EveryValueRoundTrips) {
+  const QString values[] = {QStringLiteral("  two spaces before"), QStringLiteral("after "), QStringLiteral("\"quoted\""),
+                            QStringLiteral("'single'"), QStringLiteral("a = b"), QStringLiteral("café €"),
+                            QStringLiteral("["), QString()};
+  for (const QString& value : values) {
+    ASSERT_TRUE(Write(QStringLiteral("S"), QStringLiteral("K"), value, path()));
+    EXPECT_EQ(Read(QStringLiteral("S"), QStringLiteral("K"), path()), value) << value.toStdString();
+  }
+}
+
+TEST_F(ProfileFileTest, LineBreakInAValueCannotAddAKeyOrSection) {
+  ASSERT_TRUE(Write(QStringLiteral("DATA"), QStringLiteral("News"), QStringLiteral("a\r\n[IPCONFIG]\nIP=evil"), path()));
+  EXPECT_EQ(Read(QStringLiteral("DATA"), QStringLiteral("News"), path()), QStringLiteral("a  [IPCONFIG] IP=evil"));
+  EXPECT_EQ(Read(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), path()), QString());
+  EXPECT_EQ(contents().count('\n'), 2);
+}
+
+TEST_F(ProfileFileTest, WriteIntoAFileWithoutWriteAccessReportsFailure) {
+  QDir(dir_.path()).mkdir(QStringLiteral("test.ini"));  // a folder where the file should be
+  EXPECT_FALSE(Write(QStringLiteral("S"), QStringLiteral("K"), QStringLiteral("v"), path()));
+}
+
+// A writer killed in the middle of a write leaves the old file whole.
+TEST_F(ProfileFileTest, InterruptedWriteLeavesTheOldFileIntact) {
+  const QByteArray old = "[S]\nK=old\n";
+  put(old);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    Write(QStringLiteral("S"), QStringLiteral("K"), QString(200'000'000, u'x'), path());
+    _exit(0);
+  }
+  // Kill it once its temporary file exists, that is while it writes.
+  for (int i = 0; i < 5000 && QDir(dir_.path()).entryList(QDir::Files).size() < 2; ++i) QThread::usleep(200);
+  kill(child, SIGKILL);
+  int status = 0;
+  waitpid(child, &status, 0);
+  ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it could be interrupted";
+  EXPECT_EQ(contents(), old);
+}

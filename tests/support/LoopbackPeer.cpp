@@ -1,0 +1,58 @@
+#include "LoopbackPeer.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QThread>
+
+bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
+  QElapsedTimer timer;
+  timer.start();
+  while (!done()) {
+    if (timer.elapsed() > timeoutMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    QCoreApplication::sendPostedEvents();
+    QThread::msleep(1);
+  }
+  return true;
+}
+
+LoopbackPeer::LoopbackPeer() {
+  server_.listen(QHostAddress::LocalHost, 0);
+  QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
+    while (QTcpSocket* client = server_.nextPendingConnection()) {
+      clients_.append(client);
+      QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { received_ += client->readAll(); });
+    }
+  });
+}
+
+LoopbackPeer::~LoopbackPeer() {
+  for (const auto& client : clients_) {
+    if (client) client->abort();
+  }
+}
+
+int LoopbackPeer::port() const { return server_.serverPort(); }
+
+const QByteArray& LoopbackPeer::received() {
+  QCoreApplication::processEvents();
+  return received_;
+}
+
+bool LoopbackPeer::waitForReceived(qsizetype size, int timeoutMs) {
+  return waitUntil([&] { return received_.size() >= size; }, timeoutMs);
+}
+
+bool LoopbackPeer::waitForClient(int timeoutMs) {
+  return waitUntil([&] { return hasClient(); }, timeoutMs);
+}
+
+void LoopbackPeer::send(const QByteArray& bytes) {
+  if (!hasClient()) return;
+  clients_.last()->write(bytes);
+  clients_.last()->flush();
+}
+
+void LoopbackPeer::disconnectClient() {
+  if (hasClient()) clients_.last()->disconnectFromHost();
+}

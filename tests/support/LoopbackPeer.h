@@ -1,0 +1,38 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+
+#include <functional>
+
+// A lobby server stand-in on 127.0.0.1: records every byte a client sends and
+// sends scripted bytes back.
+class LoopbackPeer {
+ public:
+  LoopbackPeer();
+  ~LoopbackPeer();
+
+  int port() const;
+  bool hasClient() const { return !clients_.isEmpty() && clients_.last(); }
+  int connectionCount() const { return int(clients_.size()); }
+
+  // Everything received on every connection so far, in arrival order.
+  const QByteArray& received();
+  // Pumps the event loop until `size` bytes have arrived or the time is up.
+  bool waitForReceived(qsizetype size, int timeoutMs = 5000);
+  bool waitForClient(int timeoutMs = 5000);
+  // Sends to the newest connection and flushes.
+  void send(const QByteArray& bytes);
+  void disconnectClient();
+
+ private:
+  QTcpServer server_;
+  QList<QPointer<QTcpSocket>> clients_;
+  QByteArray received_;
+};
+
+// Pumps the event loop until the predicate holds or the time is up.
+bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);

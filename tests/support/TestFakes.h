@@ -1,0 +1,58 @@
+#pragma once
+
+#include "platform/Dialogs.h"
+#include "platform/ProgramEnd.h"
+#include "platform/Ticks.h"
+#include "platform/Yield.h"
+
+#include <QList>
+#include <QString>
+
+#include <cstdint>
+#include <deque>
+
+// A tick counter that a test sets, and that moves on by `step` at each read.
+class FakeTicks final : public Ticks {
+ public:
+  std::uint32_t now = 0;
+  std::uint32_t step = 0;
+  int reads = 0;
+  std::uint32_t Now() override {
+    ++reads;
+    const std::uint32_t value = now;
+    now += step;
+    return value;
+  }
+};
+
+// Records every box and answers from a script (OK for OK boxes; an empty
+// script answers Yes/No boxes with No). While "open" it lets the event loop
+// run, as a real modal box does, so handlers can nest inside it.
+class ScriptedDialogs final : public Dialogs {
+ public:
+  struct Box {
+    QString text;
+    Buttons buttons;
+    QString title;
+  };
+  QList<Box> boxes;
+  std::deque<int> answers;
+  int eventPassesWhileOpen = 3;
+
+ protected:
+  int show(const QString& text, Buttons buttons, const QString& title) override {
+    boxes.append({text, buttons, title});
+    for (int i = 0; i < eventPassesWhileOpen; ++i) Yield();
+    if (buttons == Buttons::Ok) return kOk;
+    if (answers.empty()) return kNo;
+    const int answer = answers.front();
+    answers.pop_front();
+    return answer;
+  }
+};
+
+class RecordingEnd final : public ProgramEnd {
+ public:
+  int calls = 0;
+  void EndProgram() override { ++calls; }
+};

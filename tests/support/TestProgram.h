@@ -1,0 +1,43 @@
+#pragma once
+
+#include "LoopbackPeer.h"
+#include "TestFakes.h"
+#include "app/Program.h"
+
+#include <QString>
+#include <QTemporaryDir>
+
+#include <memory>
+
+// A fresh program for one test: its own program folder, scripted dialogs,
+// an observable program end, and the lobby connection aimed at a loopback
+// peer. Windows are offscreen.
+class TestProgram {
+ public:
+  struct Options {
+    bool writeConfig = true;    // the shipped config.ini in the program folder
+    bool realTicks = true;      // false: FakeTicks that a test drives
+  };
+  TestProgram();
+  explicit TestProgram(Options options);
+  ~TestProgram();
+
+  Program& program() { return *program_; }
+  const QString& folder() const { return folder_; }
+  QString file(const QString& name) const;
+  void writeFile(const QString& name, const QByteArray& bytes) const;
+  QByteArray readFile(const QString& name) const;
+
+  LoopbackPeer peer;
+  ScriptedDialogs* dialogs = nullptr;
+  RecordingEnd* end = nullptr;
+  FakeTicks* ticks = nullptr;  // only with realTicks off
+
+ private:
+  QTemporaryDir dir_;
+  QString folder_;
+  std::unique_ptr<Program> program_;
+};
+
+// Runs pending deferred deletions, as returning to the event loop would.
+void RunDeferredDeletes();
