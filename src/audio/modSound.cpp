@@ -1,0 +1,60 @@
+#include "audio/modSound.h"
+
+#include "app/Program.h"
+#include "core/Numbers.h"
+#include "data/ModINI.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
+
+#include <QDir>
+
+namespace {
+
+// A switch is on only when it reads strictly as the number 1; anything else,
+// a missing key included, is off.
+bool switchOn(const QString& section, const QString& key) {
+  return Numbers::StrictNumber(ModINI::ReadINI(section, key, ModINI::ConfigFile())) == 1.0;
+}
+
+QString musicFile(const QString& name) { return QStringLiteral("Music/") + name; }
+
+QString musicPath(const QString& name) { return QDir::toNativeSeparators(ProgramFile(musicFile(name))); }
+
+MediaControl& media() { return *Program::instance().platform().media; }
+
+}  // namespace
+
+namespace modSound {
+
+State& state() { return Program::instance().sound; }
+const QString& CurrentMusic() { return state().CurrentMusic; }
+
+void PlayMusic(const QString& name) {
+  if (!switchOn(QStringLiteral("MUSIC"), QStringLiteral("Music"))) {
+    StopMusic();
+    return;
+  }
+  if (name == state().CurrentMusic) return;
+  state().CurrentMusic = name;
+  media().SendCommand(QStringLiteral("close all"));
+  media().SendCommand(QStringLiteral("open \"") + musicPath(name) + QStringLiteral("\" type sequencer alias background"));
+  // May create the lobby window, whose load step plays the lobby tune nested
+  // inside this call; the play below then acts on whatever is open by then.
+  QObject& notify = Program::instance().windows().frmMain();
+  media().SendCommand(QStringLiteral("play background notify"), &notify);
+}
+
+void StopMusic() {
+  state().CurrentMusic.clear();
+  media().SendCommand(QStringLiteral("close all"));
+}
+
+void PlaySoundFile(const QString& name) {
+  if (!switchOn(QStringLiteral("SOUND"), QStringLiteral("Sound"))) return;
+  if (!ModINI::FileExists(musicFile(name))) return;
+  Program::instance().platform().wave->Play(musicPath(name));
+}
+
+void StopSound() { Program::instance().platform().wave->Play(QString()); }
+
+}  // namespace modSound
