@@ -25,6 +25,8 @@ bool IsConnected();
 void SendPacket(const QString& text);
 // Closes the connection and hides every window that exists.
 void CloseAll();
+// The status window's one-line text; creates the window, neither shows nor hides it.
+void SetStatus(const QString& text);
 
 // --- receiving ---
 // The lobby socket's data arrival: cuts what came into messages.

@@ -4,6 +4,8 @@
 
 #include <QWidget>
 
+class QLabel;
+
 namespace ui {
 
 // The status window: what the client is doing while it talks to the server.
@@ -13,6 +15,8 @@ class frmSendGetData final : public QWidget, public Form {
   frmSendGetData();
 
   QWidget& widget() override { return *this; }
+
+  QLabel* lblStatus;
 };
 
 }  // namespace ui
