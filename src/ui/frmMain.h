@@ -24,6 +24,10 @@ class frmMain final : public QMainWindow, public Form {
 
   ::Socket& socket() { return *socket_; }
 
+  // Set while an account deletion unloads the lobby, so that its close
+  // request lets it go without asking.
+  bool Relogging = false;
+
  private:
   std::unique_ptr<::Socket> socket_;
 };
