@@ -15,5 +15,6 @@ Platform Platform::Real() {
   p.end = std::make_unique<ProcessEnd>();
   p.media = std::make_unique<SilentMediaControl>();
   p.wave = std::make_unique<SilentWaveSound>();
+  p.newWebPage = RealWebPages();
   return p;
 }

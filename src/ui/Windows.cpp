@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
+#include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
@@ -53,6 +54,7 @@ frmLogin& Windows::frmLogin() { return single<ui::frmLogin>(); }
 frmAccount& Windows::frmAccount() { return single<ui::frmAccount>(); }
 frmDeleteAccount& Windows::frmDeleteAccount() { return single<ui::frmDeleteAccount>(); }
 frmSendGetData& Windows::frmSendGetData() { return single<ui::frmSendGetData>(); }
+frmGamesList& Windows::frmGamesList() { return single<ui::frmGamesList>(); }
 
 void Windows::adopt(Form& window) {
   all_.append(&window.widget());

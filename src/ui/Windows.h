@@ -13,6 +13,7 @@ namespace ui {
 
 class frmAccount;
 class frmDeleteAccount;
+class frmGamesList;
 class frmLogin;
 class frmMain;
 class frmSendGetData;
@@ -34,6 +35,7 @@ class Windows {
   ui::frmAccount& frmAccount();
   ui::frmDeleteAccount& frmDeleteAccount();
   ui::frmSendGetData& frmSendGetData();
+  ui::frmGamesList& frmGamesList();
 
   // The window if it exists; creates nothing.
   template <class W>
