@@ -53,9 +53,11 @@ frmAbout::frmAbout()
   setBackgroundRole(QPalette::ButtonText);  // the system's button-text colour: black in the standard scheme
   setAutoFillBackground(true);
 
-  const QColor darkBlue(0, 0, 192);
-  colour(*Label1, darkBlue);
-  colour(*Label2, darkBlue);
+  // A lighter blue than the classic dark blue (0, 0, 192), which cannot be
+  // read on the black ground.
+  const QColor blue(96, 128, 255);
+  colour(*Label1, blue);
+  colour(*Label2, blue);
   for (QLabel* link : {Label3, Label4}) {
     colour(*link, palette().color(QPalette::HighlightedText));
     link->setCursor(Qt::CrossCursor);

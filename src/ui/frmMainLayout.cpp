@@ -125,22 +125,21 @@ void frmMain::BuildLayout() {
   QFont tabFont(QStringLiteral("Americana BT"));
   tabFont.setPointSizeF(8.25);
   SSTab1->tabBar()->setFont(tabFont);
+  QWidget* pages[4];
+  for (int tab = 0; const char16_t* caption : {u"Rooms", u"Friends", u"Options", u"Vintrel Home"}) {
+    pages[tab] = new QWidget();
+    SSTab1->addTab(pages[tab++], text(caption));
+  }
+  auto [rooms, friends, options, home] = pages;
   // Places inside the tab control count from its top edge, tab strip included.
   const int strip = SSTab1->tabBar()->sizeHint().height();
-  auto page = [&](const char16_t* caption) {
-    auto* tab = new QWidget();
-    SSTab1->addTab(tab, text(caption));
-    return tab;
-  };
   auto inTab = [strip](int left, int top, int width, int height) {
     return Twips::rect(left, top, width, height).translated(0, -strip);
   };
 
-  QWidget* rooms = page(u"Rooms");
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
   lstRooms = make<QListWidget>(fraGames, u"lstRooms", Twips::rect(120, 240, 7935, 1620));
 
-  QWidget* friends = page(u"Friends");
   Frame1 = frame(friends, u"Frame1", u"Friends", inTab(120, 360, 8175, 2055));
   lstFriends = make<QListWidget>(Frame1, u"lstFriends", Twips::rect(120, 240, 7935, 1785));
   lstFriends->setFlow(QListView::TopToBottom);  // three columns, filled down then across
@@ -148,18 +147,16 @@ void frmMain::BuildLayout() {
   lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->fontMetrics().height() + 2));
   lstFriends->setBackgroundRole(QPalette::Button);  // the nearest to the system's menu colour
 
-  QWidget* options = page(u"Options");
   Frame2 = frame(options, u"Frame2", u"Options", inTab(120, 360, 8175, 1935));
   BuildOptions(*this, Frame2);
   Label1 = make<QLabel>(options, u"Label1", inTab(240, 2280, 4215, 255));
   Label1->setText(QStringLiteral("*   you must restart Vintrel before they take effect."));
-  QFont italic = Label1->font();
+  QFont italic = arial(8.25);
   italic.setItalic(true);
   Label1->setFont(italic);
   cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
   cmdApply->setText(QStringLiteral("Apply"));
 
-  QWidget* home = page(u"Vintrel Home");
   WebBrowser1 = new WebView(Program::instance().platform().newWebPage, home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
@@ -170,6 +167,13 @@ void frmMain::BuildLayout() {
   fraChat = frame(client, u"fraChat", u"Chat", Twips::rect(1920, 2760, 6495, 2895));
   txtChat = make<QPlainTextEdit>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
   txtChat->setReadOnly(true);
+  txtChat->document()->setUndoRedoEnabled(false);  // the log only grows: no undo history to keep
+  // The console palette is made for a dark ground: its bright white and
+  // yellow lines would vanish on white.
+  QPalette console = txtChat->palette();
+  console.setColor(QPalette::Base, Qt::black);
+  console.setColor(QPalette::Text, QColor(192, 192, 192));
+  txtChat->setPalette(console);
   txtChat->setContextMenuPolicy(Qt::NoContextMenu);  // the chat pop-up opens on the press instead
   txtChat->viewport()->installEventFilter(this);
   txtMsg = make<QLineEdit>(fraChat, u"txtMsg", Twips::rect(120, 2520, 5415, 285));
