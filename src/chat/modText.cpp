@@ -31,24 +31,70 @@ std::optional<QColor> PaletteColour(int index) {
   return QColor(kPalette[std::size_t(index)]);
 }
 
-void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
-  QScrollBar& bar = *box.verticalScrollBar();
-  const bool following = bar.value() == bar.maximum();
-  const int readingAt = bar.value();
+namespace {
 
-  QTextDocument& log = *box.document();
-  QTextCursor end(&log);
-  end.movePosition(QTextCursor::End);
+// The view reacts to every change of the log by laying out its newest lines,
+// and placing the caret lays out the line it stands in: both cost far more
+// than appending a line. So the lines of a burst (all that arrive before the
+// event loop runs again) go into the log at once, inside one edit block that
+// the view hears of only when it closes, and the caret and the view are set
+// once, right after. The text is in the log at once; nothing reads the caret
+// of the read-only log in between.
+class ChatBurst final : public QObject {
+  Q_OBJECT
+ public:
+  explicit ChatBurst(QPlainTextEdit& box) : QObject(&box), box_(box) {}
+
+  static ChatBurst& of(QPlainTextEdit& box) {
+    auto* burst = box.findChild<ChatBurst*>(QString(), Qt::FindDirectChildrenOnly);
+    return burst ? *burst : *new ChatBurst(box);
+  }
+
+  void append(const QString& line, const QTextCharFormat& colour) {
+    if (!open_) begin();
+    // setPosition, not movePosition: moving would lay out the line it starts from.
+    end_.setPosition(box_.document()->characterCount() - 1);
+    end_.insertText(line, colour);
+  }
+
+ private:
+  // Remembers where the user was reading before the first line comes.
+  void begin() {
+    const QScrollBar& bar = *box_.verticalScrollBar();
+    following_ = bar.value() == bar.maximum();
+    readingAt_ = bar.value();
+    end_ = QTextCursor(box_.document());
+    end_.beginEditBlock();
+    open_ = true;
+    QMetaObject::invokeMethod(this, &ChatBurst::finish, Qt::QueuedConnection);
+  }
+
+  // The caret one character before the end; characterCount() counts the
+  // document's closing separator too.
+  void finish() {
+    open_ = false;
+    end_.endEditBlock();
+    QTextCursor caret(box_.document());
+    caret.setPosition(std::max(0, box_.document()->characterCount() - 2));
+    box_.setTextCursor(caret);
+    QScrollBar& bar = *box_.verticalScrollBar();
+    bar.setValue(following_ ? bar.maximum() : readingAt_);
+  }
+
+  QPlainTextEdit& box_;
+  QTextCursor end_;
+  bool open_ = false;
+  bool following_ = true;
+  int readingAt_ = 0;
+};
+
+}  // namespace
+
+void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
   QTextCharFormat colour;  // no colour of its own: the log's default text colour
   if (const auto rgb = PaletteColour(colourIndex)) colour.setForeground(*rgb);
-  end.insertBlock(QTextBlockFormat(), colour);
-  end.insertText(text, colour);
-
-  // characterCount() counts the document's closing separator too.
-  QTextCursor caret(&log);
-  caret.setPosition(log.characterCount() - 2);
-  box.setTextCursor(caret);
-  bar.setValue(following ? bar.maximum() : readingAt);
+  // Line break and text in one insertion, as one replacement of the selection.
+  ChatBurst::of(box).append(QStringLiteral("\r\n") + text, colour);
 }
 
 QString ChatText(const QPlainTextEdit& box) {
@@ -72,3 +118,5 @@ void SaveChat(const QPlainTextEdit& box) {
 }
 
 }  // namespace modText
+
+#include "modText.moc"

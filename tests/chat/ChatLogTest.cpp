@@ -30,7 +30,15 @@ class ChatLogTest : public testing::Test {
     }
     return out;
   }
-  int caret() { return log().textCursor().position(); }
+  // The caret and the view as they stand once the event loop has run.
+  int caret() {
+    QCoreApplication::processEvents();
+    return log().textCursor().position();
+  }
+  int scrolledTo() {
+    QCoreApplication::processEvents();
+    return log().verticalScrollBar()->value();
+  }
   int end() { return log().document()->characterCount() - 1; }
 
   TestProgram app;
@@ -58,6 +66,7 @@ TEST_F(ChatLogTest, LineAddedAfterAClickIntoTheMiddleStillGoesToTheEnd) {
   lobby().show();
   add(QStringLiteral("first line"), 1);
   add(QStringLiteral("second line"), 1);
+  QCoreApplication::processEvents();  // the user clicks once the lines are shown
   const QRect firstLine = log().cursorRect(QTextCursor(log().document()->findBlockByNumber(1)));
   QTest::mouseClick(log().viewport(), Qt::LeftButton, {}, firstLine.center());
   ASSERT_LT(caret(), 10);
@@ -71,14 +80,32 @@ TEST_F(ChatLogTest, ViewFollowsAtTheBottomAndStaysPutWhileScrolledUp) {
   lobby().show();
   QScrollBar& bar = *log().verticalScrollBar();
   for (int i = 0; i < 100; ++i) add(QString::number(i), 2);
-  EXPECT_GT(bar.maximum(), 0);
-  EXPECT_EQ(bar.value(), bar.maximum());
+  const int bottom = scrolledTo();
+  EXPECT_EQ(bottom, bar.maximum());
+  EXPECT_GT(bar.maximum(), 50);
   bar.setValue(10);
-  for (int i = 0; i < 20; ++i) add(QString::number(i), 2);
-  EXPECT_EQ(bar.value(), 10);
+  for (int i = 0; i < 20; ++i) {
+    add(QString::number(i), 2);
+    EXPECT_EQ(scrolledTo(), 10);
+  }
   bar.setValue(bar.maximum());
   add(QStringLiteral("again"), 2);
-  EXPECT_EQ(bar.value(), bar.maximum());
+  const int newBottom = scrolledTo();
+  EXPECT_EQ(newBottom, bar.maximum());
+  EXPECT_EQ(caret(), end() - 1);
+}
+
+TEST_F(ChatLogTest, WholeReplacementAndPaintingInTheMiddleOfABurstKeepTheLogSound) {
+  lobby().show();
+  for (int i = 0; i < 30; ++i) add(QStringLiteral("before"), 3);
+  log().viewport()->repaint();
+  log().setPlainText(QStringLiteral("message of the day"));
+  add(QStringLiteral("after"), 12);
+  log().viewport()->repaint();
+  EXPECT_EQ(modText::ChatText(log()), QStringLiteral("message of the day\r\nafter"));
+  EXPECT_EQ(caret(), end() - 1);
+  EXPECT_EQ(log().document()->blockCount(), 2);
+  log().viewport()->repaint();
 }
 
 TEST_F(ChatLogTest, ClearChatEmptiesTheLogAndTheNextLineStartsBelowAnEmptyOne) {
