@@ -54,6 +54,7 @@ frmMain::frmMain() : socket_(Program::instance().platform().newSocket()) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
   BuildLayout();
   BuildMenus();
+  PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(socket_.get(), &::Socket::DataArrival, this, [](qint64 bytes) { modClientTCP::ReceiveData(bytes); });
 }

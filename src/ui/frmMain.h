@@ -24,7 +24,8 @@ class WebView;
 namespace ui {
 
 // The lobby window. It owns the server connection's socket, so unloading the
-// lobby drops the connection. Built in three files: layout, menus, handlers.
+// lobby drops the connection. Its layout, menus and menu handlers have files
+// of their own (frmMainLayout, frmMainMenus, frmMainHandlers).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
  public:
@@ -131,6 +132,7 @@ class frmMain final : public QMainWindow, public Form {
  private:
   void BuildLayout();  // frmMainLayout.cpp
   void BuildMenus();   // frmMainMenus.cpp
+  void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
   void SetGuildItems();
   void ShowStaffMenu();
   void SendSelectedPlayer(QStringView keyword);

@@ -9,6 +9,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
@@ -114,9 +115,9 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
 std::span<const OptionControl> lobby::OptionControls() { return kOptionControls; }
 
 void frmMain::BuildLayout() {
+  // The window can be resized; the controls keep their places and sizes.
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
-  client->setFixedSize(Twips::px(8475), Twips::px(5700));
   client->setBackgroundRole(QPalette::Midlight);  // the nearest to the system's scroll-bar colour
   client->setAutoFillBackground(true);
   setCentralWidget(client);
@@ -182,7 +183,11 @@ void frmMain::BuildLayout() {
   cmdSend->setAutoDefault(false);
 
   SSTab1->setCurrentIndex(0);
-  adjustSize();
+}
+
+// The client area below the menu bar, in the centre of the screen.
+void frmMain::PlaceWindow() {
+  resize(Twips::px(8475), Twips::px(5700) + menuBar()->sizeHint().height());
   CentreOnScreen(*this);
 }
 

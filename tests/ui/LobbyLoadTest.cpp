@@ -124,4 +124,13 @@ TEST_F(LobbyTest, EachAccessLevelShowsAtMostItsOwnStaffMenu) {
   }
 }
 
+TEST_F(LobbyTest, LoadStepNeverHidesAStaffMenu) {
+  modTypes::state().LocalPlayer.Access = 4;
+  ui::frmMain& window = lobby();
+  modTypes::state().LocalPlayer.Access = 1;
+  window.Load();
+  EXPECT_TRUE(window.mnuCreatorMenu->menuAction()->isVisible());
+  EXPECT_TRUE(window.mnuMoniterMenu->menuAction()->isVisible());
+}
+
 }  // namespace
