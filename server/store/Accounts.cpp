@@ -3,6 +3,12 @@
 #include <QSqlError>
 
 namespace lobbyd {
+namespace {
+
+// A null text would bind as SQL NULL; the columns hold the empty text.
+QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
+
+}  // namespace
 
 std::optional<Account> Accounts::find(QStringView name) {
   QSqlQuery q = db_.run(QStringLiteral("SELECT name, real_name, location, website, email, avatar, registered, message,"
@@ -48,8 +54,9 @@ Accounts::Created Accounts::create(const QString& name, const QByteArray& passwo
     return db_
         .run(QStringLiteral("INSERT INTO accounts (name_key, name, password_hash, real_name, location, website, email,"
                             " avatar, registered, message) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
-             {NameKey(name), name, QString::fromLatin1(passwordHash), profile.realName, profile.location,
-              profile.website, profile.email, profile.avatar, registered.toString(Qt::ISODate), profile.message})
+             {NameKey(name), name, QString::fromLatin1(passwordHash), text(profile.realName), text(profile.location),
+              text(profile.website), text(profile.email), text(profile.avatar), registered.toString(Qt::ISODate),
+              text(profile.message)})
         .isActive();
   });
   if (done) return Created::Yes;
