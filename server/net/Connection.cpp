@@ -9,6 +9,8 @@ namespace lobbyd {
 Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, QObject* parent)
     : QObject(parent), socket_(socket), limits_(limits) {
   socket_->setParent(this);
+  // Chat lines are small and wanted now, not batched by Nagle's algorithm.
+  socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
   peer_ = socket_->peerAddress().toString() + u':' + QString::number(socket_->peerPort());
   connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
   connect(socket_, &QTcpSocket::disconnected, this, [this] {
