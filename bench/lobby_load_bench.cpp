@@ -1,7 +1,8 @@
 // Load on the real lobby server: N simulated clients on loopback log in,
 // then chat in rounds: each round every player says one line, which goes to
-// every player, so a round is N² deliveries. Reports deliveries per second, the 99th-percentile delivery
-// latency, the time for all logins and the server's peak resident memory.
+// every player, so a round is N² deliveries. Reports deliveries per second,
+// the 99th-percentile delivery latency, the time for all logins and the
+// server's peak resident memory.
 //
 //   lobby_load_bench                 N = 10 only (the CI smoke run)
 //   lobby_load_bench --full          N = 10, 100 and 500
@@ -11,8 +12,9 @@
 // cost unless --real-hashing asks otherwise: the figures then measure the
 // lobby, not the deliberately slow key derivation.
 
-#include <benchmark/benchmark.h>
-#include <sodium.h>
+#include "core/BuildSettings.h"
+#include "server/store/Accounts.h"
+#include "server/store/Database.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -23,20 +25,20 @@
 #include <QTemporaryDir>
 #include <QThread>
 #include <QTimer>
+
+#include <benchmark/benchmark.h>
+#include <sodium.h>
+
 #include <algorithm>
 #include <chrono>
 #include <memory>
 #include <vector>
 
-#include "core/BuildSettings.h"
-#include "server/store/Accounts.h"
-#include "server/store/Database.h"
-
 namespace {
 
 using namespace Qt::StringLiterals;
 
-constexpr int kRounds = 5;  // lines per client, within the flood allowance
+constexpr int kRounds = 5;            // lines per client, within the flood allowance
 constexpr int kDeadlineMs = 120'000;  // a run never takes longer than this
 bool realHashing = false;
 

@@ -1,6 +1,7 @@
 #include "server/Log.h"
 
 #include <QDateTime>
+
 #include <cstdio>
 
 namespace lobbyd {

@@ -1,9 +1,9 @@
 #include "server/Server.h"
 
-#include <QTcpSocket>
-
 #include "server/net/Connection.h"
 #include "server/protocol/Dispatch.h"
+
+#include <QTcpSocket>
 
 namespace lobbyd {
 

@@ -1,10 +1,5 @@
 #pragma once
 
-#include <QHostAddress>
-#include <QObject>
-#include <QTcpServer>
-#include <QTimer>
-
 #include "server/Log.h"
 #include "server/ServerConfig.h"
 #include "server/lobby/Lobby.h"
@@ -13,6 +8,11 @@
 #include "server/store/Database.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
+
+#include <QHostAddress>
+#include <QObject>
+#include <QTcpServer>
+#include <QTimer>
 
 namespace lobbyd {
 

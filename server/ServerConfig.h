@@ -1,11 +1,11 @@
 #pragma once
 
-#include <QString>
-
 #include "server/Log.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
 #include "server/store/PasswordHasher.h"
+
+#include <QString>
 
 namespace lobbyd {
 

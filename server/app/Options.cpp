@@ -1,11 +1,11 @@
 #include "server/app/Options.h"
 
+#include "core/BuildSettings.h"
+#include "core/Numbers.h"
+
 #include <QCommandLineParser>
 #include <QDir>
 #include <QStandardPaths>
-
-#include "core/BuildSettings.h"
-#include "core/Numbers.h"
 
 namespace lobbyd {
 

@@ -3,6 +3,7 @@
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
+
 #include <optional>
 
 namespace lobbyd {

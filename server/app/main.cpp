@@ -1,8 +1,10 @@
-#include <QCoreApplication>
-#include <cstdio>
-
 #include "server/Server.h"
+#include "server/app/Grant.h"
 #include "server/app/Options.h"
+
+#include <QCoreApplication>
+
+#include <cstdio>
 
 using namespace Qt::StringLiterals;
 
@@ -11,19 +13,6 @@ namespace {
 int fail(const QString& text) {
   std::fputs(qUtf8Printable(u"vintrel-lobbyd: "_s + text + u'\n'), stderr);
   return 1;
-}
-
-// --grant: a change to the database, no server.
-int grant(const lobbyd::Options& options) {
-  lobbyd::Database db;
-  QString error;
-  if (!db.open(options.databasePath, &error)) return fail(error);
-  lobbyd::Accounts accounts(db);
-  const std::optional<lobbyd::Account> account = accounts.find(options.grant->name);
-  if (!account) return fail(u"there is no account named %1."_s.arg(options.grant->name));
-  if (!accounts.setLevel(account->name, options.grant->level)) return fail(db.lastError());
-  lobbyd::Log().write(u"grant %1 level %2 (command line)"_s.arg(account->name).arg(options.grant->level));
-  return 0;
 }
 
 }  // namespace
@@ -40,7 +29,12 @@ int main(int argc, char* argv[]) {
     if (!message.isEmpty()) return std::fputs(qUtf8Printable(message), stdout), 0;
     return fail(error);
   }
-  if (options->grant) return grant(*options);
+  if (options->grant) {
+    // A change to the database, no server.
+    if (!lobbyd::GrantLevel(options->databasePath, options->grant->name, options->grant->level, lobbyd::Log(), &error))
+      return fail(error);
+    return 0;
+  }
 
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;

@@ -1,10 +1,11 @@
 #include "server/lobby/Lobby.h"
 
-#include <QSet>
-#include <algorithm>
-
 #include "server/net/Connection.h"
 #include "server/store/Database.h"
+
+#include <QSet>
+
+#include <algorithm>
 
 namespace lobbyd {
 

@@ -1,12 +1,13 @@
 #pragma once
 
+#include "server/lobby/Session.h"
+
 #include <QByteArray>
 #include <QHash>
 #include <QList>
 #include <QString>
-#include <memory>
 
-#include "server/lobby/Session.h"
+#include <memory>
 
 namespace lobbyd {
 

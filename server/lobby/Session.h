@@ -1,11 +1,11 @@
 #pragma once
 
+#include "server/net/FloodLimit.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QPointer>
 #include <QString>
-
-#include "server/net/FloodLimit.h"
 
 namespace lobbyd {
 

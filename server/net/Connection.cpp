@@ -1,8 +1,8 @@
 #include "server/net/Connection.h"
 
-#include <QTcpSocket>
-
 #include "core/Ansi.h"
+
+#include <QTcpSocket>
 
 namespace lobbyd {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "core/Framing.h"
+
 #include <QByteArray>
 #include <QObject>
 #include <QStringList>
 #include <QTimer>
-
-#include "core/Framing.h"
 
 class QTcpSocket;
 

@@ -1,10 +1,11 @@
-#include <QPointer>
-#include <optional>
-
 #include "core/Texts.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Handlers.h"
+
+#include <QPointer>
+
+#include <optional>
 
 namespace lobbyd {
 namespace {

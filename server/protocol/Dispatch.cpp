@@ -1,10 +1,10 @@
 #include "server/protocol/Dispatch.h"
 
-#include <utility>
-
 #include "server/Server.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
+
+#include <utility>
 
 namespace lobbyd {
 namespace {

@@ -1,11 +1,11 @@
-#include <QPointer>
-
 #include "core/BuildSettings.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Handlers.h"
+
+#include <QPointer>
 
 namespace lobbyd {
 namespace {

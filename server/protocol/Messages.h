@@ -1,12 +1,12 @@
 #pragma once
 
+#include "server/store/Accounts.h"
+#include "server/store/LobbyData.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "server/store/Accounts.h"
-#include "server/store/LobbyData.h"
 
 // What the server sends, each message encoded and framed, ready to write.
 namespace lobbyd::Out {

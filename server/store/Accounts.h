@@ -1,10 +1,11 @@
 #pragma once
 
+#include "server/store/Database.h"
+
 #include <QDate>
 #include <QString>
-#include <optional>
 
-#include "server/store/Database.h"
+#include <optional>
 
 namespace lobbyd {
 

@@ -1,11 +1,11 @@
 #pragma once
 
+#include "server/store/Database.h"
+
 #include <QDateTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
-
-#include "server/store/Database.h"
 
 namespace lobbyd {
 

@@ -1,8 +1,8 @@
 #include "server/store/PasswordHasher.h"
 
-#include <sodium.h>
-
 #include <QPointer>
+
+#include <sodium.h>
 
 namespace lobbyd {
 

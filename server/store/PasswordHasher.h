@@ -4,6 +4,7 @@
 #include <QObject>
 #include <QString>
 #include <QThreadPool>
+
 #include <cstddef>
 #include <functional>
 

@@ -1,6 +1,6 @@
-#include <QSqlQuery>
-
 #include "LobbyFixture.h"
+
+#include <QSqlQuery>
 
 using namespace Qt::StringLiterals;
 

@@ -1,6 +1,6 @@
-#include <QCoreApplication>
-
 #include "LobbyFixture.h"
+
+#include <QCoreApplication>
 
 using namespace Qt::StringLiterals;
 
@@ -57,6 +57,44 @@ TEST_F(LobbyTest, TextTravelsAsWindows1252) {
   client->send(wire({"saymsg", "caf\xE9 \x80"}));
   EXPECT_EQ(client->next(), wire({"saymsg", "alice: caf\xE9 \x80", "15"}));
   EXPECT_EQ(server().lobby().findOnline(u"ALICE"_s)->name, u"alice"_s);
+}
+
+}  // namespace
+
+namespace {
+
+class SmallBacklog : public LobbyTest {
+  void configure(lobbyd::ServerConfig& config) override { config.limits.maxQueuedOutputBytes = 64 * 1024; }
+};
+
+TEST_F(SmallBacklog, AClientThatStopsReadingIsCutOff) {
+  twoPlayers(0);
+  createAccount(u"carl"_s);
+  // Carl's socket takes nothing more from the system once one byte waits,
+  // so the server's answers to his requests pile up.
+  QTcpSocket stalled;
+  stalled.setReadBufferSize(1);
+  stalled.connectToHost(QHostAddress::LocalHost, server().port());
+  ASSERT_TRUE(pumpUntil([&] { return stalled.state() == QAbstractSocket::ConnectedState; }));
+  stalled.write(loginBytes("carl", "carl", "pw"));
+  QByteArray requests;
+  for (int i = 0; i < 2000; ++i) requests += wire({"GAMESLIST"});
+  const int before = server().lobby().connectionCount();
+  for (int round = 0; round < 500 && server().lobby().connectionCount() == before; ++round) {
+    stalled.write(requests);
+    pumpUntil([] { return false; }, 5);
+  }
+  EXPECT_LT(server().lobby().connectionCount(), before);
+  EXPECT_EQ(logLines.filter(u"logout carl (not reading what it is sent)"_s).size(), 1);
+  // Everyone else sees him go and carries on.
+  const QByteArray withoutCarl = wire({"onlinelist", "2", "alice", "1", "bob", "2"});
+  for (TestClient* c : {alice.get(), bob.get()}) {
+    QByteArray list;
+    while (!(list = c->nextWith("onlinelist")).isEmpty() && list != withoutCarl) {
+    }
+    EXPECT_EQ(list, withoutCarl);
+  }
+  expectQuiet();
 }
 
 }  // namespace

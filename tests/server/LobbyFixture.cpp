@@ -1,10 +1,10 @@
 #include "LobbyFixture.h"
 
+#include "core/BuildSettings.h"
+
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QThread>
-
-#include "core/BuildSettings.h"
 
 QByteArray wire(std::initializer_list<QByteArrayView> fields) {
   QByteArray out;

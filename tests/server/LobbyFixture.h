@@ -1,17 +1,18 @@
 #pragma once
 
-#include <gtest/gtest.h>
+#include "server/Server.h"
 
 #include <QByteArray>
 #include <QList>
 #include <QStringList>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
 #include <functional>
 #include <initializer_list>
 #include <memory>
-
-#include "server/Server.h"
 
 // A message as the wire carries it, written out independently of the
 // server's own framing: each field then 00, and ED at the end.

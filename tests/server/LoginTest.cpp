@@ -101,6 +101,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Refusal{"MissingFields", "alice", wire({"logination", "alice", "pw"}), kWrongClient}),
     ParamName<Refusal>);
 
+class RealHashing : public LobbyTest {
+  void configure(lobbyd::ServerConfig& config) override { config.hashCost = lobbyd::HashCost::Interactive(); }
+};
+
+TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {
+  twoPlayers(0);
+  createAccount(u"carol"_s);
+  auto carol = connect();
+  carol->send(loginBytes("carol", "carol", "pw"));
+  alice->send(wire({"saymsg", "still here"}));
+  EXPECT_EQ(bob->next(), wire({"saymsg", "alice: still here", "15"}));
+  EXPECT_EQ(server().lobby().onlineCount(), 2);  // carol's password is still being checked
+  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3"}));
+}
+
 TEST_F(LobbyTest, AClientThatLeavesDuringVerificationIsForgotten) {
   createAccount(u"alice"_s);
   {

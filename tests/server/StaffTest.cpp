@@ -21,6 +21,8 @@ void PrintTo(const Staff& row, std::ostream* os) { *os << row.name; }
 
 enum class Route { Own, Typed };
 
+void PrintTo(Route r, std::ostream* os) { *os << (r == Route::Own ? "own message" : "typed"); }
+
 class StaffCommand : public LobbyTest, public testing::WithParamInterface<std::tuple<Staff, Route>> {};
 
 TEST_P(StaffCommand, ActsOnlyAtTheRightLevel) {

@@ -1,7 +1,7 @@
-#include <gtest/gtest.h>
-
 #include <QCoreApplication>
 #include <QTemporaryDir>
+
+#include <gtest/gtest.h>
 
 // Each test process gets data and config folders of its own, so nothing
 // touches the user's lobby database.
