@@ -1,12 +1,12 @@
 #include "platform/Platform.h"
 
-#include <QCoreApplication>
-
 #include "core/BuildSettings.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlMediaControl.h"
 #include "platform/SdlWaveSound.h"
 #include "platform/TcpSocket.h"
+
+#include <QCoreApplication>
 
 Platform Platform::Real() {
   Platform p;

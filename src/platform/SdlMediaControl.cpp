@@ -1,13 +1,14 @@
 #include "platform/SdlMediaControl.h"
 
-#include <SDL_mixer.h>
+#include "platform/SdlAudio.h"
 
 #include <QByteArrayView>
 #include <QCoreApplication>
 #include <QFile>
-#include <optional>
 
-#include "platform/SdlAudio.h"
+#include <SDL_mixer.h>
+
+#include <optional>
 
 namespace {
 

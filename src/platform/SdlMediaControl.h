@@ -1,12 +1,13 @@
 #pragma once
 
+#include "platform/MediaControl.h"
+
 #include <QObject>
 #include <QPointer>
+
 #include <atomic>
 #include <cstdint>
 #include <memory>
-
-#include "platform/MediaControl.h"
 
 class SdlAudio;
 struct _Mix_Music;

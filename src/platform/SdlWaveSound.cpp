@@ -1,10 +1,10 @@
 #include "platform/SdlWaveSound.h"
 
-#include <SDL_mixer.h>
+#include "platform/SdlAudio.h"
 
 #include <QFile>
 
-#include "platform/SdlAudio.h"
+#include <SDL_mixer.h>
 
 namespace {
 // The music has a stream of its own; the effects take mixer channel 0.

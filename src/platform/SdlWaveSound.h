@@ -1,8 +1,8 @@
 #pragma once
 
-#include <memory>
-
 #include "platform/MediaControl.h"
+
+#include <memory>
 
 class SdlAudio;
 struct Mix_Chunk;

@@ -1,12 +1,13 @@
-#include <gtest/gtest.h>
-
-#include <QDir>
-#include <ostream>
-
-#include "SoundTesting.h"
 #include "audio/modSound.h"
+#include "SoundTesting.h"
 #include "support/TestProgram.h"
 #include "ui/frmMain.h"
+
+#include <QDir>
+
+#include <gtest/gtest.h>
+
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 

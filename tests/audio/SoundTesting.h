@@ -1,11 +1,12 @@
 #pragma once
 
-#include <QString>
-#include <memory>
-
 #include "app/Program.h"
 #include "data/ModINI.h"
 #include "ui/Windows.h"
+
+#include <QString>
+
+#include <memory>
 
 // Writes one key of the program's config.ini, as the lobby's Apply would.
 inline void SetConfig(const QString& section, const QString& key, const QString& value) {

@@ -1,14 +1,14 @@
+#include "platform/SdlAudio.h"
+#include "platform/SdlMediaControl.h"
+#include "platform/SdlWaveSound.h"
+#include "platform/ShippedMusic.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
 #include <utility>
 #include <vector>
-
-#include "platform/SdlAudio.h"
-#include "platform/SdlMediaControl.h"
-#include "platform/SdlWaveSound.h"
-#include "platform/ShippedMusic.h"
 
 using namespace Qt::StringLiterals;
 

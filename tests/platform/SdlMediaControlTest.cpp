@@ -1,15 +1,16 @@
-#include <gtest/gtest.h>
-
-#include <QCoreApplication>
-#include <QFile>
-#include <QTemporaryDir>
-#include <memory>
-#include <ostream>
-
 #include "platform/SdlAudio.h"
 #include "platform/SdlMediaControl.h"
 #include "platform/ShippedMusic.h"
 #include "support/LoopbackPeer.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <ostream>
 
 using namespace Qt::StringLiterals;
 

@@ -1,11 +1,11 @@
+#include "platform/SdlAudio.h"
+#include "platform/SdlWaveSound.h"
+#include "platform/ShippedMusic.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <ostream>
-
-#include "platform/SdlAudio.h"
-#include "platform/SdlWaveSound.h"
-#include "platform/ShippedMusic.h"
 
 using namespace Qt::StringLiterals;
 
