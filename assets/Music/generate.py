@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the program's own music and sound effects into this folder.
 
-    python3 assets/Music/generate.py
+    python3 assets/Music/generate.py           writes them here
+    python3 assets/Music/generate.py --check   fails if those here differ
 
 Three short General MIDI tunes (start.mid, status.mid, lobby.mid) and two
 wave effects (join.wav, leave.wav). Everything is composed here, note by
@@ -12,9 +13,13 @@ generated files are committed beside this script.
 import math
 import pathlib
 import struct
+import sys
+import tempfile
 import wave
 
 HERE = pathlib.Path(__file__).resolve().parent
+OUT = HERE  # where the files go; --check points it elsewhere
+OUTPUTS = ["start.mid", "status.mid", "lobby.mid", "join.wav", "leave.wav"]
 TICKS_PER_BEAT = 480
 DRUMS = 9  # the General MIDI percussion channel (channel 10)
 
@@ -102,7 +107,7 @@ def write_midi(name, tempo_bpm, parts, title):
     ]
     tracks = [_track(conductor)] + [_track(p.events()) for p in parts]
     header = b"MThd" + struct.pack(">IHHH", 6, 1, len(tracks), TICKS_PER_BEAT)
-    (HERE / name).write_bytes(header + b"".join(tracks))
+    (OUT / name).write_bytes(header + b"".join(tracks))
 
 
 def chords(part, progression, beats_per_chord=4, velocity=60, start=0):
@@ -215,7 +220,7 @@ def write_wave(name, tones, length_s):
     for i in range(fade):
         samples[-1 - i] *= i / fade
     frames = b"".join(struct.pack("<h", max(-32767, min(32767, round(s * 32767)))) for s in samples)
-    with wave.open(str(HERE / name), "wb") as out:
+    with wave.open(str(OUT / name), "wb") as out:
         out.setnchannels(1)
         out.setsampwidth(2)
         out.setframerate(RATE)
@@ -228,8 +233,27 @@ def effects():
     write_wave("leave.wav", [(0.0, b5), (0.09, e5)], 0.6)  # falling: someone leaves
 
 
-if __name__ == "__main__":
+def generate():
     start_tune()
     status_tune()
     lobby_tune()
     effects()
+
+
+def check():
+    """True when the committed files are exactly what this script writes."""
+    global OUT
+    with tempfile.TemporaryDirectory() as folder:
+        OUT = pathlib.Path(folder)
+        generate()
+        stale = [name for name in OUTPUTS
+                 if not (HERE / name).exists() or (HERE / name).read_bytes() != (OUT / name).read_bytes()]
+    for name in stale:
+        print(f"{name} differs from what generate.py writes; run it and commit the result", file=sys.stderr)
+    return not stale
+
+
+if __name__ == "__main__":
+    if sys.argv[1:] == ["--check"]:
+        sys.exit(0 if check() else 1)
+    generate()
