@@ -58,7 +58,7 @@ class Windows {
   // False when the close request refused, or ended the program.
   bool Unload(Form& window);
 
- private:
+  // Any single-instance window by its type; the accessors above name them.
   template <class W>
   W& single() {
     if (W* existing = find<W>()) return *existing;
@@ -68,6 +68,7 @@ class Windows {
     window->Load();
     return *window;
   }
+ private:
   void adopt(Form& window);
   class CloseInterceptor;
 
