@@ -46,7 +46,8 @@ void Connection::readAvailable() {
   while (!closing_ && socket_->bytesAvailable() > 0) {
     framer_.append(socket_->read(64 * 1024));
     while (!closing_) {
-      const std::optional<QByteArray> message = framer_.next();
+      // Decoded before anything can touch the framer again.
+      const std::optional<QByteArrayView> message = framer_.next();
       if (!message) break;
       if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
       if (!message->isEmpty()) emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
