@@ -116,6 +116,15 @@ TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {
   EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3"}));
 }
 
+TEST_F(LobbyTest, ATypedNameCannotForgeALogLine) {
+  auto client = connect();
+  client->send(loginBytes("x\nlogin root", "x\nlogin root", "pw"));
+  EXPECT_EQ(client->next(), wire({"alertmsg", "Wrong user name or password."}));
+  ASSERT_EQ(logLines.filter(u"refused"_s).size(), 1);
+  EXPECT_TRUE(logLines.filter(u"refused"_s)[0].contains(u"for x?login root from"_s))
+      << logLines.join(u'|').toStdString();
+}
+
 TEST_F(LobbyTest, AClientThatLeavesDuringVerificationIsForgotten) {
   createAccount(u"alice"_s);
   {
