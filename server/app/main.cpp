@@ -1,6 +1,7 @@
 #include "server/Server.h"
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
+#include "server/app/StopSignals.h"
 
 #include <QCoreApplication>
 
@@ -41,5 +42,8 @@ int main(int argc, char* argv[]) {
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   lobbyd::Server server(config);
   if (!server.start(options->listen, options->port, &error)) return fail(error);
-  return app.exec();
+  lobbyd::QuitOnStopSignals(app);
+  const int status = app.exec();
+  server.log().write(u"stopped"_s);
+  return status;
 }
