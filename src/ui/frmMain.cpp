@@ -56,6 +56,7 @@ frmMain::frmMain() : socket_(Program::instance().platform().newSocket()) {
   BuildMenus();
   PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
+  connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
   connect(socket_.get(), &::Socket::DataArrival, this, [](qint64 bytes) { modClientTCP::ReceiveData(bytes); });
 }
 

@@ -47,6 +47,7 @@ class frmMain final : public QMainWindow, public Form {
 
   // --- the picks and clicks ---
   void cmdApply_Click();
+  void cmdSend_Click();  // frmMainSend.cpp
   void mnuLogin_Click();
   void mnuDelete_Click();
   void mnuSave_Click();

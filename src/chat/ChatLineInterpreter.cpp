@@ -1,0 +1,134 @@
+#include <QLineEdit>
+#include <QPlainTextEdit>
+
+#include "app/Program.h"
+#include "chat/modGameLogic.h"
+#include "chat/modText.h"
+#include "core/Framing.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "data/modTypes.h"
+#include "net/modClientTCP.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
+
+namespace modGameLogic {
+namespace {
+
+namespace tcp = modClientTCP;
+
+using Action = void (*)(const QString& line);
+
+// How a test looks at the start of the line.
+enum class Compare {
+  Lowered,      // the first characters, lower-cased, are the word
+  Exact,        // the first characters are the word, case and all
+  AfterSpaces,  // the line without its leading spaces begins with the word
+};
+
+constexpr int kAnyAccess = -1;
+
+struct Test {
+  Compare compare;
+  QStringView word;
+  int accessAbove;  // the test is tried only above this access level
+  Action action;
+};
+
+bool IsBlank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
+
+// The argument stands at a fixed place, one character after the command
+// word, whatever that character is. A blank one is no argument where the
+// command needs text.
+enum class Blank { Sent, Dropped };
+template <void (*Send)(const QString&), qsizetype From, Blank blank>
+void SendArgument(const QString& line) {
+  if (line.size() <= From) return;
+  const QString argument = line.mid(From);
+  if (blank == Blank::Dropped && IsBlank(argument)) return;
+  Send(argument);
+}
+
+template <void (*Send)()>
+void SendAlone(const QString&) {
+  Send();
+}
+
+void RequestPlayerInfo(const QString& line) {
+  tcp::SendPacket(Framing::JoinFields(u"playerinforequest", {line.mid(5)}));
+}
+void RequestStats(const QString&) { tcp::SendPacket(Framing::JoinFields(u"getstats")); }
+void CheckCommand(const QString& line) { tcp::SendPacket(Framing::JoinFields(u"checkcommands", {line})); }
+
+// "!name message": the name ends at the first space; nothing after it is no message.
+void PrivateMessage(const QString& line) {
+  const QString rest = line.mid(1);
+  const qsizetype space = rest.indexOf(u' ');
+  if (space < 0 || space == rest.size() - 1) {
+    modText::AddChatLine(*Program::instance().windows().frmMain().txtChat, QStringLiteral("Usage: !playername msghere"),
+                         15);
+    return;
+  }
+  tcp::SendPlayerMsg(rest.mid(space + 1), rest.left(space));
+}
+
+// "/setaccess D name": the level is the digit at character 12 (0 for any
+// other character), the name everything from character 14.
+void SetAccess(const QString& line) {
+  const auto level = Numbers::LeadingLong(line.mid(11, 1)).value_or(0);
+  tcp::SendSetAccess(line.mid(13), static_cast<std::uint8_t>(level));
+}
+
+// Tried in order; the first that matches decides, even when its guard then
+// sends nothing. A staff command below its level falls through to the
+// checkcommands or plain chat rows.
+constexpr Test kTests[] = {
+    {Compare::Lowered, u"'", kAnyAccess, &SendArgument<tcp::SendBroadcast, 1, Blank::Dropped>},
+    {Compare::Lowered, u"-", kAnyAccess, &SendArgument<tcp::SendEmote, 1, Blank::Dropped>},
+    {Compare::Lowered, u"!", kAnyAccess, &PrivateMessage},
+    {Compare::Lowered, u"/info", kAnyAccess, &RequestPlayerInfo},
+    {Compare::Lowered, u"/who", kAnyAccess, &SendAlone<tcp::SendWhosOnline>},
+    {Compare::Lowered, u"/stats", kAnyAccess, &RequestStats},
+    {Compare::Lowered, u"/kick", 0, &SendArgument<tcp::SendKick, 6, Blank::Sent>},
+    {Compare::Lowered, u"\"", 0, &SendArgument<tcp::SendGlobal, 1, Blank::Dropped>},
+    {Compare::Lowered, u"=", 0, &SendArgument<tcp::SendAdminMsg, 1, Blank::Dropped>},
+    {Compare::Exact, u"/motd", 1, &SendArgument<tcp::SendSetMotd, 6, Blank::Dropped>},
+    {Compare::Exact, u"/banlist", 1, &SendAlone<tcp::SendBanList>},
+    {Compare::Lowered, u"/ban", 1, &SendArgument<tcp::SendBan, 5, Blank::Sent>},
+    {Compare::Lowered, u"/setaccess", 3, &SetAccess},
+    {Compare::Lowered, u"/destroybanlist", 3, &SendAlone<tcp::SendBanDestroy>},
+    {Compare::AfterSpaces, u"/", kAnyAccess, &CheckCommand},
+    {Compare::AfterSpaces, u"", kAnyAccess, &SendArgument<tcp::SendSay, 0, Blank::Dropped>},
+};
+
+bool Matches(const Test& test, const QString& line) {
+  switch (test.compare) {
+    case Compare::Lowered:
+      return line.left(test.word.size()).toLower() == test.word;
+    case Compare::Exact:
+      return QStringView(line).left(test.word.size()) == test.word;
+    case Compare::AfterSpaces:
+      return Texts::TrimSpaces(line).startsWith(test.word);
+  }
+  return false;
+}
+
+}  // namespace
+
+void ProcessChatLine(std::int16_t keyCode) {
+  if (keyCode != kEnterKey) return;
+  QLineEdit& box = *Program::instance().windows().frmMain().txtMsg;
+  state().ChatLine = box.text();
+  box.setText(QString());
+  // A send yields, and a click handled meanwhile sets ChatLine anew.
+  const QString line = state().ChatLine;
+  const int access = modTypes::PlayerAccess();
+  for (const Test& test : kTests) {
+    if (access > test.accessAbove && Matches(test, line)) {
+      test.action(line);
+      return;
+    }
+  }
+}
+
+}  // namespace modGameLogic

@@ -1,0 +1,102 @@
+#include "app/Program.h"
+#include "chat/modGameLogic.h"
+#include "core/Framing.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "data/modTypes.h"
+#include "net/incoming_handlers.h"
+#include "net/modClientTCP.h"
+#include "platform/Yield.h"
+#include "ui/Windows.h"
+#include "ui/frmAccount.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+#include "ui/frmSendGetData.h"
+
+namespace modClientTCP::incoming {
+namespace {
+
+ui::Windows& windows() { return Program::instance().windows(); }
+Dialogs& dialogs() { return *Program::instance().platform().dialogs; }
+
+// Qt reads "[*]" in a window title as the place of the modified mark and
+// shows it as nothing; doubled, it shows as itself. The caption is kept in
+// that form, so these two turn it into the server's text and back.
+const QString kMarkPlace = QStringLiteral("[*]");
+const QString kShownMarkPlace = QStringLiteral("[*][*]");
+
+QString Caption(const QWidget& window) { return QString(window.windowTitle()).replace(kShownMarkPlace, kMarkPlace); }
+void SetCaption(QWidget& window, const QString& caption) {
+  window.setWindowTitle(QString(caption).replace(kMarkPlace, kShownMarkPlace));
+}
+
+// Parsed to a long; a value outside the 32-bit range reads as 0.
+std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
+
+}  // namespace
+
+void MaxInfo(const Fields& fields) {
+  State& s = state();
+  s.ServerName = Texts::Trimmed(fields[1]);
+  const std::int32_t maxPlayers = ParsedLong(fields[2]);
+  s.MaxRooms = ParsedLong(fields[3]);
+  s.MaxInfoExtra = ParsedLong(fields[4]);
+  modTypes::state().Players.Recreate(maxPlayers);
+  SetCaption(windows().frmMain(), s.ServerName + u" - Main Lobby");
+  dialogs().SetApplicationTitle(s.ServerName);
+}
+
+// Back to the login window; the connection stays open.
+void AlertMsg(const Fields& fields) {
+  const QString text = fields[1];
+  windows().frmMain().hide();
+  windows().frmSendGetData().hide();
+  windows().frmLogin().show();
+  Yield();
+  dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+}
+
+void PlainMsg(const Fields& fields) {
+  const QString text = fields[1];
+  windows().frmSendGetData().hide();
+  switch (ParsedLong(fields[2])) {
+    case 1:
+      windows().frmAccount().show();
+      break;
+    case 2:
+      windows().frmDeleteAccount().show();
+      break;
+    case 3:
+      windows().frmLogin().show();
+      break;
+    default:
+      break;
+  }
+  dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+}
+
+// The status window stays shown: the lists that follow are the game data.
+void LoginOk(const Fields& fields) {
+  std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
+  localIndex = ParsedLong(fields[1]);
+  windows().frmSendGetData().show();
+  windows().frmLogin().hide();
+  SetStatus(QStringLiteral("Receiving game data..."));
+  ui::frmMain& lobby = windows().frmMain();
+  SetCaption(lobby, Caption(lobby) + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
+  lobby.show();
+}
+
+void InGame(const Fields&) { state().InGame = true; }
+
+// No title of its own: the box shows the application title. The reply is
+// built once the box has closed, from what was read before it opened.
+void Prompt(const Fields& fields) {
+  const QString question = Texts::Trimmed(fields[1]);
+  const double number = Numbers::LeadingNumber(fields[2]);
+  const int answer = dialogs().MsgBox(question, Dialogs::Buttons::YesNo);
+  SendPacket(Framing::JoinFields(u"prompt", {Numbers::IntegerText(answer), Numbers::DoubleText(number)}));
+}
+
+}  // namespace modClientTCP::incoming

@@ -1,0 +1,30 @@
+#include <QLineEdit>
+#include <utility>
+
+#include "audio/modSound.h"
+#include "chat/modGameLogic.h"
+#include "core/Framing.h"
+#include "ui/frmMain.h"
+
+namespace ui {
+
+// Two local commands play a file named after a FieldSep; everything else is
+// interpreted. An empty box has no piece to look at, and a local command
+// without its file name does nothing.
+void frmMain::cmdSend_Click() {
+  const QString typed = txtMsg->text();
+  if (typed.isEmpty()) return;
+  const QStringList pieces = typed.split(QChar(Framing::kFieldSep));
+  const QString command = pieces[0].toLower();
+  using Play = void (*)(const QString&);
+  static constexpr std::pair<QStringView, Play> kLocalCommands[] = {{u"/sound", &modSound::PlaySoundFile},
+                                                                    {u"/midi", &modSound::PlayMusic}};
+  for (const auto& [word, play] : kLocalCommands) {
+    if (command != word) continue;
+    if (pieces.size() > 1) play(pieces[1]);
+    return;
+  }
+  modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
+}
+
+}  // namespace ui

@@ -1,0 +1,65 @@
+#include "IncomingFixture.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <utility>
+
+#include "chat/modText.h"
+#include "data/modTypes.h"
+#include "net/modClientTCP.h"
+#include "ui/frmAccount.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmGamesList.h"
+#include "ui/frmLogin.h"
+#include "ui/frmProfile.h"
+#include "ui/frmSendGetData.h"
+
+using namespace Qt::StringLiterals;
+
+QByteArray Message(std::initializer_list<QByteArrayView> fields) {
+  QByteArray bytes;
+  for (QByteArrayView field : fields) bytes += field.toByteArray() + '\0';
+  return bytes + '\xED';
+}
+
+QStringList Entries(const QListWidget& list) {
+  QStringList texts;
+  for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();
+  return texts;
+}
+
+IncomingTest::IncomingTest() {
+  app.program().platform().newSocket = [this] {
+    auto memory = std::make_unique<MemorySocket>();
+    memory->state = Socket::kConnected;
+    socket = memory.get();
+    return memory;
+  };
+  lobby();
+  takeSent();  // the lobby's own request for the players online
+}
+
+QByteArray IncomingTest::takeSent() { return std::exchange(socket->sent, {}); }
+
+QStringList IncomingTest::observable() {
+  const modClientTCP::State& tcp = modClientTCP::state();
+  const modTypes::State& types = modTypes::state();
+  QStringList seen = {
+      u"caption " + lobby().windowTitle(),
+      u"chat " + modText::ChatText(*lobby().txtChat),
+      u"players " + Entries(*lobby().lstPlayers).join(u'|'),
+      u"rooms " + Entries(*lobby().lstRooms).join(u'|'),
+      u"server " + tcp.ServerName + u' ' + QString::number(tcp.MaxRooms) + u' ' + QString::number(tcp.MaxInfoExtra),
+      u"in game " + QString::number(tcp.InGame),
+      u"players max " + QString::number(types.Players.MaxPlayers()) + u" local " +
+          QString::number(types.LocalPlayerIndex),
+      u"title " + app.program().platform().dialogs->ApplicationTitle(),
+      u"boxes " + QString::number(app.dialogs->boxes.size()),
+      u"sent " + QString::fromLatin1(socket->sent.toHex()),
+  };
+  for (QWidget* window : QApplication::topLevelWidgets())
+    seen << (window->isVisible() ? u"shown "_s : u"hidden "_s) + QString::fromLatin1(window->metaObject()->className());
+  seen.sort();
+  return seen;
+}

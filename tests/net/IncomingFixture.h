@@ -1,0 +1,51 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <QByteArray>
+#include <QStringList>
+#include <initializer_list>
+#include <ostream>
+
+#include "support/MemorySocket.h"
+#include "support/TestProgram.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
+
+// Readable failures: texts as text.
+inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
+inline void PrintTo(const QStringList& texts, std::ostream* out) {
+  *out << '{' << texts.join(QStringLiteral("\", \"")).prepend(u'"').append(u'"').toStdString() << '}';
+}
+
+// One server message: every field followed by FieldSep, then PacketEnd.
+QByteArray Message(std::initializer_list<QByteArrayView> fields);
+
+// A fresh program whose lobby socket lives in memory and is connected: the
+// server's bytes arrive through the real receive path into the real
+// handlers and offscreen windows, and what the client sends is read back.
+class IncomingTest : public testing::Test {
+ protected:
+  IncomingTest();
+
+  ui::Windows& windows() { return app.program().windows(); }
+  ui::frmMain& lobby() { return windows().frmMain(); }
+  void receive(const QByteArray& bytes) { socket->arrive(bytes); }
+  // What the client sent since the last call.
+  QByteArray takeSent();
+  // Whether the window exists and is shown.
+  template <class W>
+  bool shown() {
+    const W* window = windows().find<W>();
+    return window && window->isVisible();
+  }
+  // Everything a message could change, as text lines to compare.
+  QStringList observable();
+
+  TestProgram app;
+  MemorySocket* socket = nullptr;
+};
+
+// The texts of a list box's entries, top to bottom.
+class QListWidget;
+QStringList Entries(const QListWidget& list);
