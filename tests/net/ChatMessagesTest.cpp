@@ -2,15 +2,15 @@
 #include <QTextBlock>
 #include <QTextCursor>
 
-#include "IncomingFixture.h"
 #include "chat/modText.h"
 #include "data/ModINI.h"
+#include "net/MemoryLobby.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using ChatMessages = IncomingTest;
+using ChatMessages = MemoryLobbyTest;
 
 // The foreground colour at the start of a line of the log.
 std::optional<QColor> ColourOfLine(const QPlainTextEdit& log, int line) {

@@ -1,11 +1,11 @@
-#include "IncomingFixture.h"
+#include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using Dispatch = IncomingTest;
+using Dispatch = MemoryLobbyTest;
 
 TEST_F(Dispatch, KeywordsAreMatchedWithoutRegardToCase) {
   for (QByteArrayView keyword : {"maxinfo", "MAXINFO", "MaxInfo", "mAxInFo"}) {

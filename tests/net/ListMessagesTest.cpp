@@ -1,13 +1,13 @@
 #include <QListWidget>
 
-#include "IncomingFixture.h"
+#include "net/MemoryLobby.h"
 #include "ui/frmGamesList.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using ListMessages = IncomingTest;
+using ListMessages = MemoryLobbyTest;
 
 TEST_F(ListMessages, GamesListAddsTheNamesUpToItsCountAfterTheEarlierOnes) {
   const struct {

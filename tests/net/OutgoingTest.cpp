@@ -1,12 +1,12 @@
-#include "support/TestProgram.h"
-#include "core/BuildSettings.h"
-#include "core/Dates.h"
-#include "core/Ansi.h"
-#include "net/modClientTCP.h"
-
 #include <gtest/gtest.h>
 
 #include <functional>
+
+#include "core/Ansi.h"
+#include "core/BuildSettings.h"
+#include "core/Dates.h"
+#include "net/modClientTCP.h"
+#include "support/TestProgram.h"
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
@@ -55,8 +55,12 @@ TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
       {"emote", [] { tcp::SendEmote(u"waves"_s); }, "emotemsg\0waves\0\xED"_ba},
       {"player message: name first", [] { tcp::SendPlayerMsg(u"hi"_s, u"bob"_s); }, "playermsg\0bob\0hi\0\xED"_ba},
       {"admin", [] { tcp::SendAdminMsg(u"x"_s); }, "adminmsg\0x\0\xED"_ba},
-      {"set access", [] { tcp::SendSetAccess(u"bob"_s, 3); }, "SETACCESS\0bob\0" "3\0\xED"_ba},
-      {"set access 255", [] { tcp::SendSetAccess(u"bob"_s, 255); }, "SETACCESS\0bob\0" "255\0\xED"_ba},
+      {"set access", [] { tcp::SendSetAccess(u"bob"_s, 3); },
+       "SETACCESS\0bob\0"
+       "3\0\xED"_ba},
+      {"set access 255", [] { tcp::SendSetAccess(u"bob"_s, 255); },
+       "SETACCESS\0bob\0"
+       "255\0\xED"_ba},
       {"kick", [] { tcp::SendKick(u"bob"_s); }, "KICKPLAYER\0bob\0\xED"_ba},
       {"ban", [] { tcp::SendBan(u"bob"_s); }, "BANPLAYER\0bob\0\xED"_ba},
       {"ban list", [] { tcp::SendBanList(); }, "BANLIST\0\xED"_ba},
@@ -65,14 +69,13 @@ TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
       {"motd", [] { tcp::SendSetMotd(u"Hello "_s); }, "SETMOTD\0Hello \0\xED"_ba},
       {"ban destroy", [] { tcp::SendBanDestroy(); }, "BANDESTROY\0\xED"_ba},
       {"delete account trims", [] { tcp::SendDeleteAccount(u" bob "_s, u"  "_s); }, "delimaccounted\0bob\0\0\xED"_ba},
-      {"login trims the name and password",
-       [] { tcp::SendLogin(u"bob "_s, u" pw"_s); },
+      {"login trims the name and password", [] { tcp::SendLogin(u"bob "_s, u" pw"_s); },
        "logination\0bob\0pw\0"_ba + loginTail()},
       {"new account: location before real name, all trimmed",
-       [] {
-         tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u" Real "_s, u"Town"_s, u"w"_s, u""_s, u" hi "_s, u"0"_s);
-       },
-       "newfaccountied\0bob\0pw\0Town\0Real\0w\0\0" "0\0"_ba + today + "\0hi\0\xED"_ba},
+       [] { tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u" Real "_s, u"Town"_s, u"w"_s, u""_s, u" hi "_s, u"0"_s); },
+       "newfaccountied\0bob\0pw\0Town\0Real\0w\0\0"
+       "0\0"_ba +
+           today + "\0hi\0\xED"_ba},
       {"Windows-1252 text", [] { tcp::SendSay(u"caf\u00e9 \u20ac"_s); }, "saymsg\0caf\xE9 \x80\0\xED"_ba},
   };
   for (const auto& c : cases) {

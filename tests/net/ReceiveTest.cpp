@@ -1,14 +1,13 @@
+#include <gtest/gtest.h>
+
+#include <QThread>
+#include <functional>
+
 #include "core/Ansi.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/Yield.h"
 #include "support/TestProgram.h"
-
-#include <QThread>
-
-#include <gtest/gtest.h>
-
-#include <functional>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
@@ -51,7 +50,15 @@ TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
     QList<QByteArray> pieces;
     QList<QByteArray> messages;
   } cases[] = {
-      {"two in one arrival", {"a\0" "1\0\xED" "b\0" "2\0\xED"_ba}, {"a\0" "1\0"_ba, "b\0" "2\0"_ba}},
+      {"two in one arrival",
+       {"a\0"
+        "1\0\xED"
+        "b\0"
+        "2\0\xED"_ba},
+       {"a\0"
+        "1\0"_ba,
+        "b\0"
+        "2\0"_ba}},
       {"three pieces", {"say"_ba, "msg\0h"_ba, "i\0\xED"_ba}, {"saymsg\0hi\0"_ba}},
       {"empty messages are dropped", {"\xED"_ba, "\xED\xED"_ba, "x\xED\xED"_ba}, {"x"_ba}},
       {"a keyword alone", {"news\xED"_ba}, {"news"_ba}},
@@ -90,7 +97,9 @@ TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
   onMessage = [&](const QString& message) {
     order << u"begin "_s + message;
     if (message == u"first"_s) {
-      test.peer.send("second\xED" "third\xED"_ba);
+      test.peer.send(
+          "second\xED"
+          "third\xED"_ba);
       // As a modal box would: the event loop runs until the rest has come.
       for (int i = 0; i < 2000 && !handled.contains(u"third"_s); ++i) {
         Yield();
@@ -101,8 +110,8 @@ TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
   };
   test.peer.send("first\xED"_ba);
   ASSERT_TRUE(waitForHandled(3));
-  EXPECT_EQ(order, (QStringList{u"begin first"_s, u"begin second"_s, u"end second"_s, u"begin third"_s,
-                                u"end third"_s, u"end first"_s}));
+  EXPECT_EQ(order, (QStringList{u"begin first"_s, u"begin second"_s, u"end second"_s, u"begin third"_s, u"end third"_s,
+                                u"end first"_s}));
   EXPECT_EQ(settle().size(), 3);
 }
 

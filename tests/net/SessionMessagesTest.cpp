@@ -1,8 +1,8 @@
 #include <QLabel>
 #include <QWindow>
 
-#include "IncomingFixture.h"
 #include "data/modTypes.h"
+#include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
@@ -14,7 +14,7 @@ namespace tcp = modClientTCP;
 
 namespace {
 
-using SessionMessages = IncomingTest;
+using SessionMessages = MemoryLobbyTest;
 
 TEST_F(SessionMessages, MaxInfoNamesTheServerAndSetsItsLimits) {
   const struct {

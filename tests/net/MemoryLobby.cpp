@@ -1,4 +1,4 @@
-#include "IncomingFixture.h"
+#include "net/MemoryLobby.h"
 
 #include <QApplication>
 #include <QListWidget>
@@ -29,7 +29,7 @@ QStringList Entries(const QListWidget& list) {
   return texts;
 }
 
-IncomingTest::IncomingTest() {
+MemoryLobbyTest::MemoryLobbyTest() {
   app.program().platform().newSocket = [this] {
     auto memory = std::make_unique<MemorySocket>();
     memory->state = Socket::kConnected;
@@ -40,9 +40,9 @@ IncomingTest::IncomingTest() {
   takeSent();  // the lobby's own request for the players online
 }
 
-QByteArray IncomingTest::takeSent() { return std::exchange(socket->sent, {}); }
+QByteArray MemoryLobbyTest::takeSent() { return std::exchange(socket->sent, {}); }
 
-QStringList IncomingTest::observable() {
+QStringList MemoryLobbyTest::observable() {
   const modClientTCP::State& tcp = modClientTCP::state();
   const modTypes::State& types = modTypes::state();
   QStringList seen = {

@@ -24,9 +24,10 @@ QByteArray Message(std::initializer_list<QByteArrayView> fields);
 // A fresh program whose lobby socket lives in memory and is connected: the
 // server's bytes arrive through the real receive path into the real
 // handlers and offscreen windows, and what the client sends is read back.
-class IncomingTest : public testing::Test {
+// The lobby window exists; its own first request is already taken.
+class MemoryLobbyTest : public testing::Test {
  protected:
-  IncomingTest();
+  MemoryLobbyTest();
 
   ui::Windows& windows() { return app.program().windows(); }
   ui::frmMain& lobby() { return windows().frmMain(); }

@@ -1,0 +1,207 @@
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
+
+#include "audio/modSound.h"
+#include "chat/modGameLogic.h"
+#include "chat/modText.h"
+#include "data/ModINI.h"
+#include "data/modTypes.h"
+#include "net/MemoryLobby.h"
+#include "platform/MediaControl.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kUsage = u"Usage: !playername msghere"_s;
+
+class ChatLine : public MemoryLobbyTest {
+ protected:
+  // Types the line at the access level and clicks Send.
+  void send(const QString& line, std::uint8_t access) {
+    modTypes::state().LocalPlayer.Access = access;
+    lobby().txtMsg->setText(line);
+    lobby().cmdSend->click();
+  }
+  QString lastChatLine() { return modText::ChatText(*lobby().txtChat).section(u"\r\n"_s, -1); }
+};
+
+// Every line empties the box; at most one message goes out, or the hint.
+TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
+  const struct {
+    QString line;
+    std::uint8_t access;
+    QByteArray sent;  // empty: nothing
+    bool hint = false;
+  } cases[] = {
+      {u"'hello"_s, 0, "broadcastmsg\0hello\0\xED"_ba},
+      {u"'   "_s, 0, {}},
+      {u"'"_s, 0, {}},
+      {u"-waves"_s, 0, "emotemsg\0waves\0\xED"_ba},
+      {u"- "_s, 0, {}},
+      {u"!bob see you"_s, 0, "playermsg\0bob\0see you\0\xED"_ba},
+      {u"!bob  two spaces "_s, 0, "playermsg\0bob\0 two spaces \0\xED"_ba},
+      {u"!bob"_s, 0, {}, true},
+      {u"!bob "_s, 0, {}, true},
+      {u"!"_s, 0, {}, true},
+      {u"! hi"_s, 0, "playermsg\0\0hi\0\xED"_ba},
+      {u"/info bob"_s, 0, "playerinforequest\0 bob\0\xED"_ba},
+      {u"/INFO bob"_s, 0, "playerinforequest\0 bob\0\xED"_ba},
+      {u"/info"_s, 0, "playerinforequest\0\0\xED"_ba},
+      {u"/who"_s, 0, "WHOSONLINE\0\xED"_ba},
+      {u"/whois"_s, 0, "WHOSONLINE\0\xED"_ba},
+      {u"/stats"_s, 0, "getstats\0\xED"_ba},
+      // Staff commands below their level fall through.
+      {u"/kick bob"_s, 0, "checkcommands\0/kick bob\0\xED"_ba},
+      {u"=hi"_s, 0, "saymsg\0=hi\0\xED"_ba},
+      {u"\"hi"_s, 0, "saymsg\0\"hi\0\xED"_ba},
+      {u"/motd Hello"_s, 1, "checkcommands\0/motd Hello\0\xED"_ba},
+      {u"/ban bob"_s, 1, "checkcommands\0/ban bob\0\xED"_ba},
+      {u"/setaccess 3 bob"_s, 3, "checkcommands\0/setaccess 3 bob\0\xED"_ba},
+      {u"/destroybanlist"_s, 3, "checkcommands\0/destroybanlist\0\xED"_ba},
+      // Level 1 and up.
+      {u"/kick bob"_s, 1, "KICKPLAYER\0bob\0\xED"_ba},
+      {u"/KICK bob"_s, 1, "KICKPLAYER\0bob\0\xED"_ba},
+      {u"/kick"_s, 1, {}},
+      {u"/kick "_s, 1, {}},
+      {u"/kickbob"_s, 1, "KICKPLAYER\0ob\0\xED"_ba},  // one character after the word is skipped
+      {u"\"hi all"_s, 1, "globalmsg\0hi all\0\xED"_ba},
+      {u"=hi"_s, 1, "adminmsg\0hi\0\xED"_ba},
+      {u"= "_s, 1, {}},
+      // Level 2 and up; /motd and /banlist only in lower case.
+      {u"/motd Hello"_s, 2, "SETMOTD\0Hello\0\xED"_ba},
+      {u"/MOTD Hello"_s, 2, "checkcommands\0/MOTD Hello\0\xED"_ba},
+      {u"/motd  "_s, 2, {}},
+      {u"/motd"_s, 2, {}},
+      {u"/banlist"_s, 2, "BANLIST\0\xED"_ba},
+      {u"/ban bob"_s, 2, "BANPLAYER\0bob\0\xED"_ba},
+      {u"/BANLIST"_s, 2, "BANPLAYER\0IST\0\xED"_ba},
+      {u"/ban"_s, 2, {}},
+      {u"/ban "_s, 2, {}},
+      // Level 4 and up: the level is character 12, the name from character 14.
+      {u"/setaccess 3 bob"_s, 4,
+       "SETACCESS\0bob\0"
+       "3\0\xED"_ba},
+      {u"/SetAccess 9 Ann Lee"_s, 4,
+       "SETACCESS\0Ann Lee\0"
+       "9\0\xED"_ba},
+      {u"/setaccess x bob"_s, 4,
+       "SETACCESS\0bob\0"
+       "0\0\xED"_ba},
+      {u"/setaccess 12 bob"_s, 4,
+       "SETACCESS\0 bob\0"
+       "1\0\xED"_ba},
+      {u"/setaccess "_s, 4,
+       "SETACCESS\0\0"
+       "0\0\xED"_ba},
+      {u"/destroybanlist"_s, 4, "BANDESTROY\0\xED"_ba},
+      {u"/motd Hi"_s, 4, "SETMOTD\0Hi\0\xED"_ba},
+      {u"/kick x"_s, 255, "KICKPLAYER\0x\0\xED"_ba},
+      // Everything else.
+      {u"hello"_s, 0, "saymsg\0hello\0\xED"_ba},
+      {u" hello "_s, 0, "saymsg\0 hello \0\xED"_ba},
+      {u"   "_s, 0, {}},
+      {u"/dance"_s, 0, "checkcommands\0/dance\0\xED"_ba},
+      {u"  /dance"_s, 0, "checkcommands\0  /dance\0\xED"_ba},
+      {u"/sound boom.wav"_s, 0, "checkcommands\0/sound boom.wav\0\xED"_ba},
+      {u"<b>caf\u00e9</b>"_s, 0, "saymsg\0<b>caf\xE9</b>\0\xED"_ba},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.toStdString() + " at level " + std::to_string(c.access));
+    const QString chatBefore = modText::ChatText(*lobby().txtChat);
+    send(c.line, c.access);
+    EXPECT_EQ(takeSent(), c.sent);
+    EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
+    if (c.hint) {
+      EXPECT_EQ(modText::ChatText(*lobby().txtChat), chatBefore + u"\r\n"_s + kUsage);
+    } else {
+      EXPECT_EQ(modText::ChatText(*lobby().txtChat), chatBefore);
+    }
+  }
+}
+
+TEST_F(ChatLine, TheUsageHintIsBrightWhite) {
+  send(u"!bob"_s, 0);
+  QTextCursor at(lobby().txtChat->document()->lastBlock());
+  ASSERT_EQ(at.block().text(), kUsage);
+  at.movePosition(QTextCursor::NextCharacter);
+  EXPECT_EQ(at.charFormat().foreground().color(), *modText::PaletteColour(15));
+}
+
+class RecordingWave final : public WaveSound {
+ public:
+  QStringList played;
+  void Play(const QString& path) override { played << path; }
+};
+
+// Only a line with a FieldSep can name the file, which typing cannot make.
+TEST_F(ChatLine, SendPlaysTheLocalCommandsFileWithoutInterpreting) {
+  ModINI::WriteINI(u"SOUND"_s, u"Sound"_s, u"1"_s, ModINI::ConfigFile());
+  ModINI::WriteINI(u"MUSIC"_s, u"Music"_s, u"1"_s, ModINI::ConfigFile());
+  app.writeFile(u"Music/boom.wav"_s, "RIFF");
+  auto wave = std::make_unique<RecordingWave>();
+  RecordingWave& sounds = *wave;
+  app.program().platform().wave = std::move(wave);
+  const QStringList& commands = app.program().platform().media->Commands();
+  const QString boom = QDir::toNativeSeparators(app.file(u"Music/boom.wav"_s));
+
+  const struct {
+    QString line;
+    QStringList sounds;  // the wave files played
+    QStringList music;   // the music commands given
+  } cases[] = {
+      {u"/sound"_s, {}, {}},
+      {u"/MIDI"_s, {}, {}},
+      {u"/sound\0boom.wav"_s, {boom}, {}},
+      {u"/SOUND\0boom.wav\0more"_s, {boom}, {}},
+      {u"/MiDi\0theme.mid"_s,
+       {},
+       {u"close all"_s,
+        u"open \""_s + QDir::toNativeSeparators(app.file(u"Music/theme.mid"_s)) +
+            u"\" type sequencer alias background"_s,
+        u"play background notify"_s}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line.toStdString());
+    sounds.played.clear();
+    const qsizetype commandsBefore = commands.size();
+    send(c.line, 4);
+    EXPECT_EQ(lobby().txtMsg->text(), c.line);  // the box keeps its text
+    EXPECT_TRUE(takeSent().isEmpty());
+    EXPECT_EQ(sounds.played, c.sounds);
+    EXPECT_EQ(commands.mid(commandsBefore), c.music);
+  }
+}
+
+TEST_F(ChatLine, OnlyTheSendButtonInterprets) {
+  EXPECT_FALSE(lobby().cmdSend->isDefault());
+  EXPECT_FALSE(lobby().cmdSend->autoDefault());
+  lobby().show();
+  lobby().txtMsg->setText(u"hello"_s);
+  lobby().txtMsg->setFocus();
+  QTest::keyClick(lobby().txtMsg, Qt::Key_Return);
+  QTest::keyClick(lobby().txtMsg, Qt::Key_Enter);
+  EXPECT_TRUE(takeSent().isEmpty());
+  EXPECT_EQ(lobby().txtMsg->text(), u"hello"_s);
+
+  modGameLogic::ProcessChatLine(65);  // a key code that is not Enter
+  EXPECT_TRUE(takeSent().isEmpty());
+  EXPECT_EQ(lobby().txtMsg->text(), u"hello"_s);
+
+  send(QString(), 0);  // an empty box: nothing happens
+  EXPECT_TRUE(takeSent().isEmpty());
+}
+
+// While not connected every send is dropped: the line is gone all the same.
+TEST_F(ChatLine, ALineTypedWhileNotConnectedIsDropped) {
+  socket->state = Socket::kClosed;
+  send(u"hello"_s, 0);
+  EXPECT_TRUE(takeSent().isEmpty());
+  EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
+}
+
+}  // namespace
