@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <limits>
+
 namespace ui {
 
 using lobby::OptionControl;
@@ -105,6 +107,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     label->setFont(arial(8.25));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(Twips::rect(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
     label->setBuddy(box);
     lobby.*option.text = box;
   }
