@@ -106,8 +106,8 @@ QString ChatText(const QPlainTextEdit& box) {
 void SaveChat(const QPlainTextEdit& box) {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) && file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 &&
-                     file.commit();
+  const bool saved = file.open(QIODevice::WriteOnly) &&
+                     file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 && file.commit();
   Dialogs& dialogs = *Program::instance().platform().dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));

@@ -1,8 +1,8 @@
 #include "app/Program.h"
 #include "platform/WebView.h"
 #include "ui/Twips.h"
-#include "ui/frmMain.h"
 #include "ui/WindowPlacement.h"
+#include "ui/frmMain.h"
 #include "ui/frmMainOptions.h"
 
 #include <QFrame>
@@ -24,7 +24,7 @@ using lobby::OptionControl;
 namespace {
 
 constexpr OptionControl kOptionControls[] = {
-    {&frmMain::chkPrompt, nullptr, u"chkPrompt", u"Prompt on exit", 0, 960, u"", u"Prompt"},
+    {&frmMain::chkPrompt, nullptr, u"chkPrompt", u"Prompt on exit", 0, 960, u"Options", u"Prompt"},
     {&frmMain::chkMusic, nullptr, u"chkMusic", u"Play music", 0, 240, u"MUSIC", u"Music"},
     {&frmMain::chkLoop, nullptr, u"chkLoop", u"Loop music", 0, 600, u"MUSIC", u"Loop"},
     {nullptr, &frmMain::txtStart, u"txtStart", u"Start Music:", 2760, 600, u"MUSIC", u"Start"},

@@ -69,7 +69,7 @@ frmProfile::frmProfile()
   grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
   Label6 = label(this, u"Label6", u"Points:");
   lblPoints = label(this, u"lblPoints");
-  for (int place = 4; QLabel* points : {Label6, lblPoints}) {
+  for (int place = 4; QLabel * points : {Label6, lblPoints}) {
     points->setAlignment(Qt::AlignCenter);
     grid->addWidget(points, place++, 2);
   }
