@@ -173,6 +173,23 @@ TEST_F(LobbyTest, ProfileAndBuddyAskAboutTheSelectedPlayer) {
   EXPECT_EQ(receivedAfterConnect(expected.size() + 1), expected);
 }
 
+TEST_F(LobbyTest, WebsitePrivateMsgGuildAndPopupItemsDoNothing) {
+  connectLobby();
+  ui::frmMain& window = lobby();
+  window.lstPlayers->addItem(QStringLiteral("ann"));
+  window.lstPlayers->setCurrentRow(0);
+  const int topLevels = int(QApplication::topLevelWidgets().size());
+  for (QAction* item :
+       {window.mnuWebsite, window.MenuPM, window.mnuNewGuild, window.mnuShaman, window.mnuTrainer, window.mnuMember,
+        window.mnuTrainee, window.mnuDisown, window.mnuLeave, window.mnuHelp, window.menuVisible, window.menuExit})
+    item->trigger();
+  modClientTCP::SendOnlineList();  // a marker: whatever the items sent would arrive before it
+  EXPECT_EQ(receivedAfterConnect(12), wire("ONLINELIST\0\xED"sv));
+  EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevels);
+  EXPECT_TRUE(app.dialogs->boxes.isEmpty());
+  EXPECT_EQ(windows().find<ui::frmMain>(), &window);
+}
+
 TEST_F(LobbyTest, DeleteAccountShowsTheOneDeleteAccountWindow) {
   lobby().mnuDelete->trigger();
   ui::frmDeleteAccount* first = windows().find<ui::frmDeleteAccount>();
