@@ -65,7 +65,7 @@ frmProfile::frmProfile()
     grid->addWidget(value, row++, 1);
   }
   // The avatar and the points at the right-hand side, beside the name lines.
-  picAvatar->setFixedSize(64, 64);  // nothing fills it
+  picAvatar->setFixedSize(48, 48);  // nothing fills it; small enough not to stretch the lines beside it
   grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
   Label6 = label(this, u"Label6", u"Points:");
   lblPoints = label(this, u"lblPoints");
