@@ -146,7 +146,8 @@ void FillChatLog(benchmark::State& state, const AddLine& add) {
       for (int mark : kMarks) {
         if (line == mark) window.start();
         if (line == mark + kWindow)
-          state.counters["lines_per_s_at_" + std::to_string(mark / 1000) + "k"] = kWindow * 1e9 / double(window.nsecsElapsed());
+          state.counters["lines_per_s_at_" + std::to_string(mark / 1000) + "k"] =
+              kWindow * 1e9 / double(window.nsecsElapsed());
       }
       add(log, ChatText(line), line % 16);
       if (line % 1000 == 999) QCoreApplication::processEvents();  // repaint as the event loop would

@@ -7,7 +7,6 @@
 #include <QPlainTextEdit>
 #include <QSaveFile>
 #include <QScrollBar>
-#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -35,11 +34,11 @@ namespace {
 
 // The view reacts to every change of the log by laying out its newest lines,
 // and placing the caret lays out the line it stands in: both cost far more
-// than appending a line. So the lines of a burst (all that arrive before the
-// event loop runs again) go into the log at once, inside one edit block that
-// the view hears of only when it closes, and the caret and the view are set
-// once, right after. The text is in the log at once; nothing reads the caret
-// of the read-only log in between.
+// than appending a line. So each line goes into the document at once, but a
+// burst of them (all that arrive before the event loop runs again) shares one
+// edit block, which the view hears of only when it closes; the caret and the
+// view are then set once. Nothing reads the caret of the read-only log in
+// between.
 class ChatBurst final : public QObject {
   Q_OBJECT
  public:
@@ -106,8 +105,8 @@ QString ChatText(const QPlainTextEdit& box) {
 void SaveChat(const QPlainTextEdit& box) {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) && file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 &&
-                     file.commit();
+  const bool saved = file.open(QIODevice::WriteOnly) &&
+                     file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 && file.commit();
   Dialogs& dialogs = *Program::instance().platform().dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));

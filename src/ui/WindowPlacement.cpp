@@ -1,5 +1,6 @@
 #include "ui/WindowPlacement.h"
 
+#include <QEvent>
 #include <QScreen>
 #include <QWidget>
 
@@ -12,5 +13,20 @@ void CentreOnScreen(QWidget& window) {
     window.move(frame.topLeft());
   }
 }
+
+namespace {
+
+class CentreOnShow final : public QObject {
+ public:
+  using QObject::QObject;
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::Show) CentreOnScreen(*static_cast<QWidget*>(watched));
+    return false;
+  }
+};
+
+}  // namespace
+
+void CentreWhenShown(QWidget& window) { window.installEventFilter(new CentreOnShow(&window)); }
 
 }  // namespace ui

@@ -8,6 +8,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 
 namespace ui {
@@ -83,6 +84,11 @@ bool Windows::Unload(Form& window) {
   // Not now: one of the window's own handlers may still be on the stack.
   widget.deleteLater();
   return true;
+}
+
+void UnloadOnClick(QAbstractButton& button, Form& window) {
+  QObject::connect(&button, &QAbstractButton::clicked, &window.widget(),
+                   [&window] { Program::instance().windows().Unload(window); });
 }
 
 }  // namespace ui

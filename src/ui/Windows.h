@@ -9,6 +9,8 @@
 
 #include <typeindex>
 
+class QAbstractButton;
+
 namespace ui {
 
 class frmAccount;
@@ -78,5 +80,8 @@ class Windows {
   QList<QPointer<QWidget>> all_;
   CloseInterceptor* interceptor_;
 };
+
+// The button's click unloads the window (the Close of a window opened per use).
+void UnloadOnClick(QAbstractButton& button, Form& window);
 
 }  // namespace ui

@@ -1,6 +1,5 @@
 #include "ui/frmAbout.h"
 
-#include "app/Program.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
@@ -71,12 +70,8 @@ frmAbout::frmAbout()
   layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(cmdClose, &QPushButton::clicked, this, [this] { Program::instance().windows().Unload(*this); });
-}
-
-void frmAbout::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  CentreOnScreen(*this);
+  UnloadOnClick(*cmdClose, *this);
+  CentreWhenShown(*this);
 }
 
 }  // namespace ui

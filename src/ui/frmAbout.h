@@ -23,9 +23,6 @@ class frmAbout final : public QWidget, public Form {
   QLabel* Label3;
   QLabel* Label4;
   QPushButton* cmdClose;
-
- protected:
-  void showEvent(QShowEvent* event) override;
 };
 
 }  // namespace ui

@@ -91,7 +91,7 @@ void frmMain::cmdApply_Click() {
   for (const lobby::OptionControl& option : lobby::OptionControls()) {
     const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
     if (option.check == &frmMain::chkPrompt)
-      UserSettings::Write(kOptions, kPrompt, value);
+      UserSettings::Write(text(option.section), text(option.key), value);
     else
       ModINI::WriteINI(text(option.section), text(option.key), value, config);
   }

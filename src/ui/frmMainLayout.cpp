@@ -1,8 +1,8 @@
 #include "app/Program.h"
 #include "platform/WebView.h"
 #include "ui/Twips.h"
-#include "ui/frmMain.h"
 #include "ui/WindowPlacement.h"
+#include "ui/frmMain.h"
 #include "ui/frmMainOptions.h"
 
 #include <QFrame>
@@ -15,6 +15,8 @@
 #include <QTabBar>
 #include <QTabWidget>
 
+#include <limits>
+
 namespace ui {
 
 using lobby::OptionControl;
@@ -22,7 +24,7 @@ using lobby::OptionControl;
 namespace {
 
 constexpr OptionControl kOptionControls[] = {
-    {&frmMain::chkPrompt, nullptr, u"chkPrompt", u"Prompt on exit", 0, 960, u"", u"Prompt"},
+    {&frmMain::chkPrompt, nullptr, u"chkPrompt", u"Prompt on exit", 0, 960, u"Options", u"Prompt"},
     {&frmMain::chkMusic, nullptr, u"chkMusic", u"Play music", 0, 240, u"MUSIC", u"Music"},
     {&frmMain::chkLoop, nullptr, u"chkLoop", u"Loop music", 0, 600, u"MUSIC", u"Loop"},
     {nullptr, &frmMain::txtStart, u"txtStart", u"Start Music:", 2760, 600, u"MUSIC", u"Start"},
@@ -105,6 +107,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     label->setFont(arial(8.25));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     label->setGeometry(Twips::rect(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
     label->setBuddy(box);
     lobby.*option.text = box;
   }

@@ -12,7 +12,7 @@ namespace ui::lobby {
 // One option control of the "Options" tab and the setting it shows. The rows
 // stand in the order Apply writes them; the load step reads the check boxes,
 // then the text boxes, in the same order. chkPrompt shows the per-user
-// Prompt setting; every other row a key of config.ini.
+// setting of its section and key; every other row a key of config.ini.
 struct OptionControl {
   QCheckBox* frmMain::*check;
   QLineEdit* frmMain::*text;

@@ -1,6 +1,5 @@
 #include "ui/frmProfile.h"
 
-#include "app/Program.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
@@ -13,10 +12,28 @@ namespace ui {
 
 namespace {
 
+// A caption and the label beside it that shows what the server sent.
+struct ProfileLine {
+  QLabel* frmProfile::*caption;
+  const char16_t* captionName;
+  const char16_t* text;
+  QLabel* frmProfile::*value;
+  const char16_t* valueName;
+};
+constexpr ProfileLine kLines[] = {
+    {&frmProfile::Label1, u"Label1", u"Real Name:", &frmProfile::lblRName, u"lblRName"},
+    {&frmProfile::Label2, u"Label2", u"Location:", &frmProfile::lblLocation, u"lblLocation"},
+    {&frmProfile::Label3, u"Label3", u"E-mail:", &frmProfile::lblEmail, u"lblEmail"},
+    {&frmProfile::Label4, u"Label4", u"Website:", &frmProfile::lblWebsite, u"lblWebsite"},
+    {&frmProfile::Label5, u"Label5", u"Registered:", &frmProfile::lblRegistered, u"lblRegistered"},
+    {&frmProfile::Label7, u"Label7", u"Guild:", &frmProfile::lblGuild, u"lblGuild"},
+    {&frmProfile::Label10, u"Label10", u"Guild Access:", &frmProfile::lblGuildAccess, u"lblGuildAccess"},
+};
+
 // Every label may hold what the server sent: plain text, never markup.
-QLabel* label(QWidget* parent, const QString& name, const QString& caption = {}) {
-  auto* widget = new QLabel(caption, parent);
-  widget->setObjectName(name);
+QLabel* label(QWidget* parent, const char16_t* name, const char16_t* caption = u"") {
+  auto* widget = new QLabel(QString::fromUtf16(caption), parent);
+  widget->setObjectName(QString::fromUtf16(name));
   widget->setTextFormat(Qt::PlainText);
   return widget;
 }
@@ -25,71 +42,49 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption = {})
 
 frmProfile::frmProfile()
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
-      lblName(label(this, QStringLiteral("lblName"))),
-      Label1(label(this, QStringLiteral("Label1"), QStringLiteral("Real Name:"))),
-      lblRName(label(this, QStringLiteral("lblRName"))),
-      Label2(label(this, QStringLiteral("Label2"), QStringLiteral("Location:"))),
-      lblLocation(label(this, QStringLiteral("lblLocation"))),
-      Label3(label(this, QStringLiteral("Label3"), QStringLiteral("E-mail:"))),
-      lblEmail(label(this, QStringLiteral("lblEmail"))),
-      Label4(label(this, QStringLiteral("Label4"), QStringLiteral("Website:"))),
-      lblWebsite(label(this, QStringLiteral("lblWebsite"))),
-      Label5(label(this, QStringLiteral("Label5"), QStringLiteral("Registered:"))),
-      lblRegistered(label(this, QStringLiteral("lblRegistered"))),
-      Label6(label(this, QStringLiteral("Label6"), QStringLiteral("Points:"))),
-      lblPoints(label(this, QStringLiteral("lblPoints"))),
-      picAvatar(label(this, QStringLiteral("picAvatar"))),
-      Label7(label(this, QStringLiteral("Label7"), QStringLiteral("Guild:"))),
-      lblGuild(label(this, QStringLiteral("lblGuild"))),
-      Label10(label(this, QStringLiteral("Label10"), QStringLiteral("Guild Access:"))),
-      lblGuildAccess(label(this, QStringLiteral("lblGuildAccess"))),
+      lblName(label(this, u"lblName")),
+      picAvatar(label(this, u"picAvatar")),
       txtMessage(new QPlainTextEdit(this)),
       cmdClose(new QPushButton(QStringLiteral("Close"), this)) {
   setWindowTitle(QStringLiteral("Profile"));
+  auto* grid = new QGridLayout(this);
 
   QFont nameFont(QStringLiteral("MS Sans Serif"));
   nameFont.setPointSize(18);
   lblName->setFont(nameFont);
   lblName->setAlignment(Qt::AlignCenter);
-  lblPoints->setAlignment(Qt::AlignCenter);
-  Label6->setAlignment(Qt::AlignCenter);
-  picAvatar->setFixedSize(64, 64);  // nothing fills it
-  for (QLabel* value : {lblRName, lblLocation, lblEmail, lblWebsite, lblRegistered, lblGuild, lblGuildAccess}) {
+  grid->addWidget(lblName, 0, 0, 1, 3);
+
+  int row = 1;
+  for (const ProfileLine& line : kLines) {
+    QLabel* caption = this->*line.caption = label(this, line.captionName, line.text);
+    QLabel* value = this->*line.value = label(this, line.valueName);
     value->setMinimumWidth(180);
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    grid->addWidget(caption, row, 0);
+    grid->addWidget(value, row++, 1);
   }
+  // The avatar and the points at the right-hand side, beside the name lines.
+  picAvatar->setFixedSize(48, 48);  // nothing fills it; small enough not to stretch the lines beside it
+  grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
+  Label6 = label(this, u"Label6", u"Points:");
+  lblPoints = label(this, u"lblPoints");
+  for (int place = 4; QLabel * points : {Label6, lblPoints}) {
+    points->setAlignment(Qt::AlignCenter);
+    grid->addWidget(points, place++, 2);
+  }
+
   txtMessage->setObjectName(QStringLiteral("txtMessage"));
   txtMessage->setReadOnly(true);
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtMessage->setFixedHeight(90);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
-
-  auto* grid = new QGridLayout(this);
-  grid->addWidget(lblName, 0, 0, 1, 3);
-  const std::pair<QLabel*, QLabel*> lines[] = {{Label1, lblRName},      {Label2, lblLocation},
-                                               {Label3, lblEmail},      {Label4, lblWebsite},
-                                               {Label5, lblRegistered}, {Label7, lblGuild},
-                                               {Label10, lblGuildAccess}};
-  int row = 1;
-  for (const auto& [caption, value] : lines) {
-    grid->addWidget(caption, row, 0);
-    grid->addWidget(value, row, 1);
-    ++row;
-  }
-  // The avatar and the points at the right-hand side, beside the name lines.
-  grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
-  grid->addWidget(Label6, 4, 2);
-  grid->addWidget(lblPoints, 5, 2);
   grid->addWidget(txtMessage, row++, 0, 1, 3);
+  cmdClose->setObjectName(QStringLiteral("cmdClose"));
   grid->addWidget(cmdClose, row, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
-  connect(cmdClose, &QPushButton::clicked, this, [this] { Program::instance().windows().Unload(*this); });
-}
-
-void frmProfile::showEvent(QShowEvent* event) {
-  QWidget::showEvent(event);
-  CentreOnScreen(*this);
+  UnloadOnClick(*cmdClose, *this);
+  CentreWhenShown(*this);
 }
 
 }  // namespace ui

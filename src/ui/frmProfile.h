@@ -19,29 +19,26 @@ class frmProfile final : public QWidget, public Form {
 
   QWidget& widget() override { return *this; }
 
-  QLabel* lblName;
-  QLabel* Label1;
-  QLabel* lblRName;
-  QLabel* Label2;
-  QLabel* lblLocation;
-  QLabel* Label3;
-  QLabel* lblEmail;
-  QLabel* Label4;
-  QLabel* lblWebsite;
-  QLabel* Label5;
-  QLabel* lblRegistered;
-  QLabel* Label6;
-  QLabel* lblPoints;
-  QLabel* picAvatar;
-  QLabel* Label7;
-  QLabel* lblGuild;
-  QLabel* Label10;
-  QLabel* lblGuildAccess;
-  QPlainTextEdit* txtMessage;
-  QPushButton* cmdClose;
-
- protected:
-  void showEvent(QShowEvent* event) override;
+  QLabel* lblName = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* lblRName = nullptr;
+  QLabel* Label2 = nullptr;
+  QLabel* lblLocation = nullptr;
+  QLabel* Label3 = nullptr;
+  QLabel* lblEmail = nullptr;
+  QLabel* Label4 = nullptr;
+  QLabel* lblWebsite = nullptr;
+  QLabel* Label5 = nullptr;
+  QLabel* lblRegistered = nullptr;
+  QLabel* Label6 = nullptr;
+  QLabel* lblPoints = nullptr;
+  QLabel* picAvatar = nullptr;
+  QLabel* Label7 = nullptr;
+  QLabel* lblGuild = nullptr;
+  QLabel* Label10 = nullptr;
+  QLabel* lblGuildAccess = nullptr;
+  QPlainTextEdit* txtMessage = nullptr;
+  QPushButton* cmdClose = nullptr;
 };
 
 }  // namespace ui

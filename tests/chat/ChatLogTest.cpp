@@ -59,7 +59,8 @@ TEST_F(ChatLogTest, ColourOutsideThePaletteShowsTheLineInTheDefaultColour) {
   for (int index : {-1, 16, 32767}) add(QStringLiteral("kept"), index);
   EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nkept\r\nkept\r\nkept"));
   for (QTextBlock block = log().document()->begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it) EXPECT_FALSE(it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      EXPECT_FALSE(it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
 }
 
 TEST_F(ChatLogTest, LineAddedAfterAClickIntoTheMiddleStillGoesToTheEnd) {
@@ -137,9 +138,9 @@ TEST_F(ChatLogTest, SaveThatCannotWriteSaysSoInsteadOfSaved) {
   add(QStringLiteral("line"), 1);
   lobby().mnuSave->trigger();
   ASSERT_EQ(app.dialogs->boxes.size(), 1);
-  EXPECT_TRUE(app.dialogs->boxes[0].text.startsWith(
-      QStringLiteral("The chat could not be saved to: ") +
-      QDir::toNativeSeparators(app.file(QStringLiteral("VintrelChat.txt")))));
+  EXPECT_TRUE(
+      app.dialogs->boxes[0].text.startsWith(QStringLiteral("The chat could not be saved to: ") +
+                                            QDir::toNativeSeparators(app.file(QStringLiteral("VintrelChat.txt")))));
   EXPECT_EQ(app.dialogs->boxes[0].title, QStringLiteral("Vintrel"));
 }
 

@@ -13,9 +13,9 @@ const QString kOptions = QStringLiteral("Options");
 const QString kPrompt = QStringLiteral("Prompt");
 
 QByteArray configWithFlags(const QByteArray& value) {
-  return "[MUSIC]\r\nMusic=" + value + "\r\nLoop=" + value + "\r\nStart=s.mid\r\nSendGetData= g.mid \r\nMain=m.mid\r\n" +
-         "[SOUND]\r\nSound=" + value + "\r\nJoinLobby=jl.wav\r\nJoinRoom=jr.wav\r\nLeaveLobby=ll.wav\r\n" +
-         "LeaveRoom=lr.wav\r\n";
+  return "[MUSIC]\r\nMusic=" + value + "\r\nLoop=" + value +
+         "\r\nStart=s.mid\r\nSendGetData= g.mid \r\nMain=m.mid\r\n" + "[SOUND]\r\nSound=" + value +
+         "\r\nJoinLobby=jl.wav\r\nJoinRoom=jr.wav\r\nLeaveLobby=ll.wav\r\n" + "LeaveRoom=lr.wav\r\n";
 }
 
 TEST_F(LobbyTest, LoadStepShowsEachStoredFlagAsACheckBoxTakesIt) {
@@ -23,8 +23,9 @@ TEST_F(LobbyTest, LoadStepShowsEachStoredFlagAsACheckBoxTakesIt) {
     const char* stored;  // nullptr: the Prompt setting never written
     Qt::CheckState shown;
   };
-  const Case cases[] = {{"1", Qt::Checked}, {"0", Qt::Unchecked}, {"2", Qt::PartiallyChecked}, {" 1 ", Qt::Checked},
-                        {"", Qt::Unchecked}, {"x", Qt::Unchecked},  {"3", Qt::Unchecked},      {nullptr, Qt::Unchecked}};
+  const Case cases[] = {{"1", Qt::Checked},   {"0", Qt::Unchecked},    {"2", Qt::PartiallyChecked},
+                        {" 1 ", Qt::Checked}, {"", Qt::Unchecked},     {"x", Qt::Unchecked},
+                        {"3", Qt::Unchecked}, {nullptr, Qt::Unchecked}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "missing");
     app.writeFile(QStringLiteral("config.ini"), configWithFlags(c.stored ? QByteArray(c.stored) : QByteArray()));
@@ -38,10 +39,10 @@ TEST_F(LobbyTest, LoadStepShowsEachStoredFlagAsACheckBoxTakesIt) {
 TEST_F(LobbyTest, LoadStepFillsTheFileBoxesAndASecondRunReplacesUnappliedEdits) {
   app.writeFile(QStringLiteral("config.ini"), configWithFlags("1"));
   ui::frmMain& window = lobby();
-  const std::pair<QLineEdit*, const char*> expected[] = {
-      {window.txtStart, "s.mid"},    {window.txtSendGet, "g.mid"}, {window.txtMain, "m.mid"},
-      {window.txtJoinL, "jl.wav"},   {window.txtJoinR, "jr.wav"},  {window.txtLeaveL, "ll.wav"},
-      {window.txtLeaveR, "lr.wav"}};
+  const std::pair<QLineEdit*, const char*> expected[] = {{window.txtStart, "s.mid"},  {window.txtSendGet, "g.mid"},
+                                                         {window.txtMain, "m.mid"},   {window.txtJoinL, "jl.wav"},
+                                                         {window.txtJoinR, "jr.wav"}, {window.txtLeaveL, "ll.wav"},
+                                                         {window.txtLeaveR, "lr.wav"}};
   for (const auto& [box, text] : expected) {
     EXPECT_EQ(box->text(), QString::fromLatin1(text)) << box->objectName().toStdString();
     box->setText(QStringLiteral("edited"));
@@ -64,15 +65,15 @@ TEST_F(LobbyTest, GuildItemsFollowTheGuildAndRank) {
     std::uint8_t rank;
     bool enabledWithoutNewGuildAndHelp;  // Shaman, Trainer, Member, Trainee, Disown, Leave
   };
-  const Case cases[] = {{"", 0, false}, {"   ", 4, false}, {"Knights", 0, true}, {"Knights", 3, true},
-                        {"Knights", 4, true}};
+  const Case cases[] = {
+      {"", 0, false}, {"   ", 4, false}, {"Knights", 0, true}, {"Knights", 3, true}, {"Knights", 4, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.guild);
     modTypes::state().LocalPlayer.Guild = QString::fromLatin1(c.guild);
     modTypes::state().LocalPlayer.GuildAccess = c.rank;
     ui::frmMain& window = lobby();
-    for (QAction* item : {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown,
-                          window.mnuLeave})
+    for (QAction* item :
+         {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown, window.mnuLeave})
       EXPECT_EQ(item->isEnabled(), c.enabledWithoutNewGuildAndHelp) << item->text().toStdString();
     EXPECT_TRUE(window.mnuNewGuild->isEnabled());
     EXPECT_TRUE(window.mnuHelp->isEnabled());
@@ -90,11 +91,12 @@ TEST_F(LobbyTest, RanksThreeAndFourEnableTheirItemsAgainOnALaterLoadStep) {
   };
   const Case cases[] = {
       {3, {window.mnuMember, window.mnuTrainee, window.mnuLeave}},
-      {4, {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown, window.mnuLeave}},
+      {4,
+       {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown, window.mnuLeave}},
   };
   for (const Case& c : cases) {
-    for (QAction* item : {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown,
-                          window.mnuLeave})
+    for (QAction* item :
+         {window.mnuShaman, window.mnuTrainer, window.mnuMember, window.mnuTrainee, window.mnuDisown, window.mnuLeave})
       item->setEnabled(false);
     modTypes::state().LocalPlayer.Guild = QStringLiteral("Knights");
     modTypes::state().LocalPlayer.GuildAccess = c.rank;

@@ -45,17 +45,28 @@ TEST_F(LobbyTest, StaffItemsCarryTheirCaptionsAndPutTheirTextIntoTheInputBox) {
     const char* text;
   };
   const Item items[] = {
-      {Staff::Creator, 0, "&Kick", "/kick "},          {Staff::Creator, 1, "&Ban", "/ban "},
-      {Staff::Creator, 2, "&Banlist", "/banlist"},     {Staff::Creator, 3, "Set &MOTD", "/motd "},
-      {Staff::Creator, 4, "&Set Access", "/setaccess "}, {Staff::Creator, 5, "&Destroy Banlist", "/destroybanlist"},
-      {Staff::Creator, 6, "&Global MSG", "\"\""},      {Staff::Creator, 7, "&Admin MSG", "= "},
-      {Staff::Developer, 0, "&Kick", "/kick "},        {Staff::Developer, 1, "&Ban", "/ban "},
-      {Staff::Developer, 2, "Ban&list", "/banlist"},   {Staff::Developer, 3, "&Set MOTD", "/motd "},
-      {Staff::Developer, 4, "&Global MSG", "\"\""},    {Staff::Developer, 5, "&Admin MSG", "= "},
-      {Staff::Programmer, 0, "&Kick", "/kick "},       {Staff::Programmer, 1, "&Ban", "/ban "},
-      {Staff::Programmer, 2, "Ban&list", "/banlist"},  {Staff::Programmer, 3, "&Global MSG", "\"\""},
-      {Staff::Programmer, 4, "&Admin MSG", "= "},      {Staff::Moniter, 0, "&Kick", "/kick "},
-      {Staff::Moniter, 1, "&Ban", "/ban "},            {Staff::Moniter, 2, "&Admin MSG", "= "},
+      {Staff::Creator, 0, "&Kick", "/kick "},
+      {Staff::Creator, 1, "&Ban", "/ban "},
+      {Staff::Creator, 2, "&Banlist", "/banlist"},
+      {Staff::Creator, 3, "Set &MOTD", "/motd "},
+      {Staff::Creator, 4, "&Set Access", "/setaccess "},
+      {Staff::Creator, 5, "&Destroy Banlist", "/destroybanlist"},
+      {Staff::Creator, 6, "&Global MSG", "\"\""},
+      {Staff::Creator, 7, "&Admin MSG", "= "},
+      {Staff::Developer, 0, "&Kick", "/kick "},
+      {Staff::Developer, 1, "&Ban", "/ban "},
+      {Staff::Developer, 2, "Ban&list", "/banlist"},
+      {Staff::Developer, 3, "&Set MOTD", "/motd "},
+      {Staff::Developer, 4, "&Global MSG", "\"\""},
+      {Staff::Developer, 5, "&Admin MSG", "= "},
+      {Staff::Programmer, 0, "&Kick", "/kick "},
+      {Staff::Programmer, 1, "&Ban", "/ban "},
+      {Staff::Programmer, 2, "Ban&list", "/banlist"},
+      {Staff::Programmer, 3, "&Global MSG", "\"\""},
+      {Staff::Programmer, 4, "&Admin MSG", "= "},
+      {Staff::Moniter, 0, "&Kick", "/kick "},
+      {Staff::Moniter, 1, "&Ban", "/ban "},
+      {Staff::Moniter, 2, "&Admin MSG", "= "},
   };
   ui::frmMain& window = lobby();
   window.show();
@@ -162,6 +173,23 @@ TEST_F(LobbyTest, ProfileAndBuddyAskAboutTheSelectedPlayer) {
   EXPECT_EQ(receivedAfterConnect(expected.size() + 1), expected);
 }
 
+TEST_F(LobbyTest, WebsitePrivateMsgGuildAndPopupItemsDoNothing) {
+  connectLobby();
+  ui::frmMain& window = lobby();
+  window.lstPlayers->addItem(QStringLiteral("ann"));
+  window.lstPlayers->setCurrentRow(0);
+  const int topLevels = int(QApplication::topLevelWidgets().size());
+  for (QAction* item :
+       {window.mnuWebsite, window.MenuPM, window.mnuNewGuild, window.mnuShaman, window.mnuTrainer, window.mnuMember,
+        window.mnuTrainee, window.mnuDisown, window.mnuLeave, window.mnuHelp, window.menuVisible, window.menuExit})
+    item->trigger();
+  modClientTCP::SendOnlineList();  // a marker: whatever the items sent would arrive before it
+  EXPECT_EQ(receivedAfterConnect(12), wire("ONLINELIST\0\xED"sv));
+  EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevels);
+  EXPECT_TRUE(app.dialogs->boxes.isEmpty());
+  EXPECT_EQ(windows().find<ui::frmMain>(), &window);
+}
+
 TEST_F(LobbyTest, DeleteAccountShowsTheOneDeleteAccountWindow) {
   lobby().mnuDelete->trigger();
   ui::frmDeleteAccount* first = windows().find<ui::frmDeleteAccount>();
@@ -178,13 +206,17 @@ TEST(LobbyCloseTest, CloseRequestFollowsTheStoredPromptSetting) {
     int answer;          // 0: no box expected
     bool ends;
   };
-  const Case cases[] = {{"1", false, Dialogs::kYes, true}, {"1", false, Dialogs::kNo, false},
-                        {"1", true, Dialogs::kNo, false},  {"0", false, 0, true},
-                        {"0", true, 0, true},              {nullptr, false, 0, true}};
+  const Case cases[] = {{"1", false, Dialogs::kYes, true},
+                        {"1", false, Dialogs::kNo, false},
+                        {"1", true, Dialogs::kNo, false},
+                        {"0", false, 0, true},
+                        {"0", true, 0, true},
+                        {nullptr, false, 0, true}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.stored ? c.stored : "missing");
     TestProgram fresh;
-    if (c.stored) UserSettings::Write(QStringLiteral("Options"), QStringLiteral("Prompt"), QString::fromLatin1(c.stored));
+    if (c.stored)
+      UserSettings::Write(QStringLiteral("Options"), QStringLiteral("Prompt"), QString::fromLatin1(c.stored));
     ui::frmMain& window = fresh.program().windows().frmMain();
     window.chkPrompt->setChecked(true);  // not applied: the stored value rules
     window.show();

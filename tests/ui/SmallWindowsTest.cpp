@@ -31,9 +31,7 @@ void OpenSeveralAndCloseOne(ui::Windows& windows, int count) {
   for (qsizetype i = 1; i < open.size(); ++i) EXPECT_TRUE(open[i] && open[i]->isVisible());
 }
 
-TEST_F(LobbyTest, ProfileWindowsAreOnePerUseAndCloseOneByOne) {
-  OpenSeveralAndCloseOne<ui::frmProfile>(windows(), 2);
-}
+TEST_F(LobbyTest, ProfileWindowsAreOnePerUseAndCloseOneByOne) { OpenSeveralAndCloseOne<ui::frmProfile>(windows(), 2); }
 
 TEST_F(LobbyTest, AboutItemOpensOneMoreAboutWindowAtEveryPick) {
   for (int i = 0; i < 3; ++i) lobby().mnuVintrel->trigger();
