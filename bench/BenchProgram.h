@@ -1,0 +1,38 @@
+#pragma once
+
+#include <unistd.h>
+
+#include <QFile>
+#include <QString>
+#include <QTemporaryDir>
+#include <functional>
+#include <memory>
+
+#include "app/Program.h"
+
+// A program for a benchmark: its own program folder with music and sound
+// off, silent devices, real ticks and boxes (none may open), and the lobby
+// socket that `newSocket` makes.
+inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
+                                                std::function<std::unique_ptr<Socket>()> newSocket,
+                                                ServerAddress server = {}) {
+  QFile config(folder.filePath(QStringLiteral("config.ini")));
+  if (config.open(QIODevice::WriteOnly)) config.write("[MUSIC]\r\nMusic=0\r\n[SOUND]\r\nSound=0\r\n");
+  Platform platform;
+  platform.programFolder = folder.path();
+  platform.server = std::move(server);
+  platform.newSocket = std::move(newSocket);
+  platform.ticks = std::make_unique<SystemTicks>();
+  platform.dialogs = std::make_unique<MessageBoxDialogs>();
+  platform.end = std::make_unique<ProcessEnd>();
+  platform.media = std::make_unique<SilentMediaControl>();
+  platform.wave = std::make_unique<SilentWaveSound>();
+  return std::make_unique<Program>(std::move(platform));
+}
+
+// This process's resident memory now, in KiB.
+inline double ResidentKiB() {
+  QFile statm(QStringLiteral("/proc/self/statm"));
+  if (!statm.open(QIODevice::ReadOnly)) return 0;
+  return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024.0;
+}

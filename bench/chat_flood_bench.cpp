@@ -1,0 +1,85 @@
+// 100,000 coloured chat lines from a loopback peer into the real client (its
+// TCP socket, the receive path, the handlers and the shown lobby's chat
+// log), timed from the first byte sent until a message sent after them has
+// been handled. Figures: lines_per_s, and the resident memory that each line
+// kept in the log costs (KiB_per_line, measured once the log holds them all).
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+
+#include "BenchProgram.h"
+#include "net/modClientTCP.h"
+#include "platform/TcpSocket.h"
+#include "support/LoopbackPeer.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr int kLines = 100000;
+
+QByteArray ChatLines() {
+  QByteArray bytes;
+  for (int i = 0; i < kLines; ++i)
+    bytes += "saymsg\0player"_ba + QByteArray::number(i % 97) + ": a line of chat number " + QByteArray::number(i) +
+             ", about as long as most\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
+  return bytes;
+}
+
+void BM_ChatFlood(benchmark::State& state) {
+  const QByteArray flood = ChatLines();
+  const QByteArray after =
+      "maxinfo\0Flood over\0"
+      "10\0"
+      "1\0"
+      "0\0\xED"_ba;
+  for (auto _ : state) {
+    LoopbackPeer peer;
+    QTemporaryDir folder;
+    std::unique_ptr<Program> program =
+        NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
+    ui::frmMain& lobby = program->windows().frmMain();
+    modClientTCP::LoadServerAddress();
+    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) {
+      state.SkipWithError("no loopback connection");
+      return;
+    }
+    lobby.show();
+    waitUntil([] { return false; }, 200);
+    const double residentBefore = ResidentKiB();
+
+    QElapsedTimer timer;
+    timer.start();
+    peer.send(flood);
+    peer.send(after);
+    const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    if (!handled || lobby.txtChat->document()->blockCount() != kLines + 1) {
+      state.SkipWithError("the flood was not handled whole");
+      return;
+    }
+    waitUntil([] { return false; }, 200);  // the last burst lands in the view
+    state.SetIterationTime(seconds);
+    state.counters["lines_per_s"] = kLines / seconds;
+    state.counters["KiB_per_line"] = (ResidentKiB() - residentBefore) / kLines;
+    state.counters["resident_MiB"] = ResidentKiB() / 1024.0;
+  }
+}
+BENCHMARK(BM_ChatFlood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QApplication::setQuitOnLastWindowClosed(false);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
