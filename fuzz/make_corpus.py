@@ -36,6 +36,21 @@ MESSAGES = {
     "prompt": message(b"prompt", b"Play again?", b"17") + message(b"prompt", b"Sure?", b"abc") + message(b"prompt"),
     "framing": b"\xed\xed" + b"news" + END + b"saymsg\x00caf\xed au lait\x00" + END + b"unfinished",
     "unknown": message(b"nosuchthing", b"a") + message(b"") + message(b" maxinfo", b"x"),
+    # A whole session, so that the fuzzer starts from every window at once.
+    "session": message(b"maxinfo", b"Lobby", b"100", b"10", b"0") + message(b"loginok", b"1")
+    + message(b"news", b"Welcome") + message(b"onlinelist", b"2", b"ann", b"x", b"bob", b"x")
+    + message(b"roomdata", b"1", b"r", b"Chess", b"d", b"3", b"0", b"9", b"x") + message(b"saymsg", b"hi", b"4")
+    + message(b"playerstatspacket", b"ann", b"5", b"", b"", b"", b"", b"", b"", b"", b"K", b"4")
+    + message(b"gameslist", b"3", b"Chess", b"Go") + message(b"prompt", b"Join?", b"42")
+    + message(b"alertmsg", b"Bye"),
+    # The message of the day replaces the log in the middle of a burst of lines.
+    "news-in-burst": message(b"saymsg", b"a", b"1") + message(b"news", b"motd") + message(b"playeraway", b"b", b"c")
+    + message(b"saymsg", b"d", b"2"),
+    # Qt's mark of a modified window in a caption, which must show as text.
+    "caption-marks": message(b"maxinfo", b"[*][[*]]", b"3", b"1", b"0") + message(b"loginok", b"1")
+    + message(b"loginok", b"-1"),
+    # Boxes that nest inside each other's event loops.
+    "nested-dialogs": b"".join(message(k, b"t", b"1") for k in (b"alertmsg", b"plainmsg", b"prompt") * 4),
 }
 
 

@@ -19,6 +19,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <memory>
 
 namespace {
@@ -56,7 +58,9 @@ std::unique_ptr<Program> newProgram() {
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   qputenv("QT_QPA_PLATFORM", "offscreen");
   qputenv("SDL_AUDIODRIVER", "dummy");
-  static QApplication app(*argc, *argv);
+  // Never destroyed: at exit, Qt's own statics may already be gone, and a
+  // QApplication torn down after them crashes.
+  new QApplication(*argc, *argv);
   QApplication::setQuitOnLastWindowClosed(false);
   programFolder = new QTemporaryDir();
   // The settings folders too, so the password key and the Prompt setting stay
@@ -85,6 +89,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QCoreApplication::processEvents();
   }
   QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+  // Every window went with its program: none may outlive it.
+  if (const qsizetype left = QApplication::topLevelWidgets().size()) {
+    fprintf(stderr, "%lld windows outlived their program\n", static_cast<long long>(left));
+    abort();
+  }
   writeConfig(programFolder->path());
   return 0;
 }
