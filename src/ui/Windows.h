@@ -16,6 +16,7 @@ class frmDeleteAccount;
 class frmLogin;
 class frmMain;
 class frmSendGetData;
+class frmStart;
 
 // The window registry. A single-instance window is created on first use and
 // its load step runs right then, hidden, after the window is registered, so a
@@ -34,6 +35,7 @@ class Windows {
   ui::frmAccount& frmAccount();
   ui::frmDeleteAccount& frmDeleteAccount();
   ui::frmSendGetData& frmSendGetData();
+  ui::frmStart& frmStart();
 
   // The window if it exists; creates nothing.
   template <class W>

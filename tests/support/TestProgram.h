@@ -17,6 +17,7 @@ class TestProgram {
   struct Options {
     bool writeConfig = true;    // the shipped config.ini in the program folder
     bool realTicks = true;      // false: FakeTicks that a test drives
+    bool serverListening = true;  // false: the connection goes to a port nobody listens on
   };
   TestProgram();
   explicit TestProgram(Options options);

@@ -1,0 +1,49 @@
+#include "ui/FixedWindow.h"
+
+#include <QGuiApplication>
+#include <QLayout>
+#include <QScreen>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+// The frame of a fixed tool window the sizes were designed with.
+constexpr int kBorderPixels = 3;
+constexpr int kCaptionPixels = 17;
+}  // namespace
+
+void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
+  const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
+  window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QSize size(TwipsToPixels(widthTwips) - 2 * kBorderPixels,
+             TwipsToPixels(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  // The sizes were designed for a smaller system font: grow where this
+  // one needs more room rather than cut captions off.
+  if (QLayout* layout = window.layout()) {
+    size = size.expandedTo(layout->minimumSize());
+    if (layout->hasHeightForWidth()) size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+  }
+  window.setFixedSize(size);
+  if (placement == Placement::ScreenCentre) CentreOnScreen(window);
+}
+
+void CentreOnScreen(QWidget& window) {
+  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  if (!screen) return;
+  QRect frame = window.frameGeometry();
+  frame.moveCenter(screen->availableGeometry().center());
+  window.move(frame.topLeft());
+}
+
+void SetKeyboardOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : order) {
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+}  // namespace ui
