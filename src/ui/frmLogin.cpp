@@ -120,7 +120,8 @@ void frmLogin::Load() {
 Form::CloseVerdict frmLogin::QueryUnload() {
   const QWidgetList windows = QApplication::topLevelWidgets();
   endAfterTeardown_ = std::none_of(windows.begin(), windows.end(), [this](const QWidget* window) {
-    return window != this && window->isVisible() && !(window->windowType() & (Qt::Popup | Qt::ToolTip));
+    const Qt::WindowType type = window->windowType();
+    return window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
   });
   return CloseVerdict::Unload;
 }

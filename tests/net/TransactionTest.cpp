@@ -45,6 +45,7 @@ struct LoginCase {
   QString typedName;
   QByteArray expected;  // bare name, login message, the lobby's online-list request
 };
+void PrintTo(const LoginCase& row, std::ostream* out) { *out << row.label; }
 
 class LoginTransaction : public testing::TestWithParam<LoginCase> {};
 
@@ -158,6 +159,7 @@ struct FailureCase {
   QString box;
   std::function<QWidget*()> hiddenWindow;  // shown again before the box opens
 };
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.label; }
 
 class FailedTransaction : public testing::TestWithParam<FailureCase> {};
 
