@@ -5,6 +5,13 @@
 namespace Framing {
 
 void Framer::append(QByteArrayView bytes) {
+  if (head_ == buffer_.size()) {
+    // Everything was consumed: start over in the same allocation.
+    buffer_.resize(0);
+    head_ = 0;
+    scanned_ = 0;
+    tailStart_ = 0;
+  }
   // Drop the consumed front only once it outweighs the rest, so compaction
   // costs amortised constant time per byte.
   if (head_ > 0 && head_ >= buffer_.size() - head_) {
@@ -24,7 +31,7 @@ void Framer::dropUnterminated() {
   if (head_ == buffer_.size()) clear();
 }
 
-std::optional<QByteArray> Framer::next() {
+std::optional<QByteArrayView> Framer::next() {
   const qsizetype from = head_ + scanned_;
   const qsizetype size = buffer_.size();
   const void* hit = size > from ? std::memchr(buffer_.constData() + from, kPacketEndByte, std::size_t(size - from)) : nullptr;
@@ -33,10 +40,9 @@ std::optional<QByteArray> Framer::next() {
     return std::nullopt;
   }
   const qsizetype end = static_cast<const char*>(hit) - buffer_.constData();
-  QByteArray message = buffer_.sliced(head_, end - head_);
+  const QByteArrayView message(buffer_.constData() + head_, end - head_);
   head_ = end + 1;
   scanned_ = 0;
-  if (head_ == buffer_.size()) clear();
   return message;
 }
 

@@ -29,13 +29,16 @@ inline constexpr char kPacketEndByte = '\xED';
 
 // Reassembles messages from the bytes of a stream. Linear in the bytes
 // received: the part already known to hold no PacketEnd is never searched
-// again, and a message is copied out only once. Each call of next() starts
-// from the shared state, so a nested reader continues where another stopped.
+// again, and a message is copied out only once, by its reader. Each call of
+// next() starts from the shared state, so a nested reader continues where
+// another stopped.
 class Framer {
  public:
   void append(QByteArrayView bytes);
   // The next complete message without its PacketEnd; empty messages too.
-  std::optional<QByteArray> next();
+  // The view stays valid until the next append, dropUnterminated or clear,
+  // so a reader copies it out before anything can append again.
+  std::optional<QByteArrayView> next();
   // Bytes received and not yet cut into messages.
   qsizetype pendingSize() const { return buffer_.size() - head_; }
   // Bytes after the last PacketEnd received: the message still unfinished.

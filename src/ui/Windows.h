@@ -60,7 +60,7 @@ class Windows {
   // False when the close request refused, or ended the program.
   bool Unload(Form& window);
 
- private:
+  // Any single-instance window by its type; the accessors above name them.
   template <class W>
   W& single() {
     if (W* existing = find<W>()) return *existing;
@@ -70,6 +70,7 @@ class Windows {
     window->Load();
     return *window;
   }
+ private:
   void adopt(Form& window);
   class CloseInterceptor;
 

@@ -9,7 +9,7 @@ namespace {
 
 QList<QByteArray> drain(Framer& framer) {
   QList<QByteArray> out;
-  while (auto message = framer.next()) out << *message;
+  while (auto message = framer.next()) out << message->toByteArray();
   return out;
 }
 

@@ -4,6 +4,8 @@
 #include <QElapsedTimer>
 #include <QThread>
 
+#include <utility>
+
 bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer timer;
   timer.start();
@@ -39,8 +41,21 @@ const QByteArray& LoopbackPeer::received() {
   return received_;
 }
 
+QByteArray LoopbackPeer::takeReceived() {
+  QCoreApplication::processEvents();
+  return std::exchange(received_, {});
+}
+
 bool LoopbackPeer::waitForReceived(qsizetype size, int timeoutMs) {
   return waitUntil([&] { return received_.size() >= size; }, timeoutMs);
+}
+
+void LoopbackPeer::waitUntilQuiet(int quietMs) {
+  qsizetype seen = -1;
+  while (seen != received_.size()) {
+    seen = received_.size();
+    waitUntil([&] { return received_.size() != seen; }, quietMs);
+  }
 }
 
 bool LoopbackPeer::waitForClient(int timeoutMs) {

@@ -21,9 +21,13 @@ class LoopbackPeer {
 
   // Everything received on every connection so far, in arrival order.
   const QByteArray& received();
+  // What has arrived so far, emptying the record.
+  QByteArray takeReceived();
   // Pumps the event loop until `size` bytes have arrived or the time is up.
   bool waitForReceived(qsizetype size, int timeoutMs = 5000);
   bool waitForClient(int timeoutMs = 5000);
+  // Pumps the event loop until nothing more has arrived for quietMs.
+  void waitUntilQuiet(int quietMs = 150);
   // Sends to the newest connection and flushes.
   void send(const QByteArray& bytes);
   void disconnectClient();

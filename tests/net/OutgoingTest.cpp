@@ -1,0 +1,95 @@
+#include "support/TestProgram.h"
+#include "core/BuildSettings.h"
+#include "core/Dates.h"
+#include "core/Ansi.h"
+#include "net/modClientTCP.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+namespace tcp = modClientTCP;
+
+namespace {
+
+QByteArray loginTail() {
+  return "1\0"
+         "0\0"
+         "0\0"_ba +
+         BuildSettings::kClientId1 + '\0' + BuildSettings::kClientId2 + '\0' + BuildSettings::kClientId3 + '\0' +
+         BuildSettings::kClientId4 + '\0' + '\xED';
+}
+
+class Outgoing : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tcp::LoadServerAddress();
+    ASSERT_TRUE(tcp::ConnectToServer());
+    ASSERT_TRUE(test.peer.waitForClient());
+    // Whatever the lobby's load step sent while it was being created.
+    test.peer.waitUntilQuiet();
+    test.peer.takeReceived();
+  }
+
+  QByteArray sent(const std::function<void()>& build, qsizetype expectedSize) {
+    build();
+    test.peer.waitForReceived(expectedSize);
+    return test.peer.takeReceived();
+  }
+
+  TestProgram test;
+};
+
+TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
+  const QByteArray today = Ansi::encode(Dates::TodayText());
+  const struct {
+    const char* what;
+    std::function<void()> build;
+    QByteArray bytes;
+  } cases[] = {
+      {"say", [] { tcp::SendSay(u"abc"_s); }, "saymsg\0abc\0\xED"_ba},
+      {"say keeps spaces", [] { tcp::SendSay(u" a "_s); }, "saymsg\0 a \0\xED"_ba},
+      {"global", [] { tcp::SendGlobal(u"g"_s); }, "globalmsg\0g\0\xED"_ba},
+      {"broadcast", [] { tcp::SendBroadcast(u"b"_s); }, "broadcastmsg\0b\0\xED"_ba},
+      {"emote", [] { tcp::SendEmote(u"waves"_s); }, "emotemsg\0waves\0\xED"_ba},
+      {"player message: name first", [] { tcp::SendPlayerMsg(u"hi"_s, u"bob"_s); }, "playermsg\0bob\0hi\0\xED"_ba},
+      {"admin", [] { tcp::SendAdminMsg(u"x"_s); }, "adminmsg\0x\0\xED"_ba},
+      {"set access", [] { tcp::SendSetAccess(u"bob"_s, 3); }, "SETACCESS\0bob\0" "3\0\xED"_ba},
+      {"set access 255", [] { tcp::SendSetAccess(u"bob"_s, 255); }, "SETACCESS\0bob\0" "255\0\xED"_ba},
+      {"kick", [] { tcp::SendKick(u"bob"_s); }, "KICKPLAYER\0bob\0\xED"_ba},
+      {"ban", [] { tcp::SendBan(u"bob"_s); }, "BANPLAYER\0bob\0\xED"_ba},
+      {"ban list", [] { tcp::SendBanList(); }, "BANLIST\0\xED"_ba},
+      {"who", [] { tcp::SendWhosOnline(); }, "WHOSONLINE\0\xED"_ba},
+      {"online list", [] { tcp::SendOnlineList(); }, "ONLINELIST\0\xED"_ba},
+      {"motd", [] { tcp::SendSetMotd(u"Hello "_s); }, "SETMOTD\0Hello \0\xED"_ba},
+      {"ban destroy", [] { tcp::SendBanDestroy(); }, "BANDESTROY\0\xED"_ba},
+      {"delete account trims", [] { tcp::SendDeleteAccount(u" bob "_s, u"  "_s); }, "delimaccounted\0bob\0\0\xED"_ba},
+      {"login trims the name and password",
+       [] { tcp::SendLogin(u"bob "_s, u" pw"_s); },
+       "logination\0bob\0pw\0"_ba + loginTail()},
+      {"new account: location before real name, all trimmed",
+       [] {
+         tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u" Real "_s, u"Town"_s, u"w"_s, u""_s, u" hi "_s, u"0"_s);
+       },
+       "newfaccountied\0bob\0pw\0Town\0Real\0w\0\0" "0\0"_ba + today + "\0hi\0\xED"_ba},
+      {"Windows-1252 text", [] { tcp::SendSay(u"caf\u00e9 \u20ac"_s); }, "saymsg\0caf\xE9 \x80\0\xED"_ba},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    EXPECT_EQ(sent(c.build, c.bytes.size()), c.bytes);
+  }
+}
+
+TEST_F(Outgoing, NothingIsSentOrShownWhileClosed) {
+  tcp::LobbySocket().Close();
+  ASSERT_FALSE(tcp::IsConnected());
+  tcp::SendSay(u"lost"_s);
+  tcp::SendBanList();
+  tcp::SendLogin(u"bob"_s, u"pw"_s);
+  test.peer.waitUntilQuiet();
+  EXPECT_TRUE(test.peer.takeReceived().isEmpty());
+  EXPECT_TRUE(test.dialogs->boxes.isEmpty());
+}
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "core/Ansi.h"
+#include "net/modClientTCP.h"
+#include "platform/Socket.h"
+#include "platform/Yield.h"
+#include "support/TestProgram.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace Qt::StringLiterals;
+namespace tcp = modClientTCP;
+
+namespace {
+
+// A connected program whose complete messages are recorded instead of handled.
+class Receive : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    tcp::LoadServerAddress();
+    ASSERT_TRUE(tcp::ConnectToServer());
+    ASSERT_TRUE(test.peer.waitForClient());
+    tcp::state().packetHandler = [this](const QString& message) {
+      handled << message;
+      if (onMessage) onMessage(message);
+    };
+  }
+
+  bool waitForHandled(qsizetype count) {
+    return waitUntil([&] { return handled.size() >= count; });
+  }
+  // Lets the client take in everything in flight, then reports what it handled.
+  QStringList settle() {
+    test.peer.waitUntilQuiet();
+    waitUntil([] { return false; }, 100);
+    return handled;
+  }
+
+  TestProgram test;
+  QStringList handled;
+  std::function<void(const QString&)> onMessage;
+};
+
+QString text(const QByteArray& bytes) { return Ansi::decode(bytes); }
+
+TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
+  const struct {
+    const char* what;
+    QList<QByteArray> pieces;
+    QList<QByteArray> messages;
+  } cases[] = {
+      {"two in one arrival", {"a\0" "1\0\xED" "b\0" "2\0\xED"_ba}, {"a\0" "1\0"_ba, "b\0" "2\0"_ba}},
+      {"three pieces", {"say"_ba, "msg\0h"_ba, "i\0\xED"_ba}, {"saymsg\0hi\0"_ba}},
+      {"empty messages are dropped", {"\xED"_ba, "\xED\xED"_ba, "x\xED\xED"_ba}, {"x"_ba}},
+      {"a keyword alone", {"news\xED"_ba}, {"news"_ba}},
+      {"the letter U+00ED ends a message early",
+       {"saymsg\0caf\xED au lait\0\xED"_ba},
+       {"saymsg\0caf"_ba, " au lait\0"_ba}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handled.clear();
+    for (const QByteArray& piece : c.pieces) {
+      test.peer.send(piece);
+      settle();
+    }
+    QStringList expected;
+    for (const QByteArray& message : c.messages) expected << text(message);
+    EXPECT_EQ(handled, expected);
+    EXPECT_EQ(tcp::state().RecvBuffer.pendingSize(), 0);
+  }
+}
+
+TEST_F(Receive, AnUnfinishedMessageSurvivesAReconnect) {
+  test.peer.send("saym"_ba);
+  settle();
+  test.peer.disconnectClient();
+  ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }));
+  ASSERT_TRUE(tcp::ConnectToServer());
+  ASSERT_TRUE(waitUntil([&] { return test.peer.connectionCount() == 2 && test.peer.hasClient(); }));
+  test.peer.send("sg\0hi\0\xED"_ba);
+  ASSERT_TRUE(waitForHandled(1));
+  EXPECT_EQ(handled, QStringList{text("saymsg\0hi\0"_ba)});
+}
+
+TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
+  QStringList order;
+  onMessage = [&](const QString& message) {
+    order << u"begin "_s + message;
+    if (message == u"first"_s) {
+      test.peer.send("second\xED" "third\xED"_ba);
+      // As a modal box would: the event loop runs until the rest has come.
+      for (int i = 0; i < 2000 && !handled.contains(u"third"_s); ++i) {
+        Yield();
+        QThread::msleep(1);
+      }
+    }
+    order << u"end "_s + message;
+  };
+  test.peer.send("first\xED"_ba);
+  ASSERT_TRUE(waitForHandled(3));
+  EXPECT_EQ(order, (QStringList{u"begin first"_s, u"begin second"_s, u"end second"_s, u"begin third"_s,
+                                u"end third"_s, u"end first"_s}));
+  EXPECT_EQ(settle().size(), 3);
+}
+
+TEST_F(Receive, AFloodOfHandlersThatYieldStaysBoundedAndLosesNothing) {
+  int deepest = 0;
+  onMessage = [&](const QString&) {
+    deepest = std::max(deepest, tcp::state().receiveDepth);
+    for (int i = 0; i < 3; ++i) Yield();
+  };
+  QByteArray flood;
+  QStringList expected;
+  for (int i = 0; i < 2000; ++i) {
+    flood += "alertmsg\0"_ba + QByteArray::number(i) + "\0\xED"_ba;
+    expected << u"alertmsg\0"_s + QString::number(i) + u"\0"_s;
+  }
+  for (qsizetype at = 0; at < flood.size(); at += 97) test.peer.send(flood.mid(at, 97));
+  ASSERT_TRUE(waitForHandled(expected.size()));
+  EXPECT_EQ(handled, expected);
+  EXPECT_LE(deepest, 8);
+  EXPECT_GT(deepest, 1);  // the handlers really nested
+}
+
+TEST_F(Receive, AServerThatNeverEndsItsMessageLosesItsConnection) {
+  test.peer.send("saymsg\0ok\0\xED"_ba);
+  const QByteArray endless(4 * 1024 * 1024 + 1, 'x');
+  test.peer.send(endless);
+  ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }, 20000));
+  EXPECT_EQ(handled, QStringList{text("saymsg\0ok\0"_ba)});
+  EXPECT_LT(tcp::state().RecvBuffer.pendingSize(), 4 * 1024 * 1024);
+}
+
+TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {
+  const QByteArray big = "saymsg\0"_ba + QByteArray(4 * 1024 * 1024 - 16, 'y') + "\0\xED"_ba;
+  test.peer.send(big);
+  ASSERT_TRUE(waitForHandled(1));
+  EXPECT_TRUE(tcp::IsConnected());
+  EXPECT_EQ(handled.first().size(), big.size() - 1);
+}
+
+}  // namespace
