@@ -30,7 +30,10 @@ frmDeleteAccount::frmDeleteAccount()
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(txtPass, 1, 1);
   grid->addWidget(cmdCancel, 1, 2);
+  grid->setColumnStretch(1, 1);
 
+  // Room for a name; the window grows past its designed width if need be.
+  for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(100);
   SetKeyboardOrder({txtName, txtPass, cmdDelete, cmdCancel});
   txtName->setFocus();
 
