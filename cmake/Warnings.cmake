@@ -14,3 +14,7 @@ if(VINTREL_SANITIZE)
   add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
   add_link_options(-fsanitize=address,undefined)
 endif()
+if(VINTREL_FUZZ)
+  # Coverage for the fuzzer in every library; only fuzz targets link its main.
+  add_compile_options(-fsanitize=fuzzer-no-link)
+endif()

@@ -40,9 +40,11 @@ void ReceiveData(std::int64_t bytes) {
   const DepthGuard guard(s.receiveDepth);
   // Each pass starts from the shared buffer as the last handler left it: a
   // nested run may have taken messages meanwhile.
+  QString text;  // reused: most handlers keep no copy, so its capacity serves the next message
   while (auto message = s.RecvBuffer.next()) {
     if (message->isEmpty()) continue;
-    const QString text = Ansi::decode(*message);
+    text.resize(0);
+    Ansi::decodeAppend(*message, text);
     if (s.packetHandler)
       s.packetHandler(text);
     else
