@@ -25,13 +25,22 @@ void downBox(const QString& text) {
 
 const QString kServerDown = QStringLiteral("Sorry, the server seems to be down.");
 
+QWidget& accountWindow() { return windows().frmAccount(); }
+QWidget& deleteWindow() { return windows().frmDeleteAccount(); }
+QWidget& loginWindow() { return windows().frmLogin(); }
+
+// The connection step. When it fails, the window the transaction started
+// from is shown again, then the box; the transaction ends when it is closed.
+bool connectedElseBackTo(QWidget& (*startWindow)(), const QString& downText) {
+  if (modClientTCP::ConnectToServer()) return true;
+  startWindow().show();
+  downBox(downText);
+  return false;
+}
+
 void CreateAccount() {
-  windows().frmAccount().hide();
-  if (!modClientTCP::ConnectToServer()) {
-    windows().frmAccount().show();
-    downBox(kServerDown);
-    return;
-  }
+  accountWindow().hide();
+  if (!connectedElseBackTo(accountWindow, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending new account information..."));
   const ui::frmAccount& account = windows().frmAccount();
   modClientTCP::SendNewAccount(account.txtName->text(), account.txtPassword->text(), account.txtRealName->text(),
@@ -43,12 +52,8 @@ void CreateAccount() {
 }
 
 void DeleteAccount() {
-  windows().frmDeleteAccount().hide();
-  if (!modClientTCP::ConnectToServer()) {
-    windows().frmDeleteAccount().show();
-    downBox(kServerDown);
-    return;
-  }
+  deleteWindow().hide();
+  if (!connectedElseBackTo(deleteWindow, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending account deletion request ..."));
   const ui::frmDeleteAccount& form = windows().frmDeleteAccount();
   modClientTCP::SendDeleteAccount(form.txtName->text(), form.txtPass->text());
@@ -63,11 +68,10 @@ void DeleteAccount() {
 }
 
 void LogIn() {
-  if (!modClientTCP::ConnectToServer()) {
-    windows().frmLogin().show();
-    downBox(QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes."));
+  if (!connectedElseBackTo(
+          loginWindow,
+          QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))
     return;
-  }
   // The bare user name, as typed, unframed. A connection lost in this very
   // instant drops it, like every other send.
   if (modClientTCP::IsConnected()) modClientTCP::LobbySocket().SendData(windows().frmLogin().txtName->text());
@@ -89,13 +93,17 @@ void AccountAction(int code) {
   windows().frmSendGetData().show();
   SetStatus(QStringLiteral("Connecting to server..."));
   switch (code) {
-    case kCreateAccount: return CreateAccount();
-    case kDeleteAccount: return DeleteAccount();
+    case kCreateAccount:
+      return CreateAccount();
+    case kDeleteAccount:
+      return DeleteAccount();
     case kLogin:
-      windows().frmLogin().hide();
+      loginWindow().hide();
       return LogIn();
-    case kAutoLogin: return LogIn();
-    default: return;
+    case kAutoLogin:
+      return LogIn();
+    default:
+      return;
   }
 }
 

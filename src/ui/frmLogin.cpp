@@ -49,9 +49,9 @@ frmLogin::frmLogin()
       chkRemember(Named(new QCheckBox(QStringLiteral("Remember me?"), this), "chkRemember")),
       chkAutoLogin(Named(new QCheckBox(QStringLiteral("Auto-login?"), this), "chkAutoLogin")),
       Line1(Named(new QFrame(this), "Line1")),
-      Label3(Named(new QLabel(QStringLiteral("Don't have a Vintrel account? No problem, just click the button below."),
-                              this),
-                   "Label3")),
+      Label3(Named(
+          new QLabel(QStringLiteral("Don't have a Vintrel account? No problem, just click the button below."), this),
+          "Label3")),
       cmdAccount(Named(new QPushButton(QStringLiteral("New Account"), this), "cmdAccount")) {
   setWindowTitle(QStringLiteral("Login - Vintrel"));
 

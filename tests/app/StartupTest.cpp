@@ -53,7 +53,8 @@ class CreationLog : public QObject {
 };
 
 void setConfig(const TestProgram& test, const char* section, const char* key, const QString& value) {
-  ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value, test.file(QStringLiteral("config.ini")));
+  ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value,
+                   test.file(QStringLiteral("config.ini")));
 }
 
 void rememberLogin(const TestProgram& test, const QString& name, const QString& password) {
@@ -102,8 +103,8 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
 
   // The nested run of the lobby's load step sends one request, the outer
   // run, finding the connection open, the other.
-  const QByteArray bytes = row.autoLogin ? "ann" + Wire::Login("ann", "pw") + Wire::kOnlineList + Wire::kOnlineList
-                                         : QByteArray();
+  const QByteArray bytes =
+      row.autoLogin ? "ann" + Wire::Login("ann", "pw") + Wire::kOnlineList + Wire::kOnlineList : QByteArray();
   test.peer.waitForReceived(bytes.size() + 1, 200);
   EXPECT_EQ(test.peer.received(), bytes);
 }
@@ -111,7 +112,8 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
 INSTANTIATE_TEST_SUITE_P(
     Music, StartUpOrder,
     testing::Values(StartCase{"MusicOnStartTune", "1", "start.mid", false, kPlaying, QStringLiteral("lobby.mid")},
-                    StartCase{"MusicOnStartTuneAutoLogin", "1", "start.mid", true, kPlaying, QStringLiteral("lobby.mid")},
+                    StartCase{"MusicOnStartTuneAutoLogin", "1", "start.mid", true, kPlaying,
+                              QStringLiteral("lobby.mid")},
                     StartCase{"MusicOff", "0", "start.mid", false, kConnecting, QString()},
                     StartCase{"MusicOffAutoLogin", "0", "start.mid", true, kConnecting, QString()},
                     StartCase{"EmptyStartTune", "1", "", false, kConnecting, QStringLiteral("lobby.mid")},
@@ -156,11 +158,12 @@ TEST_P(NoServer, SaysSoAndEndsWithoutTeardown) {
 INSTANTIATE_TEST_SUITE_P(
     Start, NoServer,
     testing::Values(NoServerCase{"Plain", false, {kNoConnection + u" | Vintrel1.0"}},
-                    NoServerCase{"AutoLogin",
-                                 true,
-                                 {QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few "
-                                                 "minutes. | Vintrel"),
-                                  kNoConnection + u" | Vintrel1.0"}}),
+                    NoServerCase{
+                        "AutoLogin",
+                        true,
+                        {QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few "
+                                        "minutes. | Vintrel"),
+                         kNoConnection + u" | Vintrel1.0"}}),
     CaseLabel());
 
 TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {

@@ -64,11 +64,11 @@ TEST_P(LoginTransaction, SendsBareNameThenLoginAndShowsTheLobby) {
   EXPECT_TRUE(test.dialogs->boxes.isEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Names, LoginTransaction,
-    testing::Values(LoginCase{"TrailingSpace", QStringLiteral("bob "), "bob " + Wire::Login("bob", "pw") + Wire::kOnlineList},
-                    LoginCase{"Empty", QString(), Wire::Login("", "pw") + Wire::kOnlineList}),
-    CaseLabel());
+INSTANTIATE_TEST_SUITE_P(Names, LoginTransaction,
+                         testing::Values(LoginCase{"TrailingSpace", QStringLiteral("bob "),
+                                                   "bob " + Wire::Login("bob", "pw") + Wire::kOnlineList},
+                                         LoginCase{"Empty", QString(), Wire::Login("", "pw") + Wire::kOnlineList}),
+                         CaseLabel());
 
 TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
   TestProgram test;
@@ -96,8 +96,8 @@ TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnect
   account.txtMessage->setPlainText(QStringLiteral("hi\nthere"));
   AccountAction(kCreateAccount);
 
-  const QByteArray expected = Wire::Message({"newfaccountied", "bob", "pw", "Hull", "Bob Stone", "bob.example", "",
-                                             "0", Ansi::encode(Dates::TodayText()), "hi\r\nthere"});
+  const QByteArray expected = Wire::Message({"newfaccountied", "bob", "pw", "Hull", "Bob Stone", "bob.example", "", "0",
+                                             Ansi::encode(Dates::TodayText()), "hi\r\nthere"});
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
@@ -184,7 +184,8 @@ TEST_P(FailedTransaction, ShowsTheWindowAgainThenTheBox) {
 }
 
 const QString kDown = QStringLiteral("Sorry, the server seems to be down.");
-const QString kLoginDown = QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.");
+const QString kLoginDown =
+    QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.");
 
 INSTANTIATE_TEST_SUITE_P(
     NoServer, FailedTransaction,

@@ -106,8 +106,10 @@ TEST_P(LeaveNewAccount, OnlyCancelShowsTheLoginWindow) {
   windows().frmMain().show();  // opened during a lobby visit
   ui::frmAccount& account = windows().frmAccount();
   account.show();
-  if (GetParam().byCancel) account.cmdCancel->click();
-  else account.close();
+  if (GetParam().byCancel)
+    account.cmdCancel->click();
+  else
+    account.close();
   EXPECT_EQ(windows().find<ui::frmAccount>(), nullptr);
   EXPECT_EQ(windows().frmLogin().isVisible(), GetParam().loginShown);
   EXPECT_TRUE(windows().frmMain().isVisible());
@@ -136,7 +138,7 @@ TEST(AccountWindows, CaptionsAndKeyboardOrder) {
   EXPECT_EQ(form.txtPass->echoMode(), QLineEdit::Normal);
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));  // not in the task bar
   EXPECT_EQ(KeyboardOrder(form.txtName), (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"),
-                                                       QStringLiteral("cmdDelete"), QStringLiteral("cmdCancel")}));
+                                                      QStringLiteral("cmdDelete"), QStringLiteral("cmdCancel")}));
 }
 
 }  // namespace

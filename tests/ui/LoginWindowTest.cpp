@@ -37,8 +37,10 @@ QStringList rememberKeys(const TestProgram& test) {
   bool inSection = false;
   for (const QByteArray& line : test.readFile(QStringLiteral("config.ini")).split('\n')) {
     const QString text = QString::fromLatin1(line).trimmed();
-    if (text.startsWith(u'[')) inSection = text == u"[Remember]";
-    else if (inSection && text.contains(u'=')) keys << text.section(u'=', 0, 0);
+    if (text.startsWith(u'['))
+      inSection = text == u"[Remember]";
+    else if (inSection && text.contains(u'='))
+      keys << text.section(u'=', 0, 0);
   }
   return keys;
 }
@@ -60,8 +62,10 @@ TEST_P(LoginLoad, RestoresTheRememberedLogin) {
   const QString password = QString::fromLatin1(row.password);
   writeKey(test, "Remember", QString::fromLatin1(row.remember));
   writeKey(test, "Name", QString::fromLatin1(row.name));
-  if (row.protect) ModINI::WriteRememberedPassword(password, config(test));
-  else writeKey(test, "Password", password);
+  if (row.protect)
+    ModINI::WriteRememberedPassword(password, config(test));
+  else
+    writeKey(test, "Password", password);
 
   const ui::frmLogin& login = windows().frmLogin();
   EXPECT_EQ(login.txtName->text(), QString::fromLatin1(row.shownName));
@@ -73,15 +77,14 @@ TEST_P(LoginLoad, RestoresTheRememberedLogin) {
   EXPECT_FALSE(login.isVisible());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Remember, LoginLoad,
-    testing::Values(
-        LoadCase{"Protected", "1", " ann ", "s3 cret", true, " ann ", "s3 cret", true},
-        LoadCase{"EmptyPassword", "1", "ann", "", true, "ann", "", true},
-        LoadCase{"ClearPasswordFromOlderFile", "1", "ann", "old", false, "ann", "old", true},
-        LoadCase{"Off", "0", "ann", "pw", true, "", "", false},
-        LoadCase{"NotANumber", "yes", "ann", "pw", true, "", "", false}),
-    CaseLabel());
+INSTANTIATE_TEST_SUITE_P(Remember, LoginLoad,
+                         testing::Values(LoadCase{"Protected", "1", " ann ", "s3 cret", true, " ann ", "s3 cret", true},
+                                         LoadCase{"EmptyPassword", "1", "ann", "", true, "ann", "", true},
+                                         LoadCase{"ClearPasswordFromOlderFile", "1", "ann", "old", false, "ann", "old",
+                                                  true},
+                                         LoadCase{"Off", "0", "ann", "pw", true, "", "", false},
+                                         LoadCase{"NotANumber", "yes", "ann", "pw", true, "", "", false}),
+                         CaseLabel());
 
 TEST(LoginWindow, MasksThePasswordAndKeepsItsKeyboardOrder) {
   TestProgram test;
@@ -91,8 +94,10 @@ TEST(LoginWindow, MasksThePasswordAndKeepsItsKeyboardOrder) {
   EXPECT_EQ(login.txtPass->style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, login.txtPass), u'*');
   EXPECT_TRUE(login.cmdLogin->isDefault());
 
-  EXPECT_EQ(KeyboardOrder(login.txtName), (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"), QStringLiteral("cmdLogin"), QStringLiteral("cmdExit"), QStringLiteral("cmdAccount"),
-                                QStringLiteral("chkRemember"), QStringLiteral("chkAutoLogin")}));
+  EXPECT_EQ(KeyboardOrder(login.txtName),
+            (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"), QStringLiteral("cmdLogin"),
+                         QStringLiteral("cmdExit"), QStringLiteral("cmdAccount"), QStringLiteral("chkRemember"),
+                         QStringLiteral("chkAutoLogin")}));
 }
 
 TEST(LoginWindow, PasswordEnablesLoginAndEnterPressesIt) {
@@ -163,13 +168,19 @@ TEST_P(LoginWrites, AfterTheTransactionInOrder) {
   EXPECT_EQ(readKey(test, "AutoLogin"), row.autoLoginValue);
 }
 
-const QStringList kAllKeys = {QStringLiteral("Remember"), QStringLiteral("Name"), QStringLiteral("Password"), QStringLiteral("AutoLogin")};
+const QStringList kAllKeys = {QStringLiteral("Remember"), QStringLiteral("Name"), QStringLiteral("Password"),
+                              QStringLiteral("AutoLogin")};
 
 INSTANTIATE_TEST_SUITE_P(
     Remember, LoginWrites,
     testing::Values(WriteCase{"WithAutoLogin", true, true, kAllKeys, QStringLiteral("bob "), QStringLiteral("1")},
                     WriteCase{"WithoutAutoLogin", true, false, kAllKeys, QStringLiteral("bob "), QStringLiteral("0")},
-                    WriteCase{"Off", false, false, {QStringLiteral("Remember"), QStringLiteral("Name"), QStringLiteral("Password")}, QString(), QString()}),
+                    WriteCase{"Off",
+                              false,
+                              false,
+                              {QStringLiteral("Remember"), QStringLiteral("Name"), QStringLiteral("Password")},
+                              QString(),
+                              QString()}),
     CaseLabel());
 
 TEST(LoginWindow, RememberUncheckedKeepsAutoLogin) {
