@@ -135,7 +135,7 @@ void frmLogin::Teardown() {
 
 void frmLogin::keyPressEvent(QKeyEvent* event) {
   const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
-  if (enter && event->modifiers() == Qt::NoModifier) {
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
     if (cmdLogin->isEnabled()) cmdLogin->click();
     return;
   }

@@ -113,7 +113,7 @@ TEST(LoginWindow, PasswordEnablesLoginAndEnterPressesIt) {
 
   QTest::keyClicks(login.txtName, QStringLiteral("bob"));
   QTest::keyClicks(login.txtPass, QStringLiteral("pw"));
-  QTest::keyClick(login.txtName, Qt::Key_Return);
+  QTest::keyClick(login.txtName, Qt::Key_Enter, Qt::KeypadModifier);
   ASSERT_NE(windows().find<ui::frmSendGetData>(), nullptr);
   EXPECT_TRUE(test.peer.waitForReceived(3));
   EXPECT_TRUE(test.peer.received().startsWith("bob"));
