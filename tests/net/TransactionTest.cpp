@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QPointer>
 
 #include <gtest/gtest.h>
 
@@ -74,8 +75,10 @@ TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
   TestProgram test;
   ASSERT_TRUE(ConnectToServer());
   ASSERT_TRUE(test.peer.waitForClient());
+  const ui::frmMain* lobby = &windows().frmMain();
   typeLogin(QStringLiteral("al"), QStringLiteral("secret"));
   AccountAction(kLogin);
+  EXPECT_EQ(windows().find<ui::frmMain>(), lobby);  // its load step ran again on the same window
 
   const QByteArray expected = "al" + Wire::Login("al", "secret") + Wire::kOnlineList;
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
@@ -118,8 +121,13 @@ TEST_P(DeleteTransaction, EndsWithTheLoginWindowAndTheProgramRunning) {
   form.show();
   form.txtName->setText(QStringLiteral("bob"));
   form.txtPass->setText(QStringLiteral("pw"));
+  const QPointer<ui::frmMain> lobby = &windows().frmMain();
   AccountAction(kDeleteAccount);
 
+  ASSERT_FALSE(lobby.isNull());  // deleted once control is back in the event loop
+  EXPECT_FALSE(lobby->Relogging);
+  RunDeferredDeletes();
+  EXPECT_TRUE(lobby.isNull());
   const QByteArray expected = Wire::Message({"delimaccounted", "bob", "pw"});
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
