@@ -183,6 +183,23 @@ INSTANTIATE_TEST_SUITE_P(
                               QString()}),
     CaseLabel());
 
+TEST(LoginWindow, RememberedLoginComesBackInClearOnTheNextLoad) {
+  TestProgram test;
+  ui::frmLogin& first = windows().frmLogin();
+  first.txtName->setText(QStringLiteral("bob "));
+  first.txtPass->setText(QStringLiteral("pw"));
+  first.chkRemember->setChecked(true);
+  first.cmdLogin->click();
+  windows().Unload(first);
+  RunDeferredDeletes();
+
+  const ui::frmLogin& next = windows().frmLogin();
+  EXPECT_EQ(next.txtName->text(), QStringLiteral("bob "));
+  EXPECT_EQ(next.txtPass->text(), QStringLiteral("pw"));
+  EXPECT_TRUE(next.chkRemember->isChecked());
+  EXPECT_FALSE(next.chkAutoLogin->isChecked());
+}
+
 TEST(LoginWindow, RememberUncheckedKeepsAutoLogin) {
   TestProgram test;
   writeKey(test, "AutoLogin", QStringLiteral("1"));
