@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QEvent>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -24,6 +25,17 @@ class MediaControl {
 
  private:
   QStringList commands_;
+};
+
+// What the window named by "play background notify" receives once the track
+// has played to its end (not when it is closed or replaced first).
+class MediaNotifyEvent final : public QEvent {
+ public:
+  MediaNotifyEvent() : QEvent(kind()) {}
+  static QEvent::Type kind() {
+    static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
+    return type;
+  }
 };
 
 // Asynchronous wave playback: a new sound cuts the playing one off, the empty

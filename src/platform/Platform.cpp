@@ -1,6 +1,9 @@
 #include "platform/Platform.h"
 
 #include "core/BuildSettings.h"
+#include "platform/SdlAudio.h"
+#include "platform/SdlMediaControl.h"
+#include "platform/SdlWaveSound.h"
 #include "platform/TcpSocket.h"
 
 #include <QCoreApplication>
@@ -13,7 +16,8 @@ Platform Platform::Real() {
   p.ticks = std::make_unique<SystemTicks>();
   p.dialogs = std::make_unique<MessageBoxDialogs>();
   p.end = std::make_unique<ProcessEnd>();
-  p.media = std::make_unique<SilentMediaControl>();
-  p.wave = std::make_unique<SilentWaveSound>();
+  const auto audio = std::make_shared<SdlAudio>();
+  p.media = std::make_unique<SdlMediaControl>(audio);
+  p.wave = std::make_unique<SdlWaveSound>(audio);
   return p;
 }

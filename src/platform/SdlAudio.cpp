@@ -1,0 +1,34 @@
+#include "platform/SdlAudio.h"
+
+#include <SDL.h>
+#include <SDL_mixer.h>
+
+namespace {
+constexpr int kRate = 44100;
+constexpr int kChannels = 2;
+constexpr int kFramesPerBuffer = 2048;
+}  // namespace
+
+bool SdlAudio::Open() {
+  if (state_ != State::Untried) return IsOpen();
+  state_ = State::Failed;
+  // SDL's audio start brings up its event subsystem, which would otherwise
+  // take SIGINT and SIGTERM away from the program.
+  SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  sdlStarted_ = true;
+  // MIDI goes through FluidSynth with the SoundFont SDL_mixer finds by
+  // default; without one, a MIDI file simply fails to open.
+  Mix_Init(MIX_INIT_MID);
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kFramesPerBuffer) != 0) return false;
+  state_ = State::Open;
+  return true;
+}
+
+SdlAudio::~SdlAudio() {
+  if (state_ == State::Open) Mix_CloseAudio();
+  if (sdlStarted_) {
+    Mix_Quit();
+    SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  }
+}
