@@ -1,0 +1,19 @@
+# Shared by scripts/run and scripts/stop-lobby (sourced, not run).
+# The server's default database lies in its data folder, which Qt names
+# <data home>/Vintrel/lobbyd; its log and pid file go there too.
+lobby_host=localhost
+lobby_port=16246
+vintrel_data=${XDG_DATA_HOME:-$HOME/.local/share}/Vintrel
+lobby_dir=$vintrel_data/lobbyd
+lobby_log=$lobby_dir/lobbyd.log
+lobby_pid_file=$lobby_dir/lobbyd.pid
+clients_dir=$vintrel_data/clients
+
+lobby_answers() { (exec 3<>"/dev/tcp/$lobby_host/$lobby_port") 2>/dev/null; }
+
+# The pid of the server scripts/run started, when it is still that server.
+lobby_pid() {
+  local pid
+  pid=$(cat "$lobby_pid_file" 2>/dev/null) || return 1
+  [[ $pid =~ ^[0-9]+$ ]] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vintrel-lobbyd ] && echo "$pid"
+}

@@ -1,0 +1,71 @@
+#include "server/app/Options.h"
+
+#include "core/BuildSettings.h"
+#include "core/Numbers.h"
+
+#include <QCommandLineParser>
+#include <QDir>
+#include <QStandardPaths>
+
+namespace lobbyd {
+
+using namespace Qt::StringLiterals;
+
+QString DefaultDatabasePath() {
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"lobby.sqlite"_s);
+}
+
+std::optional<Options> ParseOptions(const QStringList& arguments, QString* error, QString* exitMessage) {
+  QCommandLineParser parser;
+  parser.setApplicationDescription(u"The Vintrel lobby server."_s);
+  const QCommandLineOption help = parser.addHelpOption();
+  const QCommandLineOption listen(u"listen"_s, u"Address to listen on (default 127.0.0.1)."_s, u"ADDR"_s,
+                                  u"127.0.0.1"_s);
+  const QCommandLineOption port(u"port"_s, u"Port to listen on (default %1)."_s.arg(BuildSettings::kServerPort), u"N"_s,
+                                QString::number(BuildSettings::kServerPort));
+  const QCommandLineOption db(u"db"_s, u"The database file (default %1)."_s.arg(DefaultDatabasePath()), u"PATH"_s);
+  const QCommandLineOption grant(u"grant"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s, u"NAME"_s);
+  const QCommandLineOption cheapHashing(u"test-hash-cost"_s,
+                                        u"Hash new passwords with libsodium's minimum cost (tests only)."_s);
+  parser.addOptions({listen, port, db, grant, cheapHashing});
+  parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
+  if (!parser.parse(arguments)) {
+    *error = parser.errorText();
+    return std::nullopt;
+  }
+  if (parser.isSet(help)) {
+    *exitMessage = parser.helpText();
+    return std::nullopt;
+  }
+
+  Options o;
+  const QString address = parser.value(listen);
+  o.listen = address == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(address);
+  if (o.listen.isNull()) {
+    *error = u"--listen needs an IP address, not \"%1\"."_s.arg(address);
+    return std::nullopt;
+  }
+  const std::optional<std::int32_t> n = Numbers::StrictLong(parser.value(port));
+  if (!n || *n < 0 || *n > 65535) {
+    *error = u"--port needs a number from 0 to 65535."_s;
+    return std::nullopt;
+  }
+  o.port = quint16(*n);
+  o.databasePath = parser.isSet(db) ? parser.value(db) : DefaultDatabasePath();
+  o.minimumHashCost = parser.isSet(cheapHashing);
+  const QStringList rest = parser.positionalArguments();
+  if (parser.isSet(grant)) {
+    const std::optional<std::uint8_t> level = rest.size() == 1 ? Numbers::StrictByte(rest[0]) : std::nullopt;
+    if (!level || *level > 4) {
+      *error = u"--grant NAME LEVEL needs a level from 0 to 4."_s;
+      return std::nullopt;
+    }
+    o.grant = Grant{parser.value(grant), *level};
+  } else if (!rest.isEmpty()) {
+    *error = u"Unexpected argument \"%1\"."_s.arg(rest[0]);
+    return std::nullopt;
+  }
+  return o;
+}
+
+}  // namespace lobbyd

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QHostAddress>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace lobbyd {
+
+struct Grant {
+  QString name;
+  int level;
+};
+
+struct Options {
+  QHostAddress listen{QHostAddress::LocalHost};
+  quint16 port = 0;
+  QString databasePath;
+  std::optional<Grant> grant;
+  bool minimumHashCost = false;
+};
+
+// Reads the command line; on a mistake `error` says what, on --help or
+// --version `exitMessage` holds the text to print.
+std::optional<Options> ParseOptions(const QStringList& arguments, QString* error, QString* exitMessage);
+
+// lobby.sqlite in the user's data folder.
+QString DefaultDatabasePath();
+
+}  // namespace lobbyd

@@ -1,0 +1,44 @@
+#pragma once
+
+#include "server/lobby/Session.h"
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QString>
+
+#include <memory>
+
+namespace lobbyd {
+
+// Every connection's session and who of them is online under which index.
+class Lobby {
+ public:
+  explicit Lobby(int maxPlayers) : maxPlayers_(maxPlayers) {}
+
+  int maxPlayers() const { return maxPlayers_; }
+  int connectionCount() const { return int(sessions_.size()); }
+  int onlineCount() const { return int(online_.size()); }
+  bool full() const { return onlineCount() >= maxPlayers_; }
+
+  Session& add(Connection* connection, FloodSettings flood);
+  // Forgets the session; logs it out first when it was online.
+  void remove(Connection* connection);
+  Session* find(const Connection* connection) const;
+  Session* findOnline(QStringView name) const;
+
+  // Puts the session online under the lowest free index.
+  void logIn(Session& session, const QString& name);
+  void logOut(Session& session);
+  // Online sessions in index order.
+  QList<Session*> online() const;
+
+  void sendToOnline(const QByteArray& message) const;
+
+ private:
+  int maxPlayers_;
+  QHash<const Connection*, std::shared_ptr<Session>> sessions_;
+  QHash<QString, Session*> online_;  // by name key
+};
+
+}  // namespace lobbyd

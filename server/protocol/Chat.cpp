@@ -1,0 +1,80 @@
+#include "core/Texts.h"
+#include "server/Server.h"
+#include "server/net/Connection.h"
+#include "server/protocol/Handlers.h"
+#include "server/protocol/StaffCommands.h"
+
+namespace lobbyd {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+bool blank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
+
+void toEveryone(Server& server, Out::Chat kind, const QString& line, Out::Colour colour) {
+  server.lobby().sendToOnline(Out::ChatLine(kind, line, colour));
+}
+
+bool staff(Server& server, Session& session) {
+  if (HasLevel(server, session, kMonitorLevel)) return true;
+  server.notice(session, u"Only staff members can send that."_s, Out::Colour::Error);
+  return false;
+}
+
+void global(Server& server, Session& session, const QString& text) {
+  if (blank(text) || !staff(server, session)) return;
+  server.log().write(u"globalmsg by %1"_s.arg(session.name));
+  toEveryone(server, Out::Chat::Global, u"[Global] %1: %2"_s.arg(session.name, text), Out::Colour::Global);
+}
+
+void admin(Server& server, Session& session, const QString& text) {
+  if (blank(text) || !staff(server, session)) return;
+  server.log().write(u"adminmsg by %1"_s.arg(session.name));
+  const QByteArray line =
+      Out::ChatLine(Out::Chat::Admin, u"[Admin] %1: %2"_s.arg(session.name, text), Out::Colour::Admin);
+  for (Session* s : server.lobby().online()) {
+    if (HasLevel(server, *s, kMonitorLevel)) s->connection->send(line);
+  }
+}
+
+}  // namespace
+
+// A staff member whose client did not know their level sends global (")
+// and admin (=) lines as plain chat; they still mean what they say.
+void Say(Server& server, Session& session, const QStringList& f) {
+  const QString text = f.value(1);
+  if (blank(text)) return;
+  if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(server, session, kMonitorLevel))
+    return (text[0] == u'"' ? global : admin)(server, session, text.mid(1));
+  toEveryone(server, Out::Chat::Say, u"%1: %2"_s.arg(session.name, text), Out::Colour::Say);
+}
+
+void Broadcast(Server& server, Session& session, const QStringList& f) {
+  if (blank(f.value(1))) return;
+  toEveryone(server, Out::Chat::Broadcast, u"%1 broadcasts: %2"_s.arg(session.name, f.value(1)),
+             Out::Colour::Broadcast);
+}
+
+void Emote(Server& server, Session& session, const QStringList& f) {
+  if (blank(f.value(1))) return;
+  toEveryone(server, Out::Chat::Say, u"* %1 %2"_s.arg(session.name, f.value(1)), Out::Colour::Emote);
+}
+
+// playermsg: player name, message. The sender gets a copy.
+void PrivateMessage(Server& server, Session& session, const QStringList& f) {
+  const QString target = Texts::Trimmed(f.value(1));
+  const QString text = f.value(2);
+  if (blank(text)) return;
+  Session* to = server.lobby().findOnline(target);
+  if (!to) return server.notice(session, u"%1 is not online."_s.arg(target), Out::Colour::Error);
+  to->connection->send(
+      Out::ChatLine(Out::Chat::Private, u"%1 whispers: %2"_s.arg(session.name, text), Out::Colour::Private));
+  session.connection->send(
+      Out::ChatLine(Out::Chat::Private, u"You whisper to %1: %2"_s.arg(to->name, text), Out::Colour::Private));
+}
+
+void GlobalMessage(Server& server, Session& session, const QStringList& f) { global(server, session, f.value(1)); }
+
+void AdminMessage(Server& server, Session& session, const QStringList& f) { admin(server, session, f.value(1)); }
+
+}  // namespace lobbyd

@@ -1,0 +1,92 @@
+#include "server/protocol/StaffCommands.h"
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "server/Server.h"
+#include "server/net/Connection.h"
+#include "server/protocol/Handlers.h"
+
+namespace lobbyd {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kYes = 6;
+
+void away(Server& server, Session& session, QStringView rest) {
+  session.away = true;
+  session.awayReason = Texts::Trimmed(rest);
+  server.lobby().sendToOnline(Out::PlayerAway(session.name, session.awayReason));
+}
+
+void back(Server& server, Session& session, QStringView) {
+  if (!std::exchange(session.away, false)) return server.notice(session, u"You are not away."_s);
+  session.awayReason.clear();
+  server.lobby().sendToOnline(Out::ChatLine(Out::Chat::Say, u"%1 is back."_s.arg(session.name), Out::Colour::Notice));
+}
+
+// Asks first; the answer comes back as a prompt message carrying the id.
+void logOut(Server&, Session& session, QStringView) {
+  session.prompts.insert(++session.lastPromptId, PromptAction::LogOut);
+  session.connection->send(Out::Prompt(u"Do you really want to log out?"_s, session.lastPromptId));
+}
+
+void help(Server& server, Session& session, QStringView);
+
+// Typed forms of requests the client usually sends as their own messages.
+void who(Server& server, Session& session, QStringView) { WhosOnline(server, session, {}); }
+void info(Server& server, Session& session, QStringView rest) {
+  PlayerInfo(server, session, {QString(), rest.toString()});
+}
+void stats(Server& server, Session& session, QStringView) { GetStats(server, session, {}); }
+
+struct Command {
+  QStringView word;
+  QStringView usage;
+  void (*run)(Server&, Session&, QStringView rest);
+};
+
+constexpr Command kCommands[] = {
+    {u"/away", u"/away reason", &away}, {u"/back", u"/back", &back}, {u"/logout", u"/logout", &logOut},
+    {u"/who", u"/who", &who},           {u"/whois", {}, &who},       {u"/info", u"/info name", &info},
+    {u"/stats", u"/stats", &stats},     {u"/help", u"/help", &help},
+};
+
+void help(Server& server, Session& session, QStringView) {
+  QStringList usages;
+  for (const Command& c : kCommands) {
+    if (!c.usage.isEmpty()) usages.append(c.usage.toString());
+  }
+  usages += StaffUsages(server.accounts().level(session.name));
+  server.notice(session, u"Commands: %1"_s.arg(usages.join(u", ")));
+}
+
+}  // namespace
+
+// checkcommands: the typed line, as typed; its first word names the command.
+void CheckCommands(Server& server, Session& session, const QStringList& f) {
+  const QStringView line = Texts::TrimSpaces(f.value(1));
+  const qsizetype space = line.indexOf(u' ');
+  const QString word = line.first(space < 0 ? line.size() : space).toString().toLower();
+  const QStringView rest = space < 0 ? QStringView() : line.sliced(space + 1);
+  for (const Command& c : kCommands) {
+    if (c.word == word) return c.run(server, session, rest);
+  }
+  if (const StaffCommand* staff = FindStaffByWord(word)) return RunStaff(server, session, *staff, staff->parse(rest));
+  server.notice(session, u"Unknown command %1. Type /help for the list."_s.arg(word), Out::Colour::Error);
+}
+
+// prompt: the answer (6 yes, 7 no) and the id of the question.
+void PromptReply(Server& server, Session& session, const QStringList& f) {
+  const std::optional<std::int32_t> id = Numbers::LeadingLong(f.value(2));
+  if (!id || !session.prompts.contains(*id)) return;
+  const PromptAction action = session.prompts.take(*id);
+  const bool yes = Numbers::StrictLong(f.value(1)) == kYes;
+  switch (action) {
+    case PromptAction::LogOut:
+      if (!yes) return server.notice(session, u"You stay logged in."_s);
+      return server.endSession(session, u"You have logged out. See you soon!"_s);
+  }
+}
+
+}  // namespace lobbyd

@@ -1,0 +1,81 @@
+#include "server/protocol/Dispatch.h"
+
+#include "server/Server.h"
+#include "server/protocol/Handlers.h"
+#include "server/protocol/StaffCommands.h"
+
+#include <utility>
+
+namespace lobbyd {
+namespace {
+
+enum class Gate { Anyone, LoggedIn, LoggedInChat };
+
+struct Route {
+  QStringView keyword;  // lower case
+  Gate gate;
+  Handler handler;
+};
+
+constexpr Route kRoutes[] = {
+    {u"newfaccountied", Gate::Anyone, &CreateAccount},
+    {u"delimaccounted", Gate::Anyone, &DeleteAccount},
+    {u"saymsg", Gate::LoggedInChat, &Say},
+    {u"broadcastmsg", Gate::LoggedInChat, &Broadcast},
+    {u"emotemsg", Gate::LoggedInChat, &Emote},
+    {u"playermsg", Gate::LoggedInChat, &PrivateMessage},
+    {u"globalmsg", Gate::LoggedInChat, &GlobalMessage},
+    {u"adminmsg", Gate::LoggedInChat, &AdminMessage},
+    {u"checkcommands", Gate::LoggedInChat, &CheckCommands},
+    {u"prompt", Gate::LoggedIn, &PromptReply},
+    {u"whosonline", Gate::LoggedIn, &WhosOnline},
+    {u"onlinelist", Gate::LoggedIn, &OnlineListRequest},
+    {u"playerstatspacket", Gate::LoggedIn, &PlayerStats},
+    {u"gameslist", Gate::LoggedIn, &GamesList},
+    {u"friendsrcool", Gate::LoggedIn, &AddBuddy},
+    {u"getstats", Gate::LoggedIn, &GetStats},
+    {u"playerinforequest", Gate::LoggedIn, &PlayerInfo},
+};
+
+constexpr QStringView kLoginKeyword = u"logination";
+
+const Route* findRoute(QStringView keyword) {
+  for (const Route& route : kRoutes) {
+    if (route.keyword == keyword) return &route;
+  }
+  return nullptr;
+}
+
+// A chat message past the flood limit is dropped; the sender hears of it
+// once per flood.
+bool withinFloodLimit(Server& server, Session& session) {
+  if (session.chatLimit.take()) {
+    session.floodWarned = false;
+    return true;
+  }
+  if (!std::exchange(session.floodWarned, true))
+    server.notice(session, QStringLiteral("You are sending messages too fast; some were dropped."), Out::Colour::Error);
+  return false;
+}
+
+bool passes(Server& server, Session& session, Gate gate) {
+  if (gate == Gate::Anyone) return true;
+  if (!session.loggedIn()) return false;
+  return gate == Gate::LoggedIn || withinFloodLimit(server, session);
+}
+
+}  // namespace
+
+void Dispatch(Server& server, Session& session, const QStringList& fields) {
+  const QString keyword = fields.value(0).toLower();
+  if (keyword.endsWith(kLoginKeyword))
+    return Login(server, session, fields, QStringView(fields[0]).chopped(kLoginKeyword.size()));
+  if (const Route* route = findRoute(keyword)) {
+    if (passes(server, session, route->gate)) route->handler(server, session, fields);
+    return;
+  }
+  if (const StaffCommand* command = FindStaffByKeyword(keyword); command && session.loggedIn())
+    RunStaff(server, session, *command, fields.mid(1));
+}
+
+}  // namespace lobbyd

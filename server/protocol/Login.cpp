@@ -1,0 +1,96 @@
+#include "core/BuildSettings.h"
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "server/Server.h"
+#include "server/net/Connection.h"
+#include "server/protocol/Handlers.h"
+
+#include <QPointer>
+
+namespace lobbyd {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// logination: name, password, major, minor, revision, identification 1 to 4.
+bool isOurClient(const QStringList& f) {
+  const int version[] = {BuildSettings::kVersionMajor, BuildSettings::kVersionMinor, BuildSettings::kVersionRevision};
+  for (int i = 0; i < 3; ++i) {
+    if (Numbers::StrictLong(f.value(3 + i)) != version[i]) return false;
+  }
+  const char* const ids[] = {BuildSettings::kClientId1, BuildSettings::kClientId2, BuildSettings::kClientId3,
+                             BuildSettings::kClientId4};
+  for (int i = 0; i < 4; ++i) {
+    if (f.value(6 + i) != QLatin1StringView(ids[i])) return false;
+  }
+  return true;
+}
+
+QString wrongClient() {
+  return u"This server needs the Vintrel client, version %1.%2.%3. Please use that client to log in."_s
+      .arg(BuildSettings::kVersionMajor)
+      .arg(BuildSettings::kVersionMinor)
+      .arg(BuildSettings::kVersionRevision);
+}
+
+void refuse(Server& server, Session& session, const QString& name, const QString& reason) {
+  server.log().write(u"login refused for %1 from %2: %3"_s.arg(name, session.connection->peer(), reason));
+  session.connection->send(Out::AlertMsg(reason));
+}
+
+void welcome(Server& server, Session& session) {
+  const ServerConfig& config = server.config();
+  Connection& c = *session.connection;
+  c.send(Out::MaxInfo(config.serverName, config.maxConnections, config.maxRooms, 0));
+  c.send(Out::LoginOk(session.index));
+  c.send(Out::News(server.lobbyData().motd()));
+  const QList<Room> rooms = server.lobbyData().rooms();
+  for (int i = 0; i < rooms.size(); ++i) c.send(Out::RoomData(rooms[i], i, 0));
+  c.send(Out::PlainMsg(u"Welcome to %1, %2!"_s.arg(config.serverName, session.name), Out::Window::None));
+  server.scheduleOnlineList();
+}
+
+// Everything but the password, which has just been verified.
+void admit(Server& server, Session& session, const QString& typedName) {
+  const std::optional<Account> account = server.accounts().find(typedName);
+  if (!account) return refuse(server, session, typedName, u"Wrong user name or password."_s);
+  if (server.lobbyData().isBanned(account->name))
+    return refuse(server, session, account->name, u"This account is banned from %1."_s.arg(server.config().serverName));
+  if (server.lobby().findOnline(account->name))
+    return refuse(server, session, account->name, u"This account is already logged in."_s);
+  if (server.lobby().full())
+    return refuse(server, session, account->name, u"The lobby is full. Please try again later."_s);
+  server.lobby().logIn(session, account->name);
+  server.log().write(u"login %1 (#%2) from %3"_s.arg(account->name).arg(session.index).arg(session.connection->peer()));
+  welcome(server, session);
+}
+
+}  // namespace
+
+void Login(Server& server, Session& session, const QStringList& fields, QStringView bareName) {
+  if (session.state != Session::State::Connected) {
+    if (session.loggedIn()) session.connection->send(Out::AlertMsg(u"You are already logged in."_s));
+    return;
+  }
+  const QString name = Texts::Trimmed(fields.value(1));
+  const QString password = fields.value(2);
+  if (Texts::TrimSpaces(bareName) != name || !isOurClient(fields)) return refuse(server, session, name, wrongClient());
+  if (name.isEmpty() || password.isEmpty())
+    return refuse(server, session, name, u"Please enter your user name and password."_s);
+  const QByteArray hash = server.accounts().passwordHash(name);
+  if (hash.isEmpty()) return refuse(server, session, name, u"Wrong user name or password."_s);
+  if (server.hasher().pending() >= server.config().maxPendingHashes)
+    return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s);
+
+  session.state = Session::State::Verifying;
+  QPointer<Connection> connection = session.connection;
+  server.hasher().verify(hash, password, &server, [&server, connection, name](bool ok) {
+    Session* s = connection ? server.lobby().find(connection) : nullptr;
+    if (!s || s->state != Session::State::Verifying) return;  // gone meanwhile
+    s->state = Session::State::Connected;
+    if (!ok) return refuse(server, *s, name, u"Wrong user name or password."_s);
+    admit(server, *s, name);
+  });
+}
+
+}  // namespace lobbyd

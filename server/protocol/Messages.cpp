@@ -1,0 +1,81 @@
+#include "server/protocol/Messages.h"
+
+#include "core/Ansi.h"
+#include "core/Framing.h"
+
+namespace lobbyd::Out {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// A field cannot carry either framing character; one that holds them (a
+// name or text from the database) would split the message at the client.
+QString safe(QStringView field) {
+  QString out = field.toString();
+  out.replace(QChar(Framing::kFieldSep), u'?').replace(QChar(Framing::kPacketEnd), u'?');
+  return out;
+}
+
+QByteArray build(QStringList fields) {
+  for (QString& f : fields) f = safe(f);
+  return Ansi::encode(Framing::JoinFields(fields));
+}
+
+QString number(qint64 n) { return QString::number(n); }
+
+constexpr QStringView kChatKeywords[] = {u"saymsg",    u"broadcastmsg", u"globalmsg",
+                                         u"playermsg", u"mapmsg",       u"adminmsg"};
+
+}  // namespace
+
+QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra) {
+  return build({u"maxinfo"_s, serverName.toString(), number(maxPlayers), number(maxRooms), number(extra)});
+}
+
+QByteArray AlertMsg(QStringView text) { return build({u"alertmsg"_s, text.toString()}); }
+
+QByteArray PlainMsg(QStringView text, Window window) {
+  return build({u"plainmsg"_s, text.toString(), number(int(window))});
+}
+
+QByteArray LoginOk(int index) { return build({u"loginok"_s, number(index)}); }
+
+QByteArray News(QStringView motd) { return build({u"news"_s, motd.toString()}); }
+
+// Field 1 is the number of the last field holding a name, not the count.
+QByteArray GamesList(const QStringList& names) {
+  return build(QStringList{u"gameslist"_s, number(names.size() + 1)} + names);
+}
+
+QByteArray PlayerStats(const Account& a) {
+  return build({u"playerstatspacket"_s, a.name, number(a.points), a.profile.location, a.profile.realName,
+                a.profile.website, a.profile.email, a.profile.avatar, a.registered.toString(Qt::ISODate),
+                a.profile.message, a.guild, number(a.guildRank)});
+}
+
+QByteArray PlayerAway(QStringView name, QStringView reason) {
+  return build({u"playeraway"_s, name.toString(), reason.toString()});
+}
+
+// The client inserts each room at the position of field 6, so rooms sent in
+// order carry 0, 1, 2, ...
+QByteArray RoomData(const Room& room, int position, int playersInRoom) {
+  return build({u"roomdata"_s, room.name, room.topic, room.title, room.game, number(playersInRoom), number(position),
+                number(room.capacity), QString()});
+}
+
+QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
+  return build({kChatKeywords[int(kind)].toString(), text.toString(), number(int(colour))});
+}
+
+// The client reads the even fields as names; each is followed by the index.
+QByteArray OnlineList(const QList<OnlineEntry>& players) {
+  QStringList fields{u"onlinelist"_s, number(players.size())};
+  fields.reserve(2 + 2 * players.size());
+  for (const OnlineEntry& p : players) fields << p.name << number(p.index);
+  return build(fields);
+}
+
+QByteArray Prompt(QStringView question, int id) { return build({u"prompt"_s, question.toString(), number(id)}); }
+
+}  // namespace lobbyd::Out

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "server/store/Accounts.h"
+#include "server/store/LobbyData.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What the server sends, each message encoded and framed, ready to write.
+namespace lobbyd::Out {
+
+// Indices into the client's 16-colour console palette.
+enum class Colour {
+  Notice = 7,
+  Error = 12,
+  Say = 15,
+  Emote = 13,
+  Broadcast = 11,
+  Private = 14,
+  Global = 10,
+  Admin = 12
+};
+
+// The window the client opens before showing a plainmsg notice.
+enum class Window { None = 0, NewAccount = 1, DeleteAccount = 2, Login = 3 };
+
+// The six chat keywords the client shows alike, as a line in a colour.
+enum class Chat { Say, Broadcast, Global, Private, Map, Admin };
+
+struct OnlineEntry {
+  QString name;
+  int index;
+};
+
+QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
+QByteArray AlertMsg(QStringView text);
+QByteArray PlainMsg(QStringView text, Window window);
+QByteArray LoginOk(int index);
+QByteArray News(QStringView motd);
+QByteArray GamesList(const QStringList& names);
+QByteArray PlayerStats(const Account& account);
+QByteArray PlayerAway(QStringView name, QStringView reason);
+QByteArray RoomData(const Room& room, int position, int playersInRoom);
+QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
+QByteArray OnlineList(const QList<OnlineEntry>& players);
+QByteArray Prompt(QStringView question, int id);
+
+}  // namespace lobbyd::Out

@@ -1,0 +1,157 @@
+#include "server/protocol/StaffCommands.h"
+
+#include "core/Numbers.h"
+#include "core/Texts.h"
+#include "server/Server.h"
+
+namespace lobbyd {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+QString argument(const QStringList& args, int i) { return Texts::Trimmed(args.value(i)); }
+
+// The target must exist, must not be the actor and must rank below them.
+bool mayActOn(Server& server, Session& actor, const QString& target, QStringView verb) {
+  if (target.isEmpty()) {
+    server.notice(actor, u"Name a player to %1."_s.arg(verb), Out::Colour::Error);
+    return false;
+  }
+  if (!server.accounts().find(target)) {
+    server.notice(actor, u"There is no player named %1."_s.arg(target), Out::Colour::Error);
+    return false;
+  }
+  if (target.compare(actor.name, Qt::CaseInsensitive) == 0) {
+    server.notice(actor, u"You cannot %1 yourself."_s.arg(verb), Out::Colour::Error);
+    return false;
+  }
+  if (server.accounts().level(target) >= server.accounts().level(actor.name)) {
+    server.notice(actor, u"You cannot %1 %2: their access level is not below yours."_s.arg(verb, target),
+                  Out::Colour::Error);
+    return false;
+  }
+  return true;
+}
+
+void kick(Server& server, Session& actor, const QStringList& args) {
+  const QString target = argument(args, 0);
+  if (!mayActOn(server, actor, target, u"kick")) return;
+  Session* victim = server.lobby().findOnline(target);
+  if (!victim) return server.notice(actor, u"%1 is not online."_s.arg(target), Out::Colour::Error);
+  const QString name = victim->name;
+  server.log().write(u"kick %1 by %2"_s.arg(name, actor.name));
+  server.endSession(*victim, u"You have been kicked from the lobby by %1."_s.arg(actor.name));
+  server.notice(actor, u"%1 has been kicked."_s.arg(name));
+}
+
+void ban(Server& server, Session& actor, const QStringList& args) {
+  const QString target = argument(args, 0);
+  if (!mayActOn(server, actor, target, u"ban")) return;
+  const QString name = server.accounts().find(target)->name;
+  if (!server.lobbyData().ban(name, actor.name, QDateTime::currentDateTimeUtc()))
+    return server.notice(actor, u"The ban could not be stored."_s, Out::Colour::Error);
+  server.log().write(u"ban %1 by %2"_s.arg(name, actor.name));
+  if (Session* victim = server.lobby().findOnline(name))
+    server.endSession(*victim, u"You have been banned from the lobby by %1."_s.arg(actor.name));
+  server.notice(actor, u"%1 has been banned."_s.arg(name));
+}
+
+void banList(Server& server, Session& actor, const QStringList&) {
+  const QList<Ban> bans = server.lobbyData().bans();
+  server.log().write(u"banlist by %1"_s.arg(actor.name));
+  server.notice(actor, u"Ban list: %1 banned."_s.arg(bans.size()));
+  for (const Ban& b : bans) {
+    server.notice(
+        actor, u"  %1, banned by %2 on %3"_s.arg(b.name, b.bannedBy, b.bannedAt.toString(u"yyyy-MM-dd HH:mm 'UTC'"_s)));
+  }
+}
+
+void banDestroy(Server& server, Session& actor, const QStringList&) {
+  const int removed = server.lobbyData().clearBans();
+  if (removed < 0) return server.notice(actor, u"The ban list could not be cleared."_s, Out::Colour::Error);
+  server.log().write(u"bandestroy (%1 bans) by %2"_s.arg(removed).arg(actor.name));
+  server.notice(actor, u"The ban list has been destroyed: %1 bans lifted."_s.arg(removed));
+}
+
+void setMotd(Server& server, Session& actor, const QStringList& args) {
+  const QString text = args.value(0);
+  if (Texts::TrimSpaces(text).isEmpty()) return server.notice(actor, u"The message of the day cannot be empty."_s);
+  if (!server.lobbyData().setMotd(text))
+    return server.notice(actor, u"The message of the day could not be stored."_s, Out::Colour::Error);
+  server.log().write(u"setmotd by %1"_s.arg(actor.name));
+  server.notice(actor, u"The message of the day is now: %1"_s.arg(text));
+}
+
+void setAccess(Server& server, Session& actor, const QStringList& args) {
+  const QString target = argument(args, 0);
+  const std::optional<std::uint8_t> level = Numbers::StrictByte(args.value(1));
+  if (!level || *level > kMaxLevel)
+    return server.notice(actor, u"An access level is a number from 0 to %1."_s.arg(kMaxLevel), Out::Colour::Error);
+  if (!mayActOn(server, actor, target, u"change the access of")) return;
+  if (*level > server.accounts().level(actor.name))
+    return server.notice(actor, u"You cannot grant a level above your own."_s, Out::Colour::Error);
+  const QString name = server.accounts().find(target)->name;
+  if (!server.accounts().setLevel(name, *level))
+    return server.notice(actor, u"The access level could not be stored."_s, Out::Colour::Error);
+  server.log().write(u"setaccess %1 %2 by %3"_s.arg(name).arg(*level).arg(actor.name));
+  server.notice(actor, u"%1 now has access level %2."_s.arg(name).arg(*level));
+  if (Session* player = server.lobby().findOnline(name); player && player != &actor)
+    server.notice(*player, u"%1 set your access level to %2."_s.arg(actor.name).arg(*level));
+}
+
+QStringList noArguments(QStringView) { return {}; }
+QStringList oneArgument(QStringView rest) { return {rest.toString()}; }
+// "/setaccess 3 bob": the level, then the name.
+QStringList levelThenName(QStringView rest) {
+  const QStringView trimmed = Texts::TrimSpaces(rest);
+  const qsizetype space = trimmed.indexOf(u' ');
+  if (space < 0) return {QString(), trimmed.toString()};
+  return {trimmed.sliced(space + 1).toString(), trimmed.first(space).toString()};
+}
+
+constexpr StaffCommand kStaffCommands[] = {
+    {u"kickplayer", u"/kick", 1, u"/kick name", &kick, &oneArgument},
+    {u"banplayer", u"/ban", 2, u"/ban name", &ban, &oneArgument},
+    {u"banlist", u"/banlist", 2, u"/banlist", &banList, &noArguments},
+    {u"setmotd", u"/motd", 2, u"/motd text", &setMotd, &oneArgument},
+    {u"setaccess", u"/setaccess", 4, u"/setaccess level name", &setAccess, &levelThenName},
+    {u"bandestroy", u"/destroybanlist", 4, u"/destroybanlist", &banDestroy, &noArguments},
+};
+
+}  // namespace
+
+const StaffCommand* FindStaffByKeyword(QStringView keyword) {
+  for (const StaffCommand& c : kStaffCommands) {
+    if (c.keyword == keyword) return &c;
+  }
+  return nullptr;
+}
+
+const StaffCommand* FindStaffByWord(QStringView word) {
+  for (const StaffCommand& c : kStaffCommands) {
+    if (c.word == word) return &c;
+  }
+  return nullptr;
+}
+
+QStringList StaffUsages(int level) {
+  QStringList out;
+  for (const StaffCommand& c : kStaffCommands) {
+    if (level >= c.minLevel) out.append(c.usage.toString());
+  }
+  return out;
+}
+
+bool HasLevel(Server& server, const Session& session, int minLevel) {
+  return session.loggedIn() && server.accounts().level(session.name) >= minLevel;
+}
+
+void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args) {
+  if (!HasLevel(server, session, command.minLevel)) {
+    server.log().write(u"denied %1 to %2"_s.arg(command.word, session.name));
+    return server.notice(session, u"You do not have access to %1."_s.arg(command.word), Out::Colour::Error);
+  }
+  command.act(server, session, args);
+}
+
+}  // namespace lobbyd

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QStringList>
+#include <QStringView>
+
+namespace lobbyd {
+
+class Server;
+struct Session;
+
+// A staff command arrives as its own message or typed inside checkcommands;
+// both go through RunStaff, which checks the account's level first.
+struct StaffCommand {
+  QStringView keyword;  // its own message, lower case
+  QStringView word;     // typed, lower case
+  int minLevel;
+  QStringView usage;
+  void (*act)(Server&, Session&, const QStringList& args);
+  // The typed text after the word, as the own message's fields.
+  QStringList (*parse)(QStringView rest);
+};
+
+const StaffCommand* FindStaffByKeyword(QStringView keyword);
+const StaffCommand* FindStaffByWord(QStringView word);
+// The typed forms the session's level allows, for /help.
+QStringList StaffUsages(int level);
+
+void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args);
+
+// Reads the account's level now: a change takes effect at once.
+bool HasLevel(Server& server, const Session& session, int minLevel);
+
+inline constexpr int kMonitorLevel = 1;
+
+}  // namespace lobbyd

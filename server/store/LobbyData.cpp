@@ -1,0 +1,65 @@
+#include "server/store/LobbyData.h"
+
+namespace lobbyd {
+
+bool LobbyData::isBanned(QStringView name) {
+  return db_.run(QStringLiteral("SELECT 1 FROM bans WHERE name_key = ?"), {NameKey(name)}).next();
+}
+
+bool LobbyData::ban(const QString& name, const QString& bannedBy, const QDateTime& at) {
+  return db_.transaction([&] {
+    return db_
+        .run(QStringLiteral("INSERT OR REPLACE INTO bans VALUES (?, ?, ?, ?)"),
+             {NameKey(name), name, bannedBy, at.toUTC().toString(Qt::ISODate)})
+        .isActive();
+  });
+}
+
+QList<Ban> LobbyData::bans() {
+  QList<Ban> out;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT name, banned_by, banned_at FROM bans ORDER BY name_key"));
+  while (q.next()) {
+    out.append(
+        {q.value(0).toString(), q.value(1).toString(), QDateTime::fromString(q.value(2).toString(), Qt::ISODate)});
+  }
+  return out;
+}
+
+int LobbyData::clearBans() {
+  int removed = 0;
+  const bool done = db_.transaction([&] {
+    QSqlQuery q = db_.run(QStringLiteral("DELETE FROM bans"));
+    removed = q.numRowsAffected();
+    return q.isActive();
+  });
+  return done ? removed : -1;
+}
+
+QString LobbyData::motd() {
+  QSqlQuery q = db_.run(QStringLiteral("SELECT value FROM settings WHERE key = 'motd'"));
+  return q.next() ? q.value(0).toString() : QString();
+}
+
+bool LobbyData::setMotd(const QString& text) {
+  return db_.transaction(
+      [&] { return db_.run(QStringLiteral("INSERT OR REPLACE INTO settings VALUES ('motd', ?)"), {text}).isActive(); });
+}
+
+QList<Room> LobbyData::rooms() {
+  QList<Room> out;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT name, topic, title, game, capacity FROM rooms ORDER BY position"));
+  while (q.next()) {
+    out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
+                q.value(4).toInt()});
+  }
+  return out;
+}
+
+QStringList LobbyData::games() {
+  QStringList out;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT name FROM games ORDER BY position"));
+  while (q.next()) out.append(q.value(0).toString());
+  return out;
+}
+
+}  // namespace lobbyd

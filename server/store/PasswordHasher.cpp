@@ -1,0 +1,63 @@
+#include "server/store/PasswordHasher.h"
+
+#include <QPointer>
+
+#include <sodium.h>
+
+namespace lobbyd {
+
+HashCost HashCost::Interactive() { return {crypto_pwhash_OPSLIMIT_INTERACTIVE, crypto_pwhash_MEMLIMIT_INTERACTIVE}; }
+
+HashCost HashCost::Minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
+
+PasswordHasher::PasswordHasher(HashCost cost, int threads) : cost_(cost) {
+  if (sodium_init() < 0) qFatal("libsodium cannot be initialised");
+  pool_.setMaxThreadCount(threads);
+}
+
+PasswordHasher::~PasswordHasher() = default;
+
+template <typename Result>
+void PasswordHasher::run(std::function<Result()> job, QObject* context, std::function<void(Result)> done) {
+  pending_.fetchAndAddRelaxed(1);
+  pool_.start([this, job = std::move(job), guard = QPointer<QObject>(context), done = std::move(done)] {
+    Result result = job();
+    // The guard is only looked at on the receiver's thread, where the context lives.
+    QMetaObject::invokeMethod(
+        &receiver_,
+        [this, guard, done, result] {
+          pending_.fetchAndAddRelaxed(-1);
+          if (guard) done(result);
+        },
+        Qt::QueuedConnection);
+  });
+}
+
+void PasswordHasher::hash(const QString& password, QObject* context, std::function<void(QByteArray)> done) {
+  const HashCost cost = cost_;
+  run<QByteArray>(
+      [password, cost] {
+        const QByteArray utf8 = password.toUtf8();
+        QByteArray out(crypto_pwhash_STRBYTES, '\0');
+        if (crypto_pwhash_str(out.data(), utf8.constData(), std::size_t(utf8.size()), cost.opslimit, cost.memlimit) !=
+            0)
+          return QByteArray();
+        out.truncate(qsizetype(qstrlen(out.constData())));
+        return out;
+      },
+      context, std::move(done));
+}
+
+void PasswordHasher::verify(const QByteArray& storedHash, const QString& password, QObject* context,
+                            std::function<void(bool)> done) {
+  run<bool>(
+      [storedHash, password] {
+        const QByteArray utf8 = password.toUtf8();
+        const QByteArray terminated = storedHash + '\0';
+        return !storedHash.isEmpty() &&
+               crypto_pwhash_str_verify(terminated.constData(), utf8.constData(), std::size_t(utf8.size())) == 0;
+      },
+      context, std::move(done));
+}
+
+}  // namespace lobbyd

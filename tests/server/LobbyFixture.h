@@ -1,0 +1,76 @@
+#pragma once
+
+#include "server/Server.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QStringList>
+#include <QTcpSocket>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <initializer_list>
+#include <memory>
+
+// A message as the wire carries it, written out independently of the
+// server's own framing: each field then 00, and ED at the end.
+QByteArray wire(std::initializer_list<QByteArrayView> fields);
+
+// Names table rows after their `name` member.
+template <typename Row>
+std::string ParamName(const testing::TestParamInfo<Row>& p) {
+  return p.param.name;
+}
+
+bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+
+// A hand-made client on a real loopback socket.
+class TestClient {
+ public:
+  explicit TestClient(quint16 port);
+
+  void send(const QByteArray& bytes);
+  // The next whole message, its terminator included; empty after a timeout.
+  QByteArray next(int timeoutMs = 10000);
+  // Skips messages until one with this keyword; returns it.
+  QByteArray nextWith(QByteArrayView keyword);
+  // True when the server closed the connection.
+  bool waitClosed();
+  bool isConnected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
+  void close() { socket_.abort(); }
+
+ private:
+  QTcpSocket socket_;
+  QByteArray buffer_;
+};
+
+class LobbyTest : public testing::Test {
+ protected:
+  void SetUp() override;
+  // Changes the default configuration before the server starts.
+  virtual void configure(lobbyd::ServerConfig&) {}
+
+  lobbyd::Server& server() { return *server_; }
+  std::unique_ptr<TestClient> connect() { return std::make_unique<TestClient>(server_->port()); }
+
+  // The account, created through the store with a cheap hash.
+  void createAccount(const QString& name, const QString& password = QStringLiteral("pw"), int level = 0);
+  // A logged-in client, its welcome read up to and including the player list.
+  std::unique_ptr<TestClient> logIn(const QString& name, const QString& password = QStringLiteral("pw"));
+  // Two players at the given levels, logged in, both past the lists.
+  void twoPlayers(int aliceLevel, int bobLevel = 0);
+  // Alice says "sync": both hear it next, so nothing else came before.
+  void expectQuiet();
+
+  static QByteArray loginBytes(QByteArrayView bare, QByteArrayView name, QByteArrayView password);
+
+  QStringList logLines;
+  std::unique_ptr<TestClient> alice;
+  std::unique_ptr<TestClient> bob;
+
+ private:
+  QTemporaryDir dir_;
+  std::unique_ptr<lobbyd::Server> server_;
+};

@@ -1,0 +1,80 @@
+#include "LobbyFixture.h"
+
+#include "server/app/Grant.h"
+#include "server/app/Options.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct CommandLine {
+  const char* name;
+  QStringList arguments;
+  QString error;  // empty: accepted
+  QString listen = {};
+  quint16 port = 0;
+  QString grantName = {};
+  int grantLevel = 0;
+};
+
+void PrintTo(const CommandLine& row, std::ostream* os) { *os << row.name; }
+
+class OptionsTable : public testing::TestWithParam<CommandLine> {};
+
+TEST_P(OptionsTable, ReadsTheCommandLine) {
+  const CommandLine& c = GetParam();
+  QString error;
+  QString message;
+  const auto options = lobbyd::ParseOptions(QStringList{u"vintrel-lobbyd"_s} + c.arguments, &error, &message);
+  EXPECT_EQ(error, c.error);
+  if (!c.error.isEmpty()) return;
+  ASSERT_TRUE(options);
+  EXPECT_EQ(options->listen.toString(), c.listen);
+  EXPECT_EQ(options->port, c.port);
+  EXPECT_EQ(options->grant.has_value(), !c.grantName.isEmpty());
+  if (options->grant) {
+    EXPECT_EQ(options->grant->name, c.grantName);
+    EXPECT_EQ(options->grant->level, c.grantLevel);
+  }
+  EXPECT_TRUE(options->databasePath.endsWith(u"lobby.sqlite"_s)) << options->databasePath.toStdString();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OptionsTable,
+    testing::Values(
+        CommandLine{"Defaults", {}, {}, u"127.0.0.1"_s, 16246, {}, 0},
+        CommandLine{
+            "ListenAndPort", {u"--listen"_s, u"0.0.0.0"_s, u"--port"_s, u"4000"_s}, {}, u"0.0.0.0"_s, 4000, {}, 0},
+        CommandLine{"Localhost", {u"--listen"_s, u"localhost"_s}, {}, u"127.0.0.1"_s, 16246, {}, 0},
+        CommandLine{"Grant", {u"--grant"_s, u"bob"_s, u"4"_s}, {}, u"127.0.0.1"_s, 16246, u"bob"_s, 4},
+        CommandLine{
+            "GrantTooHigh", {u"--grant"_s, u"bob"_s, u"5"_s}, u"--grant NAME LEVEL needs a level from 0 to 4."_s},
+        CommandLine{"GrantNoLevel", {u"--grant"_s, u"bob"_s}, u"--grant NAME LEVEL needs a level from 0 to 4."_s},
+        CommandLine{"BadAddress", {u"--listen"_s, u"lobby"_s}, u"--listen needs an IP address, not \"lobby\"."_s},
+        CommandLine{"BadPort", {u"--port"_s, u"70000"_s}, u"--port needs a number from 0 to 65535."_s},
+        CommandLine{"Stray", {u"extra"_s}, u"Unexpected argument \"extra\"."_s},
+        CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s}),
+    ParamName<CommandLine>);
+
+TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
+  QTemporaryDir dir;
+  const QString path = dir.filePath(u"lobby.sqlite"_s);
+  {
+    lobbyd::Database db;
+    ASSERT_TRUE(db.open(path, nullptr));
+    lobbyd::Accounts(db).create(u"Bob"_s, "$argon2id$x", {}, QDate(2026, 1, 1));
+  }
+  QStringList log;
+  const lobbyd::Log sink([&log](const QString& line) { log.append(line); });
+  QString error;
+  EXPECT_TRUE(lobbyd::GrantLevel(path, u"bob"_s, 3, sink, &error)) << error.toStdString();
+  EXPECT_FALSE(lobbyd::GrantLevel(path, u"zed"_s, 3, sink, &error));
+  EXPECT_EQ(error, u"there is no account named zed."_s);
+  lobbyd::Database db;
+  ASSERT_TRUE(db.open(path, nullptr));
+  EXPECT_EQ(lobbyd::Accounts(db).level(u"BOB"_s), 3);
+  ASSERT_EQ(log.size(), 1);
+  EXPECT_TRUE(log[0].endsWith(u"grant Bob level 3 (command line)"_s));
+}
+
+}  // namespace
