@@ -6,6 +6,8 @@
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 
@@ -42,7 +44,7 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  setFixedSize(TwipsToPixels(4680), TwipsToPixels(3195));
+  setFixedSize(Twips::px(4680), Twips::px(3195));
 
   // The system's menu-text colour behind everything, the highlight-text
   // colour for the progress line; the labels show the background through.

@@ -19,5 +19,6 @@ Platform Platform::Real() {
   const auto audio = std::make_shared<SdlAudio>();
   p.media = std::make_unique<SdlMediaControl>(audio);
   p.wave = std::make_unique<SdlWaveSound>(audio);
+  p.newWebPage = RealWebPages();
   return p;
 }

@@ -5,6 +5,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Ticks.h"
+#include "platform/WebView.h"
 
 #include <QString>
 
@@ -29,6 +30,7 @@ struct Platform {
   std::unique_ptr<ProgramEnd> end;
   std::unique_ptr<MediaControl> media;
   std::unique_ptr<WaveSound> wave;
+  WebPageFactory newWebPage;  // empty: the home tab shows nothing
 
   // The executable's folder, the built-in server, the real devices.
   static Platform Real();

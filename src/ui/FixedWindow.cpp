@@ -1,8 +1,9 @@
 #include "ui/FixedWindow.h"
 
-#include <QGuiApplication>
+#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
+
 #include <QLayout>
-#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -18,8 +19,8 @@ constexpr int kCaptionPixels = 17;
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
   const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QSize size(TwipsToPixels(widthTwips) - 2 * kBorderPixels,
-             TwipsToPixels(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  QSize size(Twips::px(widthTwips) - 2 * kBorderPixels,
+             Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
   // The sizes were designed for a smaller system font: grow where this
   // one needs more room rather than cut captions off.
   if (QLayout* layout = window.layout()) {
@@ -28,14 +29,6 @@ void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement
   }
   window.setFixedSize(size);
   if (placement == Placement::ScreenCentre) CentreOnScreen(window);
-}
-
-void CentreOnScreen(QWidget& window) {
-  const QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
-  if (!screen) return;
-  QRect frame = window.frameGeometry();
-  frame.moveCenter(screen->availableGeometry().center());
-  window.move(frame.topLeft());
 }
 
 void SetKeyboardOrder(std::initializer_list<QWidget*> order) {

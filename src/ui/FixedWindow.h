@@ -8,10 +8,6 @@ class QWidget;
 
 namespace ui {
 
-// Window sizes were designed in twips, 15 to a pixel at 96 dpi; Qt scales
-// pixels on high-DPI screens itself.
-constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
-
 enum class Placement { ScreenCentre, SystemDefault };
 enum class Taskbar { Shown, Hidden };
 
@@ -20,8 +16,6 @@ enum class Taskbar { Shown, Hidden };
 // area is what is left inside a small tool-window frame. Call it once the
 // window's layout is set.
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar);
-
-void CentreOnScreen(QWidget& window);
 
 // The keyboard (Tab) order of a window's controls, first to last.
 void SetKeyboardOrder(std::initializer_list<QWidget*> order);

@@ -4,10 +4,12 @@
 #include "app/frmStart.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
+#include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
 
+#include <QAbstractButton>
 #include <QCloseEvent>
 
 namespace ui {
@@ -55,6 +57,7 @@ frmAccount& Windows::frmAccount() { return single<ui::frmAccount>(); }
 frmDeleteAccount& Windows::frmDeleteAccount() { return single<ui::frmDeleteAccount>(); }
 frmSendGetData& Windows::frmSendGetData() { return single<ui::frmSendGetData>(); }
 frmStart& Windows::frmStart() { return single<ui::frmStart>(); }
+frmGamesList& Windows::frmGamesList() { return single<ui::frmGamesList>(); }
 
 void Windows::adopt(Form& window) {
   all_.append(&window.widget());
@@ -83,6 +86,11 @@ bool Windows::Unload(Form& window) {
   // Not now: one of the window's own handlers may still be on the stack.
   widget.deleteLater();
   return true;
+}
+
+void UnloadOnClick(QAbstractButton& button, Form& window) {
+  QObject::connect(&button, &QAbstractButton::clicked, &window.widget(),
+                   [&window] { Program::instance().windows().Unload(window); });
 }
 
 }  // namespace ui

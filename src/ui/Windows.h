@@ -9,10 +9,13 @@
 
 #include <typeindex>
 
+class QAbstractButton;
+
 namespace ui {
 
 class frmAccount;
 class frmDeleteAccount;
+class frmGamesList;
 class frmLogin;
 class frmMain;
 class frmSendGetData;
@@ -36,6 +39,7 @@ class Windows {
   ui::frmDeleteAccount& frmDeleteAccount();
   ui::frmSendGetData& frmSendGetData();
   ui::frmStart& frmStart();
+  ui::frmGamesList& frmGamesList();
 
   // The window if it exists; creates nothing.
   template <class W>
@@ -78,5 +82,8 @@ class Windows {
   QList<QPointer<QWidget>> all_;
   CloseInterceptor* interceptor_;
 };
+
+// The button's click unloads the window (the Close of a window opened per use).
+void UnloadOnClick(QAbstractButton& button, Form& window);
 
 }  // namespace ui

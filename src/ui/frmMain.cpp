@@ -1,25 +1,114 @@
 #include "ui/frmMain.h"
 
 #include "app/Program.h"
+#include "audio/modSound.h"
+#include "core/BuildSettings.h"
+#include "core/Numbers.h"
+#include "data/ModINI.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
+#include "platform/UserSettings.h"
+#include "platform/WebView.h"
 #include "ui/Windows.h"
+#include "ui/frmMainOptions.h"
+
+#include <QCheckBox>
+#include <QLineEdit>
+#include <QPushButton>
 
 namespace ui {
 
+namespace {
+
+const QString kOptions = QStringLiteral("Options");
+const QString kPrompt = QStringLiteral("Prompt");
+
+QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+
+// A check box shows 0 clear, 1 checked and 2 greyed; anything else, a text
+// that is not a number included, shows it clear.
+void SetCheckValue(QCheckBox& box, const QString& stored) {
+  const std::optional<std::int16_t> value = Numbers::StrictInt16(stored);
+  box.setTristate(value == 2);
+  box.setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
+}
+
+QString CheckValue(const QCheckBox& box) {
+  switch (box.checkState()) {
+    case Qt::Checked: return QStringLiteral("1");
+    case Qt::PartiallyChecked: return QStringLiteral("2");
+    case Qt::Unchecked: break;
+  }
+  return QStringLiteral("0");
+}
+
+// The built-in address: a URL, or a page in the program folder.
+QUrl HomeAddress() {
+  return QUrl::fromUserInput(QString::fromUtf8(BuildSettings::kHomePage), Program::instance().platform().programFolder,
+                             QUrl::AssumeLocalFile);
+}
+
+}  // namespace
+
 frmMain::frmMain() : socket_(Program::instance().platform().newSocket()) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
+  BuildLayout();
+  BuildMenus();
+  PlaceWindow();
+  connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(socket_.get(), &::Socket::DataArrival, this, [](qint64 bytes) { modClientTCP::ReceiveData(bytes); });
 }
 
 frmMain::~frmMain() = default;
 
+// Every run replaces what the option controls show with the stored values,
+// so edits that were not applied are lost.
 void frmMain::Load() {
-  // The login window's load step sets up the framing and the server address.
+  // The login window's load step sets up the framing and the server address;
+  // an auto-login runs this load step again, nested, before it returns.
   Program::instance().windows().frmLogin();
+  GamesRequested = false;
+  SetCheckValue(*chkPrompt, UserSettings::Read(kOptions, kPrompt));
+  const QString config = ModINI::ConfigFile();
+  const auto options = lobby::OptionControls();
+  for (const lobby::OptionControl& option : options) {
+    if (option.check && option.check != &frmMain::chkPrompt)
+      SetCheckValue(*(this->*option.check), ModINI::ReadINI(text(option.section), text(option.key), config));
+  }
+  for (const lobby::OptionControl& option : options) {
+    if (option.text) (this->*option.text)->setText(ModINI::ReadINI(text(option.section), text(option.key), config));
+  }
+  WebBrowser1->Navigate(HomeAddress());
+  SetGuildItems();
+  modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("Main"), config));
+  ShowStaffMenu();
   modClientTCP::SendOnlineList();
 }
 
-void frmMain::Teardown() { modClientTCP::CloseAll(); }
+void frmMain::cmdApply_Click() {
+  const QString config = ModINI::ConfigFile();
+  for (const lobby::OptionControl& option : lobby::OptionControls()) {
+    const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
+    if (option.check == &frmMain::chkPrompt)
+      UserSettings::Write(text(option.section), text(option.key), value);
+    else
+      ModINI::WriteINI(text(option.section), text(option.key), value, config);
+  }
+}
+
+// Reads the stored setting, not chkPrompt, and never asks why the window closes.
+Form::CloseVerdict frmMain::QueryUnload() {
+  if (Relogging) return CloseVerdict::Unload;
+  if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
+  const int answer = Program::instance().platform().dialogs->MsgBox(
+      QStringLiteral("Are you sure you want to quit?"), Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
+  return answer == Dialogs::kYes ? CloseVerdict::EndProgram : CloseVerdict::Refuse;
+}
+
+void frmMain::Teardown() {
+  modSound::StopMusic();
+  modSound::StopSound();
+  modClientTCP::CloseAll();
+}
 
 }  // namespace ui

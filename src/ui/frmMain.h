@@ -2,16 +2,30 @@
 
 #include "ui/Form.h"
 
+#include <QList>
 #include <QMainWindow>
 
+#include <array>
 #include <memory>
 
+class QAction;
+class QCheckBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QMenu;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
 class Socket;
+class WebView;
 
 namespace ui {
 
 // The lobby window. It owns the server connection's socket, so unloading the
-// lobby drops the connection.
+// lobby drops the connection. Its layout, menus and menu handlers have files
+// of their own (frmMainLayout, frmMainMenus, frmMainHandlers).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
  public:
@@ -20,15 +34,109 @@ class frmMain final : public QMainWindow, public Form {
 
   QWidget& widget() override { return *this; }
   void Load() override;
+  CloseVerdict QueryUnload() override;
   void Teardown() override;
 
   ::Socket& socket() { return *socket_; }
 
-  // Set while an account deletion unloads the lobby, so that its close
-  // request lets it go without asking.
+  // Set while the window is unloaded only to go back to the login window:
+  // the close request then lets it go without asking.
   bool Relogging = false;
+  // The games list was asked for since the load step last ran.
+  bool GamesRequested = false;
+
+  // --- the picks and clicks ---
+  void cmdApply_Click();
+  void mnuLogin_Click();
+  void mnuDelete_Click();
+  void mnuSave_Click();
+  void mnuExit_Click();
+  void mnuList_Click();
+  void mnuVintrel_Click();
+  void MenuClearChat_Click();
+  void MenuProfile_Click();
+  void mnuBuddy_Click();
+  // The four staff menus, in the order of the menu bar.
+  enum class StaffMenu { Creator, Developer, Programmer, Moniter };
+  void StaffItem_Click(StaffMenu menu, int Index);
+
+  // --- controls ---
+  QTabWidget* SSTab1 = nullptr;
+  QGroupBox* fraGames = nullptr;
+  QListWidget* lstRooms = nullptr;
+  QGroupBox* Frame1 = nullptr;
+  QListWidget* lstFriends = nullptr;
+  QGroupBox* Frame2 = nullptr;
+  QCheckBox* chkMusic = nullptr;
+  QCheckBox* chkLoop = nullptr;
+  QCheckBox* chkPrompt = nullptr;
+  QCheckBox* chkSound = nullptr;
+  QLineEdit* txtStart = nullptr;
+  QLineEdit* txtSendGet = nullptr;
+  QLineEdit* txtMain = nullptr;
+  QLineEdit* txtJoinL = nullptr;
+  QLineEdit* txtLeaveL = nullptr;
+  QLineEdit* txtJoinR = nullptr;
+  QLineEdit* txtLeaveR = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* cmdApply = nullptr;
+  WebView* WebBrowser1 = nullptr;
+  QGroupBox* fraPlayers = nullptr;
+  QListWidget* lstPlayers = nullptr;
+  QGroupBox* fraChat = nullptr;
+  QPlainTextEdit* txtChat = nullptr;
+  QLineEdit* txtMsg = nullptr;
+  QPushButton* cmdSend = nullptr;
+
+  // --- menus and their items ---
+  QMenu* mnuOpt = nullptr;
+  QAction* mnuLogin = nullptr;
+  QAction* mnuDelete = nullptr;
+  QAction* mnuSave = nullptr;
+  QAction* mnuExit = nullptr;
+  QMenu* mnuGames = nullptr;
+  QAction* mnuList = nullptr;
+  QMenu* mnuHlp = nullptr;
+  QAction* mnuWebsite = nullptr;
+  QAction* mnuVintrel = nullptr;
+  QMenu* menuPopup = nullptr;
+  QAction* menuVisible = nullptr;
+  QAction* menuExit = nullptr;
+  QMenu* mnuGuild = nullptr;
+  QAction* mnuNewGuild = nullptr;
+  QAction* mnuShaman = nullptr;
+  QAction* mnuTrainer = nullptr;
+  QAction* mnuMember = nullptr;
+  QAction* mnuTrainee = nullptr;
+  QAction* mnuDisown = nullptr;
+  QAction* mnuLeave = nullptr;
+  QAction* mnuHelp = nullptr;
+  QMenu* mnuCreatorMenu = nullptr;
+  QMenu* mnuDeveloperMenu = nullptr;
+  QMenu* mnuProgrammerMenu = nullptr;
+  QMenu* mnuMoniterMenu = nullptr;
+  QList<QAction*> mnuCreator;
+  QList<QAction*> mnuDeveloper;
+  QList<QAction*> mnuProgrammer;
+  QList<QAction*> mnuMoniter;
+  QMenu* MenuChat = nullptr;
+  QAction* MenuClearChat = nullptr;
+  QMenu* MenuPlayerList = nullptr;
+  QAction* MenuProfile = nullptr;
+  QAction* mnuBuddy = nullptr;
+  QAction* MenuPM = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  void BuildLayout();  // frmMainLayout.cpp
+  void BuildMenus();   // frmMainMenus.cpp
+  void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
+  void SetGuildItems();
+  void ShowStaffMenu();
+  void SendSelectedPlayer(QStringView keyword);
+
   std::unique_ptr<::Socket> socket_;
 };
 

@@ -1,17 +1,33 @@
 #include "ui/frmSendGetData.h"
 
+#include "audio/modSound.h"
+#include "data/ModINI.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
+
 #include <QLabel>
-#include <QVBoxLayout>
 
 namespace ui {
 
-frmSendGetData::frmSendGetData() : lblStatus(new QLabel(this)) {
+frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblStatus(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Form1"));
+  setFixedSize(Twips::px(4680), Twips::px(645));
+  setBackgroundRole(QPalette::WindowText);  // the system's menu-text colour: black in the standard scheme
+  setAutoFillBackground(true);
+
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setAlignment(Qt::AlignCenter);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(lblStatus);
+  lblStatus->setGeometry(rect());
+  lblStatus->setForegroundRole(QPalette::HighlightedText);
+  QFont font(QStringLiteral("MS Sans Serif"));
+  font.setPointSizeF(9.75);
+  lblStatus->setFont(font);
+  CentreOnScreen(*this);
+}
+
+void frmSendGetData::Load() {
+  modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("SendGetData"), ModINI::ConfigFile()));
 }
 
 }  // namespace ui

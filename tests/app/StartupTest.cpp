@@ -92,6 +92,19 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
   if (row.autoLogin) expected << u"frmSendGetData @ " + row.lobbyCreatedDuring;
   EXPECT_EQ(log.entries, expected);
 
+  // With music on, the lobby tune took the start tune's place before the
+  // start tune's play command, which then plays the lobby tune.
+  EXPECT_EQ(modSound::CurrentMusic(), row.finalTune);
+  const QStringList& commands = test.program().platform().media->Commands();
+  const QStringList opened = commands.filter(QStringLiteral("open "));
+  if (row.finalTune.isEmpty()) {
+    EXPECT_TRUE(opened.isEmpty()) << opened.join(u'\n').toStdString();
+  } else {
+    ASSERT_FALSE(opened.isEmpty());
+    EXPECT_TRUE(opened.last().contains(row.finalTune)) << opened.last().toStdString();
+    EXPECT_EQ(commands.last(), QStringLiteral("play background notify"));
+  }
+
   const ui::frmStart* splash = windows().find<ui::frmStart>();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());

@@ -1,0 +1,4 @@
+#include "platform/WebView.h"
+
+// Built without the web engine: the home tab stays empty.
+WebPageFactory RealWebPages() { return {}; }

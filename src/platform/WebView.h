@@ -1,0 +1,44 @@
+#pragma once
+
+#include <QUrl>
+#include <QWidget>
+
+#include <functional>
+#include <memory>
+
+// The page inside a WebView once it exists: the real browser engine, or a
+// test's stand-in.
+class WebPage {
+ public:
+  virtual ~WebPage() = default;
+  virtual void Navigate(const QUrl& address) = 0;
+};
+
+// Makes the page as a child of `parent`, filling it. Empty: a null view that
+// shows nothing (tests, and builds without the web engine).
+using WebPageFactory = std::function<std::unique_ptr<WebPage>(QWidget& parent)>;
+
+// An embedded web browser that costs nothing until it is first shown: the
+// engine is created then, and the address last asked for is opened then.
+class WebView final : public QWidget {
+  Q_OBJECT
+ public:
+  explicit WebView(WebPageFactory factory, QWidget* parent = nullptr);
+  ~WebView() override;
+
+  void Navigate(const QUrl& address);
+  // The address last asked for, opened or still waiting for the page.
+  const QUrl& LocationURL() const { return address_; }
+  bool PageCreated() const { return page_ != nullptr; }
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  WebPageFactory factory_;
+  std::unique_ptr<WebPage> page_;
+  QUrl address_;
+};
+
+// The real engine when the program is built with it, otherwise empty.
+WebPageFactory RealWebPages();

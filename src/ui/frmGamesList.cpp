@@ -1,0 +1,24 @@
+#include "ui/frmGamesList.h"
+
+#include <QListWidget>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace ui {
+
+frmGamesList::frmGamesList()
+    : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
+      lstGames(new QListWidget(this)),
+      cmdOK(new QPushButton(QStringLiteral("OK"), this)) {
+  setWindowTitle(QStringLiteral("Vintrel - Games List"));
+  lstGames->setObjectName(QStringLiteral("lstGames"));
+  lstGames->setFixedSize(220, 200);
+  cmdOK->setObjectName(QStringLiteral("cmdOK"));
+  auto* layout = new QVBoxLayout(this);
+  layout->addWidget(lstGames);
+  layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
+  layout->setSizeConstraint(QLayout::SetFixedSize);
+  connect(cmdOK, &QPushButton::clicked, this, &QWidget::hide);
+}
+
+}  // namespace ui

@@ -1,0 +1,77 @@
+#include "app/Program.h"
+#include "chat/modText.h"
+#include "core/Framing.h"
+#include "net/modClientTCP.h"
+#include "platform/Socket.h"
+#include "ui/Windows.h"
+#include "ui/frmAbout.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmGamesList.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+
+#include <QListWidget>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPlainTextEdit>
+
+namespace ui {
+
+namespace {
+Windows& windows() { return Program::instance().windows(); }
+}  // namespace
+
+// The way back to the login window. Everything after the unload touches only
+// this instance, which the registry has already let go of.
+void frmMain::mnuLogin_Click() {
+  Relogging = true;
+  windows().Unload(*this);
+  windows().frmLogin().widget().show();
+  Relogging = false;
+}
+
+void frmMain::mnuExit_Click() { windows().Unload(*this); }
+
+void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().widget().show(); }
+
+void frmMain::mnuSave_Click() { modText::SaveChat(*txtChat); }
+
+void frmMain::MenuClearChat_Click() { txtChat->clear(); }
+
+// Asked for at most once between two load steps, written straight to the
+// socket without a yield, and only while connected.
+void frmMain::mnuList_Click() {
+  if (!GamesRequested) {
+    if (socket().State() != ::Socket::kConnected) return;
+    socket().SendData(Framing::JoinFields(u"GAMESLIST"));
+    GamesRequested = true;
+  }
+  windows().frmGamesList().widget().show();
+}
+
+void frmMain::mnuVintrel_Click() { windows().CreateNew<frmAbout>().widget().show(); }
+
+void frmMain::MenuProfile_Click() { SendSelectedPlayer(u"PLAYERSTATSPACKET"); }
+
+void frmMain::mnuBuddy_Click() { SendSelectedPlayer(u"FRIENDSRCOOL"); }
+
+// The selected player's name as the one field; empty when none is selected.
+void frmMain::SendSelectedPlayer(QStringView keyword) {
+  const QListWidgetItem* selected = lstPlayers->currentItem();
+  const QString name = selected && selected->isSelected() ? selected->text() : QString();
+  modClientTCP::SendPacket(Framing::JoinFields(keyword, {name}));
+}
+
+// The chat pop-up opens on the right button's press, not on its release.
+bool frmMain::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == txtChat->viewport() && event->type() == QEvent::MouseButtonPress) {
+    const auto* press = static_cast<QMouseEvent*>(event);
+    if (press->button() == Qt::RightButton) {
+      MenuChat->popup(press->globalPosition().toPoint());
+      return true;
+    }
+  }
+  return QMainWindow::eventFilter(watched, event);
+}
+
+}  // namespace ui

@@ -1,0 +1,197 @@
+#include "app/Program.h"
+#include "platform/WebView.h"
+#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
+#include "ui/frmMain.h"
+#include "ui/frmMainOptions.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenuBar>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTabBar>
+#include <QTabWidget>
+
+#include <limits>
+
+namespace ui {
+
+using lobby::OptionControl;
+
+namespace {
+
+constexpr OptionControl kOptionControls[] = {
+    {&frmMain::chkPrompt, nullptr, u"chkPrompt", u"Prompt on exit", 0, 960, u"Options", u"Prompt"},
+    {&frmMain::chkMusic, nullptr, u"chkMusic", u"Play music", 0, 240, u"MUSIC", u"Music"},
+    {&frmMain::chkLoop, nullptr, u"chkLoop", u"Loop music", 0, 600, u"MUSIC", u"Loop"},
+    {nullptr, &frmMain::txtStart, u"txtStart", u"Start Music:", 2760, 600, u"MUSIC", u"Start"},
+    {nullptr, &frmMain::txtSendGet, u"txtSendGet", u"SendGet:", 2760, 960, u"MUSIC", u"SendGetData"},
+    {nullptr, &frmMain::txtMain, u"txtMain", u"Main Lobby:", 2760, 1320, u"MUSIC", u"Main"},
+    {&frmMain::chkSound, nullptr, u"chkSound", u"Play sounds", 0, 1320, u"SOUND", u"Sound"},
+    {nullptr, &frmMain::txtJoinL, u"txtJoinL", u"Join Lobby", 6000, 480, u"SOUND", u"JoinLobby"},
+    {nullptr, &frmMain::txtJoinR, u"txtJoinR", u"Join Room", 6000, 1200, u"SOUND", u"JoinRoom"},
+    {nullptr, &frmMain::txtLeaveL, u"txtLeaveL", u"Leave Lobby", 6000, 840, u"SOUND", u"LeaveLobby"},
+    {nullptr, &frmMain::txtLeaveR, u"txtLeaveR", u"Leave Room", 6000, 1560, u"SOUND", u"LeaveRoom"},
+};
+
+// The option columns, divided by Line1 and Line2; the text boxes end a
+// little before the next divider or the frame's edge.
+constexpr int kLine1 = 1560;
+constexpr int kLine2 = 4560;
+constexpr int kFrame2Width = 8175;
+constexpr int kGap = 90;
+constexpr int kBoxHeight = 285;
+
+QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+
+template <class W>
+W* make(QWidget* parent, const char16_t* name, QRect place) {
+  auto* widget = new W(parent);
+  widget->setObjectName(text(name));
+  widget->setGeometry(place);
+  return widget;
+}
+
+QGroupBox* frame(QWidget* parent, const char16_t* name, const char16_t* caption, QRect place) {
+  auto* box = make<QGroupBox>(parent, name, place);
+  box->setTitle(text(caption));
+  return box;
+}
+
+QFont arial(qreal points) {
+  QFont font(QStringLiteral("Arial"));
+  font.setPointSizeF(points);
+  return font;
+}
+
+void divider(QWidget* parent, const char16_t* name, int left) {
+  auto* line = make<QFrame>(parent, name, Twips::rect(left, 240, 15, 1620));
+  line->setFrameShape(QFrame::VLine);
+  line->setFrameShadow(QFrame::Sunken);
+}
+
+void heading(QWidget* parent, const char16_t* caption, int left, int right) {
+  auto* label = new QLabel(text(caption), parent);
+  QFont font = arial(12);
+  font.setUnderline(true);
+  label->setFont(font);
+  label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+  label->setGeometry(Twips::rect(left, 150, right - left, 330));
+}
+
+// The option controls inside Frame2: check boxes in the first column, the
+// music files in the second, the sound files in the third.
+void BuildOptions(frmMain& lobby, QWidget* frame2) {
+  divider(frame2, u"Line1", kLine1);
+  divider(frame2, u"Line2", kLine2);
+  heading(frame2, u"Music Paths", kLine1, kLine2);
+  heading(frame2, u"Sound Paths", kLine2, kFrame2Width);
+  for (const OptionControl& option : kOptionControls) {
+    if (option.check) {
+      auto* box = make<QCheckBox>(frame2, option.name, Twips::rect(option.left + 120, option.top, kLine1 - 180, 255));
+      box->setText(text(option.caption));
+      box->setFont(arial(8.25));
+      // A stored 2 shows the box greyed; a click makes it an ordinary box again.
+      QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
+      lobby.*option.check = box;
+      continue;
+    }
+    const int columnStart = option.left < kLine2 ? kLine1 : kLine2;
+    const int columnEnd = option.left < kLine2 ? kLine2 : kFrame2Width;
+    auto* box = make<QLineEdit>(frame2, option.name,
+                                Twips::rect(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
+    auto* label = new QLabel(text(option.caption), frame2);
+    label->setFont(arial(8.25));
+    label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    label->setGeometry(Twips::rect(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
+    label->setBuddy(box);
+    lobby.*option.text = box;
+  }
+}
+
+}  // namespace
+
+std::span<const OptionControl> lobby::OptionControls() { return kOptionControls; }
+
+void frmMain::BuildLayout() {
+  // The window can be resized; the controls keep their places and sizes.
+  auto* client = new QWidget(this);
+  client->setObjectName(QStringLiteral("client"));
+  client->setBackgroundRole(QPalette::Midlight);  // the nearest to the system's scroll-bar colour
+  client->setAutoFillBackground(true);
+  setCentralWidget(client);
+
+  SSTab1 = make<QTabWidget>(client, u"SSTab1", Twips::rect(0, 0, 8415, 2655));
+  QFont tabFont(QStringLiteral("Americana BT"));
+  tabFont.setPointSizeF(8.25);
+  SSTab1->tabBar()->setFont(tabFont);
+  QWidget* pages[4];
+  for (int tab = 0; const char16_t* caption : {u"Rooms", u"Friends", u"Options", u"Vintrel Home"}) {
+    pages[tab] = new QWidget();
+    SSTab1->addTab(pages[tab++], text(caption));
+  }
+  auto [rooms, friends, options, home] = pages;
+  // Places inside the tab control count from its top edge, tab strip included.
+  const int strip = SSTab1->tabBar()->sizeHint().height();
+  auto inTab = [strip](int left, int top, int width, int height) {
+    return Twips::rect(left, top, width, height).translated(0, -strip);
+  };
+
+  fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
+  lstRooms = make<QListWidget>(fraGames, u"lstRooms", Twips::rect(120, 240, 7935, 1620));
+
+  Frame1 = frame(friends, u"Frame1", u"Friends", inTab(120, 360, 8175, 2055));
+  lstFriends = make<QListWidget>(Frame1, u"lstFriends", Twips::rect(120, 240, 7935, 1785));
+  lstFriends->setFlow(QListView::TopToBottom);  // three columns, filled down then across
+  lstFriends->setWrapping(true);
+  lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->fontMetrics().height() + 2));
+  lstFriends->setBackgroundRole(QPalette::Button);  // the nearest to the system's menu colour
+
+  Frame2 = frame(options, u"Frame2", u"Options", inTab(120, 360, 8175, 1935));
+  BuildOptions(*this, Frame2);
+  Label1 = make<QLabel>(options, u"Label1", inTab(240, 2280, 4215, 255));
+  Label1->setText(QStringLiteral("*   you must restart Vintrel before they take effect."));
+  QFont italic = arial(8.25);
+  italic.setItalic(true);
+  Label1->setFont(italic);
+  cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
+  cmdApply->setText(QStringLiteral("Apply"));
+
+  WebBrowser1 = new WebView(Program::instance().platform().newWebPage, home);
+  WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
+  WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
+
+  fraPlayers = frame(client, u"fraPlayers", u"Players", Twips::rect(0, 2760, 1815, 2895));
+  lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", Twips::rect(120, 240, 1575, 2595));
+
+  fraChat = frame(client, u"fraChat", u"Chat", Twips::rect(1920, 2760, 6495, 2895));
+  txtChat = make<QPlainTextEdit>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
+  txtChat->setReadOnly(true);
+  txtChat->document()->setUndoRedoEnabled(false);  // the log only grows: no undo history to keep
+  // The console palette is made for a dark ground: its bright white and
+  // yellow lines would vanish on white.
+  QPalette console = txtChat->palette();
+  console.setColor(QPalette::Base, Qt::black);
+  console.setColor(QPalette::Text, QColor(192, 192, 192));
+  txtChat->setPalette(console);
+  txtChat->setContextMenuPolicy(Qt::NoContextMenu);  // the chat pop-up opens on the press instead
+  txtChat->viewport()->installEventFilter(this);
+  txtMsg = make<QLineEdit>(fraChat, u"txtMsg", Twips::rect(120, 2520, 5415, 285));
+  cmdSend = make<QPushButton>(fraChat, u"cmdSend", Twips::rect(5640, 2520, 735, 255));
+  cmdSend->setText(QStringLiteral("Send"));
+  cmdSend->setAutoDefault(false);
+
+  SSTab1->setCurrentIndex(0);
+}
+
+// The client area below the menu bar, in the centre of the screen.
+void frmMain::PlaceWindow() {
+  resize(Twips::px(8475), Twips::px(5700) + menuBar()->sizeHint().height());
+  CentreOnScreen(*this);
+}
+
+}  // namespace ui

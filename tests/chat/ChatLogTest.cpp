@@ -1,0 +1,158 @@
+#include "chat/modText.h"
+#include "support/TestProgram.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
+
+#include <QFile>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+class ChatLogTest : public testing::Test {
+ protected:
+  ui::frmMain& lobby() { return app.program().windows().frmMain(); }
+  QPlainTextEdit& log() { return *lobby().txtChat; }
+  void add(const QString& text, int colour) { modText::AddChatLine(log(), text, colour); }
+  // The colour of every character of the log, line breaks left out.
+  QList<QColor> colours() {
+    QList<QColor> out;
+    for (QTextBlock block = log().document()->begin(); block.isValid(); block = block.next()) {
+      for (auto it = block.begin(); !it.atEnd(); ++it) {
+        const QTextFragment fragment = it.fragment();
+        for (int i = 0; i < fragment.length(); ++i) out << fragment.charFormat().foreground().color();
+      }
+    }
+    return out;
+  }
+  // The caret and the view as they stand once the event loop has run.
+  int caret() {
+    QCoreApplication::processEvents();
+    return log().textCursor().position();
+  }
+  int scrolledTo() {
+    QCoreApplication::processEvents();
+    return log().verticalScrollBar()->value();
+  }
+  int end() { return log().document()->characterCount() - 1; }
+
+  TestProgram app;
+};
+
+TEST_F(ChatLogTest, LinesGoBelowAnEmptyFirstLineEachInItsColour) {
+  add(QStringLiteral("ab"), 4);
+  add(QStringLiteral("c"), 2);
+  add(QStringLiteral("de"), 15);
+  EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nab\r\nc\r\nde"));
+  const QColor red(128, 0, 0), green(0, 128, 0), white(255, 255, 255);
+  EXPECT_EQ(colours(), (QList<QColor>{red, red, green, white, white}));
+  EXPECT_EQ(end(), 8);  // each line break counts as one character
+  EXPECT_EQ(caret(), end() - 1);
+}
+
+TEST_F(ChatLogTest, ColourOutsideThePaletteShowsTheLineInTheDefaultColour) {
+  for (int index : {-1, 16, 32767}) add(QStringLiteral("kept"), index);
+  EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nkept\r\nkept\r\nkept"));
+  for (QTextBlock block = log().document()->begin(); block.isValid(); block = block.next())
+    for (auto it = block.begin(); !it.atEnd(); ++it)
+      EXPECT_FALSE(it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+}
+
+TEST_F(ChatLogTest, LineAddedAfterAClickIntoTheMiddleStillGoesToTheEnd) {
+  lobby().show();
+  add(QStringLiteral("first line"), 1);
+  add(QStringLiteral("second line"), 1);
+  QCoreApplication::processEvents();  // the user clicks once the lines are shown
+  const QRect firstLine = log().cursorRect(QTextCursor(log().document()->findBlockByNumber(1)));
+  QTest::mouseClick(log().viewport(), Qt::LeftButton, {}, firstLine.center());
+  ASSERT_LT(caret(), 10);
+  add(QStringLiteral("third"), 1);
+  EXPECT_TRUE(modText::ChatText(log()).endsWith(QStringLiteral("\r\nsecond line\r\nthird")));
+  EXPECT_EQ(caret(), end() - 1);
+  EXPECT_TRUE(log().isReadOnly());
+}
+
+TEST_F(ChatLogTest, ViewFollowsAtTheBottomAndStaysPutWhileScrolledUp) {
+  lobby().show();
+  QScrollBar& bar = *log().verticalScrollBar();
+  for (int i = 0; i < 100; ++i) add(QString::number(i), 2);
+  const int bottom = scrolledTo();
+  EXPECT_EQ(bottom, bar.maximum());
+  EXPECT_GT(bar.maximum(), 50);
+  bar.setValue(10);
+  for (int i = 0; i < 20; ++i) {
+    add(QString::number(i), 2);
+    EXPECT_EQ(scrolledTo(), 10);
+  }
+  bar.setValue(bar.maximum());
+  add(QStringLiteral("again"), 2);
+  const int newBottom = scrolledTo();
+  EXPECT_EQ(newBottom, bar.maximum());
+  EXPECT_EQ(caret(), end() - 1);
+}
+
+TEST_F(ChatLogTest, WholeReplacementAndPaintingInTheMiddleOfABurstKeepTheLogSound) {
+  lobby().show();
+  for (int i = 0; i < 30; ++i) add(QStringLiteral("before"), 3);
+  log().viewport()->repaint();
+  log().setPlainText(QStringLiteral("message of the day"));
+  add(QStringLiteral("after"), 12);
+  log().viewport()->repaint();
+  EXPECT_EQ(modText::ChatText(log()), QStringLiteral("message of the day\r\nafter"));
+  EXPECT_EQ(caret(), end() - 1);
+  EXPECT_EQ(log().document()->blockCount(), 2);
+  log().viewport()->repaint();
+}
+
+TEST_F(ChatLogTest, ClearChatEmptiesTheLogAndTheNextLineStartsBelowAnEmptyOne) {
+  add(QStringLiteral("gone"), 4);
+  lobby().MenuClearChat->trigger();
+  EXPECT_TRUE(modText::ChatText(log()).isEmpty());
+  add(QStringLiteral("new"), 4);
+  EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nnew"));
+}
+
+TEST_F(ChatLogTest, SaveWritesThePlainTextWithCrLfAndSaysWhere) {
+  const QString path = QDir::toNativeSeparators(app.file(QStringLiteral("VintrelChat.txt")));
+  lobby().mnuSave->trigger();  // an empty log: only the line break
+  EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("\r\n"));
+  add(QStringLiteral("h\u00e9"), 3);
+  lobby().mnuSave->trigger();
+  add(QStringLiteral("x"), 5);
+  lobby().mnuSave->trigger();
+  EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("\r\nh\xe9\r\nx\r\n"));
+  ASSERT_EQ(app.dialogs->boxes.size(), 3);
+  for (const auto& box : app.dialogs->boxes) {
+    EXPECT_EQ(box.text, QStringLiteral("Chat has been saved to: ") + path);
+    EXPECT_EQ(box.title, QStringLiteral("Vintrel"));
+  }
+}
+
+TEST_F(ChatLogTest, SaveThatCannotWriteSaysSoInsteadOfSaved) {
+  QDir(app.folder()).mkdir(QStringLiteral("VintrelChat.txt"));  // a folder where the file should go
+  add(QStringLiteral("line"), 1);
+  lobby().mnuSave->trigger();
+  ASSERT_EQ(app.dialogs->boxes.size(), 1);
+  EXPECT_TRUE(
+      app.dialogs->boxes[0].text.startsWith(QStringLiteral("The chat could not be saved to: ") +
+                                            QDir::toNativeSeparators(app.file(QStringLiteral("VintrelChat.txt")))));
+  EXPECT_EQ(app.dialogs->boxes[0].title, QStringLiteral("Vintrel"));
+}
+
+TEST_F(ChatLogTest, OnlyTheRightButtonPopsUpTheChatMenuOnThePress) {
+  lobby().show();
+  QTest::mousePress(log().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  EXPECT_FALSE(lobby().MenuChat->isVisible());
+  QTest::mouseRelease(log().viewport(), Qt::LeftButton, {}, QPoint(5, 5));
+  QTest::mousePress(log().viewport(), Qt::RightButton, {}, QPoint(5, 5));
+  EXPECT_TRUE(lobby().MenuChat->isVisible());
+  EXPECT_EQ(lobby().MenuChat->actions().value(0), lobby().MenuClearChat);
+  lobby().MenuChat->hide();
+}
+
+}  // namespace
