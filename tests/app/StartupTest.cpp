@@ -52,16 +52,11 @@ class CreationLog : public QObject {
   QSet<QObject*> seen_;
 };
 
-void setConfig(const TestProgram& test, const char* section, const char* key, const QString& value) {
-  ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value,
-                   test.file(QStringLiteral("config.ini")));
-}
-
 void rememberLogin(const TestProgram& test, const QString& name, const QString& password) {
-  setConfig(test, "Remember", "Remember", QStringLiteral("1"));
-  setConfig(test, "Remember", "Name", name);
+  test.setConfigValue("Remember", "Remember", QStringLiteral("1"));
+  test.setConfigValue("Remember", "Name", name);
   ModINI::WriteRememberedPassword(password, test.file(QStringLiteral("config.ini")));
-  setConfig(test, "Remember", "AutoLogin", QStringLiteral("1"));
+  test.setConfigValue("Remember", "AutoLogin", QStringLiteral("1"));
 }
 
 const QString kPlaying = QStringLiteral("Playing start midi...");
@@ -82,8 +77,8 @@ class StartUpOrder : public testing::TestWithParam<StartCase> {};
 TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
   const StartCase& row = GetParam();
   TestProgram test;
-  setConfig(test, "MUSIC", "Music", QString::fromLatin1(row.music));
-  setConfig(test, "MUSIC", "Start", QString::fromLatin1(row.start));
+  test.setConfigValue("MUSIC", "Music", QString::fromLatin1(row.music));
+  test.setConfigValue("MUSIC", "Start", QString::fromLatin1(row.start));
   if (row.autoLogin) rememberLogin(test, QStringLiteral("ann"), QStringLiteral("pw"));
   CreationLog log;
   StartProgram();

@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include "data/ModINI.h"
 #include "platform/TcpSocket.h"
 
 #include <QCoreApplication>
@@ -70,6 +71,14 @@ QByteArray TestProgram::readFile(const QString& name) const {
   QFile in(file(name));
   in.open(QIODevice::ReadOnly);
   return in.readAll();
+}
+
+QString TestProgram::configValue(const char* section, const char* key) const {
+  return ModINI::ReadINI(QString::fromLatin1(section), QString::fromLatin1(key), file(QStringLiteral("config.ini")));
+}
+
+void TestProgram::setConfigValue(const char* section, const char* key, const QString& value) const {
+  ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value, file(QStringLiteral("config.ini")));
 }
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -28,6 +28,9 @@ class TestProgram {
   QString file(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& bytes) const;
   QByteArray readFile(const QString& name) const;
+  // One key of config.ini in the program folder.
+  QString configValue(const char* section, const char* key) const;
+  void setConfigValue(const char* section, const char* key, const QString& value) const;
 
   LoopbackPeer peer;
   ScriptedDialogs* dialogs = nullptr;

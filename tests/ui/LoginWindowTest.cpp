@@ -24,11 +24,9 @@ namespace {
 ui::Windows& windows() { return Program::instance().windows(); }
 
 QString config(const TestProgram& test) { return test.file(QStringLiteral("config.ini")); }
-QString readKey(const TestProgram& test, const char* key) {
-  return ModINI::ReadINI(QStringLiteral("Remember"), QString::fromLatin1(key), config(test));
-}
+QString readKey(const TestProgram& test, const char* key) { return test.configValue("Remember", key); }
 void writeKey(const TestProgram& test, const char* key, const QString& value) {
-  ModINI::WriteINI(QStringLiteral("Remember"), QString::fromLatin1(key), value, config(test));
+  test.setConfigValue("Remember", key, value);
 }
 
 // The keys of the [Remember] section in the order the file holds them.
