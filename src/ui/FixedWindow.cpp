@@ -4,6 +4,7 @@
 #include "ui/WindowPlacement.h"
 
 #include <QLayout>
+#include <QPushButton>
 #include <QWidget>
 
 #include <algorithm>
@@ -27,6 +28,8 @@ void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement
     if (layout->hasHeightForWidth()) size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
   }
   window.setFixedSize(size);
+  // Enter presses the button that has the focus, as users of these windows expect.
+  for (QPushButton* button : window.findChildren<QPushButton*>()) button->setAutoDefault(true);
   if (placement == Placement::ScreenCentre) CentreOnScreen(window);
 }
 

@@ -58,8 +58,6 @@ frmLogin::frmLogin()
   txtPass->setEchoMode(QLineEdit::Password);
   txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
   cmdLogin->setDefault(true);
-  cmdExit->setAutoDefault(true);
-  cmdAccount->setAutoDefault(true);
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Sunken);
   Label3->setWordWrap(true);

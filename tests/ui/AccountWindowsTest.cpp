@@ -15,6 +15,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -84,7 +85,7 @@ TEST(DeleteAccountWindow, CancelUnloadsItAndShowsNothingElse) {
   ui::frmDeleteAccount& form = windows().frmDeleteAccount();
   form.show();
   form.txtName->setText(QStringLiteral("bob"));
-  form.cmdCancel->click();
+  QTest::keyClick(form.cmdCancel, Qt::Key_Return);  // Enter presses the focused button
   EXPECT_EQ(windows().find<ui::frmDeleteAccount>(), nullptr);
   EXPECT_EQ(windows().find<ui::frmLogin>(), nullptr);
   RunDeferredDeletes();
