@@ -46,8 +46,10 @@ frmStart::frmStart()
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
   setFixedSize(Twips::px(4680), Twips::px(3195));
 
-  // The system's menu-text colour behind everything, the highlight-text
-  // colour for the progress line; the labels show the background through.
+  // The system's menu-text colour behind everything (Qt has no menu-text
+  // role; the window-text colour, black in the usual scheme, stands in), the
+  // highlight-text colour for the progress line; the labels show the
+  // background through.
   QPalette palette = this->palette();
   const QColor background = palette.color(QPalette::WindowText);
   palette.setColor(QPalette::Window, background);
