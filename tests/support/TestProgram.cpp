@@ -6,7 +6,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
-#include <QTcpServer>
 
 namespace {
 
@@ -15,13 +14,6 @@ const QByteArray kConfig =
     "[SOUND]\r\nSound=0\r\nJoinLobby=\r\nJoinRoom=\r\nLeaveLobby=\r\nLeaveRoom=\r\n"
     "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n"
     "[Remember]\r\nRemember=0\r\nName=\r\nPassword=\r\nAutoLogin=0\r\n";
-
-// A loopback port that was free a moment ago: nothing listens there.
-int unusedPort() {
-  QTcpServer probe;
-  probe.listen(QHostAddress::LocalHost, 0);
-  return probe.serverPort();
-}
 
 }  // namespace
 
@@ -33,7 +25,11 @@ TestProgram::TestProgram(Options options) {
 
   Platform platform;
   platform.programFolder = folder_;
-  platform.server = {QStringLiteral("127.0.0.1"), options.serverListening ? peer.port() : unusedPort()};
+  if (!options.serverListening) {
+    // Bound, never listening: the port stays ours, and a connection to it is refused.
+    closedPort_.bind(QHostAddress::LocalHost, 0);
+  }
+  platform.server = {QStringLiteral("127.0.0.1"), options.serverListening ? peer.port() : closedPort_.localPort()};
   platform.newSocket = [] { return std::make_unique<TcpSocket>(); };
   if (options.realTicks) {
     platform.ticks = std::make_unique<SystemTicks>();

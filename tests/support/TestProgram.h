@@ -5,6 +5,7 @@
 #include "app/Program.h"
 
 #include <QString>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -39,6 +40,7 @@ class TestProgram {
 
  private:
   QTemporaryDir dir_;
+  QTcpSocket closedPort_;
   QString folder_;
   std::unique_ptr<Program> program_;
 };
