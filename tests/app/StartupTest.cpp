@@ -113,7 +113,8 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
   // run, finding the connection open, the other.
   const QByteArray bytes =
       row.autoLogin ? "ann" + Wire::Login("ann", "pw") + Wire::kOnlineList + Wire::kOnlineList : QByteArray();
-  test.peer.waitForReceived(bytes.size() + 1, 200);
+  ASSERT_TRUE(test.peer.waitForReceived(bytes.size()));
+  test.peer.waitForReceived(bytes.size() + 1, 200);  // nothing more may come
   EXPECT_EQ(test.peer.received(), bytes);
 }
 
