@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QTextDocument>
 #include <QVBoxLayout>
 
 namespace ui {
@@ -66,6 +67,8 @@ frmAccount::frmAccount()
   avatar->addWidget(Picture1, 1);
 
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  const int margins = 2 * (txtMessage->frameWidth() + int(txtMessage->document()->documentMargin()));
+  txtMessage->setMinimumHeight(3 * txtMessage->fontMetrics().lineSpacing() + margins);  // three lines
   txtMessage->setTabChangesFocus(true);
   auto* other = new QGridLayout(Frame2);
   other->addWidget(Label3, 0, 0);
@@ -94,6 +97,11 @@ frmAccount::frmAccount()
   grid->setColumnStretch(0, 3);
   grid->setColumnStretch(1, 1);
   grid->setRowStretch(1, 1);
+  // Tight frames, so the window keeps close to the size it was designed at.
+  for (QLayout* inner : std::initializer_list<QLayout*>{required, avatar, other}) {
+    inner->setContentsMargins(6, 4, 6, 4);
+    inner->setSpacing(4);
+  }
 
   SetKeyboardOrder({txtName, txtPassword, txtRealName, txtWebsite, txtEmail, txtLocation, Picture1, cboAvatars,
                     txtMessage, cmdCreate, cmdCancel});
