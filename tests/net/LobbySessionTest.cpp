@@ -44,18 +44,23 @@ ui::frmProfile* ShownProfile() {
 }
 
 TEST_F(LobbySession, AScriptedServerDrivesAWholeSession) {
-  // Login.
-  lobby();
-  tcp::LoadServerAddress();
-  ASSERT_TRUE(tcp::ConnectToServer());
+  // Login through the login window: the bare name, the login message, and
+  // the lobby's request for the players online.
+  ui::frmLogin& login = app.program().windows().frmLogin();
+  login.show();
+  login.txtName->setText(u"bob"_s);
+  login.txtPass->setText(u"secret"_s);
+  ASSERT_TRUE(login.cmdLogin->isEnabled());
+  login.cmdLogin->click();
   ASSERT_TRUE(app.peer.waitForClient());
-  tcp::SendLogin(u"bob"_s, u"secret"_s);
-  expectSent("logination\0bob\0secret\0"_ba);
+  expectSent("boblogination\0bob\0secret\0"_ba);
+  expectSent("ONLINELIST\0\xED"_ba);
+  EXPECT_FALSE(login.isVisible());
 
   app.peer.send(Message({"maxinfo", " Test Lobby ", "100", "10", "0"}) + Message({"loginok", "1"}));
-  ASSERT_TRUE(waitUntil([&] { return lobby().isVisible(); }));
-  EXPECT_EQ(lobby().windowTitle(), u"Test Lobby - Main Lobby []"_s);
-  EXPECT_FALSE(app.program().windows().frmLogin().isVisible());
+  ASSERT_TRUE(waitUntil([&] { return lobby().windowTitle() == u"Test Lobby - Main Lobby []"_s; }));
+  EXPECT_TRUE(lobby().isVisible());
+  EXPECT_EQ(app.program().windows().frmSendGetData().lblStatus->text(), u"Receiving game data..."_s);
 
   // The message of the day, the players, the rooms and the others' chat.
   app.peer.send(
@@ -107,7 +112,7 @@ TEST_F(LobbySession, AScriptedServerDrivesAWholeSession) {
   app.peer.send(Message({"alertmsg", "The server is going down"}));
   ASSERT_TRUE(waitUntil([&] { return app.dialogs->boxes.last().text == u"The server is going down"_s; }));
   EXPECT_FALSE(lobby().isVisible());
-  EXPECT_TRUE(app.program().windows().frmLogin().isVisible());
+  EXPECT_TRUE(login.isVisible());
   EXPECT_TRUE(tcp::IsConnected());
 }
 
