@@ -1,16 +1,17 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
-#include <QByteArray>
-#include <QStringList>
-#include <initializer_list>
-#include <ostream>
-
 #include "support/MemorySocket.h"
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+
+#include <QByteArray>
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <initializer_list>
+#include <ostream>
 
 // Readable failures: texts as text.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
