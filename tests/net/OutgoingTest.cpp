@@ -24,9 +24,7 @@ QByteArray loginTail() {
 class Outgoing : public ::testing::Test {
  protected:
   void SetUp() override {
-    tcp::LoadServerAddress();
-    ASSERT_TRUE(tcp::ConnectToServer());
-    ASSERT_TRUE(test.peer.waitForClient());
+    ASSERT_TRUE(test.connect());
     // Whatever the lobby's load step sent while it was being created.
     test.peer.waitUntilQuiet();
     test.peer.takeReceived();

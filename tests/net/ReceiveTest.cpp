@@ -18,9 +18,7 @@ namespace {
 class Receive : public ::testing::Test {
  protected:
   void SetUp() override {
-    tcp::LoadServerAddress();
-    ASSERT_TRUE(tcp::ConnectToServer());
-    ASSERT_TRUE(test.peer.waitForClient());
+    ASSERT_TRUE(test.connect());
     tcp::state().packetHandler = [this](const QString& message) {
       handled << message;
       if (onMessage) onMessage(message);

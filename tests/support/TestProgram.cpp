@@ -1,6 +1,7 @@
 #include "TestProgram.h"
 
 #include "data/ModINI.h"
+#include "net/modClientTCP.h"
 #include "platform/TcpSocket.h"
 
 #include <QCoreApplication>
@@ -75,6 +76,11 @@ QString TestProgram::configValue(const char* section, const char* key) const {
 
 void TestProgram::setConfigValue(const char* section, const char* key, const QString& value) const {
   ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value, file(QStringLiteral("config.ini")));
+}
+
+bool TestProgram::connect() {
+  modClientTCP::LoadServerAddress();
+  return modClientTCP::ConnectToServer() && peer.waitForClient();
 }
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -29,6 +29,9 @@ class TestProgram {
   QString file(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& bytes) const;
   QByteArray readFile(const QString& name) const;
+  // Reads the server address as the login window does and connects to the
+  // peer; true once the peer holds the connection.
+  bool connect();
   // One key of config.ini in the program folder.
   QString configValue(const char* section, const char* key) const;
   void setConfigValue(const char* section, const char* key, const QString& value) const;
