@@ -70,9 +70,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
   for (const auto& flood : floods) {
     SCOPED_TRACE(flood.keyword.data());
     TestProgram app;
-    tcp::LoadServerAddress();
-    ASSERT_TRUE(tcp::ConnectToServer());
-    ASSERT_TRUE(app.peer.waitForClient());
+    ASSERT_TRUE(app.connect());
     app.peer.waitUntilQuiet(50);
     app.peer.takeReceived();
 
