@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "net/modClientTCP.h"
+#include "app/Startup.h"
 
 #include <QApplication>
 
@@ -11,9 +11,6 @@ int main(int argc, char* argv[]) {
   QApplication::setQuitOnLastWindowClosed(false);
 
   Program program(Platform::Real());
-  const bool connected = modClientTCP::ConnectToServer();
-  program.platform().dialogs->MsgBox(connected ? QStringLiteral("Connected to the lobby server.")
-                                               : QStringLiteral("The server seems to be down, or you do not have a "
-                                                                "connection.\r\nPlease try again later."));
-  return 0;
+  StartProgram();
+  return QApplication::exec();
 }

@@ -53,4 +53,10 @@ void SendOnlineList();
 void SendSetMotd(const QString& text);
 void SendBanDestroy();
 
+// --- account and login transactions ---
+enum AccountActionCode : int { kCreateAccount = 0, kDeleteAccount = 1, kLogin = 2, kAutoLogin = 9 };
+// Shows the status window, connects, sends one request, then switches
+// windows. Never waits for the answer; yields while connecting and sending.
+void AccountAction(int code);
+
 }  // namespace modClientTCP

@@ -1,6 +1,7 @@
 #include "ui/Windows.h"
 
 #include "app/Program.h"
+#include "app/frmStart.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
@@ -55,6 +56,7 @@ frmLogin& Windows::frmLogin() { return single<ui::frmLogin>(); }
 frmAccount& Windows::frmAccount() { return single<ui::frmAccount>(); }
 frmDeleteAccount& Windows::frmDeleteAccount() { return single<ui::frmDeleteAccount>(); }
 frmSendGetData& Windows::frmSendGetData() { return single<ui::frmSendGetData>(); }
+frmStart& Windows::frmStart() { return single<ui::frmStart>(); }
 frmGamesList& Windows::frmGamesList() { return single<ui::frmGamesList>(); }
 
 void Windows::adopt(Form& window) {

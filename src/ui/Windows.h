@@ -19,6 +19,7 @@ class frmGamesList;
 class frmLogin;
 class frmMain;
 class frmSendGetData;
+class frmStart;
 
 // The window registry. A single-instance window is created on first use and
 // its load step runs right then, hidden, after the window is registered, so a
@@ -37,6 +38,7 @@ class Windows {
   ui::frmAccount& frmAccount();
   ui::frmDeleteAccount& frmDeleteAccount();
   ui::frmSendGetData& frmSendGetData();
+  ui::frmStart& frmStart();
   ui::frmGamesList& frmGamesList();
 
   // The window if it exists; creates nothing.

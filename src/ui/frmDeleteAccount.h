@@ -4,15 +4,31 @@
 
 #include <QWidget>
 
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace ui {
 
-// The delete-account window.
+// The delete-account window: a name and a password, a confirmation, then
+// the delete transaction, which reads its boxes.
 class frmDeleteAccount final : public QWidget, public Form {
   Q_OBJECT
  public:
   frmDeleteAccount();
 
   QWidget& widget() override { return *this; }
+
+  QLabel* Label1;
+  QLineEdit* txtName;
+  QLabel* Label2;
+  QLineEdit* txtPass;
+  QPushButton* cmdDelete;
+  QPushButton* cmdCancel;
+
+ private:
+  void cmdDelete_Click();
+  void cmdCancel_Click();
 };
 
 }  // namespace ui

@@ -1,13 +1,174 @@
 #include "ui/frmLogin.h"
 
+#include "app/Program.h"
+#include "audio/modSound.h"
+#include "core/Numbers.h"
+#include "data/ModINI.h"
 #include "net/modClientTCP.h"
+#include "ui/FixedWindow.h"
+#include "ui/Windows.h"
+#include "ui/frmAccount.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
-frmLogin::frmLogin() { setWindowTitle(QStringLiteral("Login - Vintrel")); }
+namespace {
 
-void frmLogin::Load() { modClientTCP::LoadServerAddress(); }
+const QString kSection = QStringLiteral("Remember");
 
-void frmLogin::Teardown() { modClientTCP::CloseAll(); }
+// A flag is on only when it reads strictly as the number 1.
+bool flagOn(const QString& key) {
+  return Numbers::StrictNumber(ModINI::ReadINI(kSection, key, ModINI::ConfigFile())) == 1.0;
+}
+
+void write(const QString& key, const QString& value) { ModINI::WriteINI(kSection, key, value, ModINI::ConfigFile()); }
+
+QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
+
+}  // namespace
+
+frmLogin::frmLogin()
+    : Label1(Named(new QLabel(QStringLiteral("User Name:"), this), "Label1")),
+      txtName(Named(new QLineEdit(this), "txtName")),
+      Label2(Named(new QLabel(QStringLiteral("Password:"), this), "Label2")),
+      txtPass(Named(new QLineEdit(this), "txtPass")),
+      cmdLogin(Named(new QPushButton(QStringLiteral("Login"), this), "cmdLogin")),
+      cmdExit(Named(new QPushButton(QStringLiteral("Exit"), this), "cmdExit")),
+      chkRemember(Named(new QCheckBox(QStringLiteral("Remember me?"), this), "chkRemember")),
+      chkAutoLogin(Named(new QCheckBox(QStringLiteral("Auto-login?"), this), "chkAutoLogin")),
+      Line1(Named(new QFrame(this), "Line1")),
+      Label3(Named(
+          new QLabel(QStringLiteral("Don't have a Vintrel account? No problem, just click the button below."), this),
+          "Label3")),
+      cmdAccount(Named(new QPushButton(QStringLiteral("New Account"), this), "cmdAccount")) {
+  setWindowTitle(QStringLiteral("Login - Vintrel"));
+
+  txtPass->setEchoMode(QLineEdit::Password);
+  txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+  cmdLogin->setDefault(true);
+  Line1->setFrameShape(QFrame::HLine);
+  Line1->setFrameShadow(QFrame::Sunken);
+  Label3->setWordWrap(true);
+  Label3->setAlignment(Qt::AlignCenter);
+
+  auto* fields = new QGridLayout;
+  fields->addWidget(Label1, 0, 0);
+  fields->addWidget(txtName, 0, 1);
+  fields->addWidget(Label2, 1, 0);
+  fields->addWidget(txtPass, 1, 1);
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch();
+  buttons->addWidget(cmdLogin);
+  buttons->addWidget(cmdExit);
+  auto* checks = new QHBoxLayout;
+  checks->addWidget(chkRemember);
+  checks->addStretch();
+  checks->addWidget(chkAutoLogin);
+
+  auto* layout = new QVBoxLayout(this);
+  layout->setContentsMargins(8, 6, 8, 6);
+  layout->setSpacing(4);
+  layout->addLayout(fields);
+  layout->addLayout(buttons);
+  layout->addLayout(checks);
+  layout->addWidget(Line1);
+  layout->addWidget(Label3);
+  layout->addWidget(cmdAccount, 0, Qt::AlignHCenter);
+
+  SetKeyboardOrder({txtName, txtPass, cmdLogin, cmdExit, cmdAccount, chkRemember, chkAutoLogin});
+  txtName->setFocus();
+
+  MakeFixedWindow(*this, 3600, 2745, Placement::ScreenCentre, Taskbar::Shown);
+
+  connect(chkRemember, &QCheckBox::toggled, this, &frmLogin::chkRemember_Click);
+  connect(txtPass, &QLineEdit::textChanged, this, &frmLogin::txtPass_Change);
+  connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
+  connect(cmdAccount, &QPushButton::clicked, this, &frmLogin::cmdAccount_Click);
+  connect(cmdExit, &QPushButton::clicked, this, &frmLogin::cmdExit_Click);
+}
+
+void frmLogin::Load() {
+  modClientTCP::LoadServerAddress();
+  if (flagOn(QStringLiteral("Remember"))) {
+    const QString config = ModINI::ConfigFile();
+    txtName->setText(ModINI::ReadINI(kSection, QStringLiteral("Name"), config));
+    txtPass->setText(ModINI::ReadRememberedPassword(config));
+    chkRemember->setChecked(true);
+    cmdLogin->setEnabled(true);  // even with an empty password
+  } else {
+    txtName->clear();
+    txtPass->clear();
+    cmdLogin->setEnabled(false);
+  }
+  if (flagOn(QStringLiteral("AutoLogin"))) modClientTCP::AccountAction(modClientTCP::kAutoLogin);
+}
+
+Form::CloseVerdict frmLogin::QueryUnload() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  endAfterTeardown_ = std::none_of(windows.begin(), windows.end(), [this](const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
+  });
+  return CloseVerdict::Unload;
+}
+
+void frmLogin::Teardown() {
+  modSound::StopMusic();
+  modSound::StopSound();
+  modClientTCP::CloseAll();
+  if (endAfterTeardown_) Program::instance().platform().end->EndProgram();
+}
+
+void frmLogin::keyPressEvent(QKeyEvent* event) {
+  const bool enter = event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter;
+  if (enter && (event->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier) {
+    if (cmdLogin->isEnabled()) cmdLogin->click();
+    return;
+  }
+  QWidget::keyPressEvent(event);
+}
+
+void frmLogin::chkRemember_Click() {
+  chkAutoLogin->setEnabled(chkRemember->isChecked());
+  if (!chkRemember->isChecked()) chkAutoLogin->setChecked(false);
+}
+
+void frmLogin::txtPass_Change() { cmdLogin->setEnabled(!txtPass->text().isEmpty()); }
+
+void frmLogin::cmdLogin_Click() {
+  modClientTCP::AccountAction(modClientTCP::kLogin);
+  if (chkRemember->isChecked()) {
+    write(QStringLiteral("Remember"), flagText(true));
+    write(QStringLiteral("Name"), txtName->text());
+    ModINI::WriteRememberedPassword(txtPass->text(), ModINI::ConfigFile());
+    write(QStringLiteral("AutoLogin"), flagText(chkAutoLogin->isChecked()));
+  } else {
+    // AutoLogin keeps what the file holds.
+    write(QStringLiteral("Remember"), flagText(false));
+    write(QStringLiteral("Name"), QString());
+    write(QStringLiteral("Password"), QString());
+  }
+}
+
+void frmLogin::cmdAccount_Click() {
+  QWidget& account = Program::instance().windows().frmAccount().widget();
+  account.show();
+  account.raise();
+  account.activateWindow();
+}
+
+void frmLogin::cmdExit_Click() { Program::instance().platform().end->EndProgram(); }
 
 }  // namespace ui

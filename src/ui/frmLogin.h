@@ -4,9 +4,17 @@
 
 #include <QWidget>
 
+class QCheckBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
 namespace ui {
 
-// The login window.
+// The login window: user name and password, the remembered login, and the
+// way to a new account. Its load step also prepares the connection and may
+// log in at once.
 class frmLogin final : public QWidget, public Form {
   Q_OBJECT
  public:
@@ -14,7 +22,36 @@ class frmLogin final : public QWidget, public Form {
 
   QWidget& widget() override { return *this; }
   void Load() override;
+  CloseVerdict QueryUnload() override;
   void Teardown() override;
+
+  QLabel* Label1;
+  QLineEdit* txtName;
+  QLabel* Label2;
+  QLineEdit* txtPass;
+  QPushButton* cmdLogin;
+  QPushButton* cmdExit;
+  QCheckBox* chkRemember;
+  QCheckBox* chkAutoLogin;
+  QFrame* Line1;
+  QLabel* Label3;
+  QPushButton* cmdAccount;
+
+ protected:
+  // Enter presses Login, the window's default button, unless another
+  // button has the focus.
+  void keyPressEvent(QKeyEvent* event) override;
+
+ private:
+  void chkRemember_Click();
+  void txtPass_Change();
+  void cmdLogin_Click();
+  void cmdAccount_Click();
+  void cmdExit_Click();
+
+  // Closed while it was the only window left: nothing else could reach the
+  // program, so it ends once the teardown has run.
+  bool endAfterTeardown_ = false;
 };
 
 }  // namespace ui

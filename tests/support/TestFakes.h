@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 
 // A tick counter that a test sets, and that moves on by `step` at each read.
 class FakeTicks final : public Ticks {
@@ -38,10 +39,14 @@ class ScriptedDialogs final : public Dialogs {
   QList<Box> boxes;
   std::deque<int> answers;
   int eventPassesWhileOpen = 3;
+  // Runs as each box opens, after it is recorded: what the user would see
+  // behind it, or a tick that falls due while it is open.
+  std::function<void(const Box&)> onOpen;
 
  protected:
   int show(const QString& text, Buttons buttons, const QString& title) override {
     boxes.append({text, buttons, title});
+    if (onOpen) onOpen(boxes.last());
     for (int i = 0; i < eventPassesWhileOpen; ++i) Yield();
     if (buttons == Buttons::Ok) return kOk;
     if (answers.empty()) return kNo;

@@ -1,5 +1,6 @@
 #include "TestProgram.h"
 
+#include "data/ModINI.h"
 #include "platform/TcpSocket.h"
 
 #include <QCoreApplication>
@@ -24,7 +25,11 @@ TestProgram::TestProgram(Options options) {
 
   Platform platform;
   platform.programFolder = folder_;
-  platform.server = {QStringLiteral("127.0.0.1"), peer.port()};
+  if (!options.serverListening) {
+    // Bound, never listening: the port stays ours, and a connection to it is refused.
+    closedPort_.bind(QHostAddress::LocalHost, 0);
+  }
+  platform.server = {QStringLiteral("127.0.0.1"), options.serverListening ? peer.port() : closedPort_.localPort()};
   platform.newSocket = [] { return std::make_unique<TcpSocket>(); };
   if (options.realTicks) {
     platform.ticks = std::make_unique<SystemTicks>();
@@ -62,6 +67,14 @@ QByteArray TestProgram::readFile(const QString& name) const {
   QFile in(file(name));
   in.open(QIODevice::ReadOnly);
   return in.readAll();
+}
+
+QString TestProgram::configValue(const char* section, const char* key) const {
+  return ModINI::ReadINI(QString::fromLatin1(section), QString::fromLatin1(key), file(QStringLiteral("config.ini")));
+}
+
+void TestProgram::setConfigValue(const char* section, const char* key, const QString& value) const {
+  ModINI::WriteINI(QString::fromLatin1(section), QString::fromLatin1(key), value, file(QStringLiteral("config.ini")));
 }
 
 void RunDeferredDeletes() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }

@@ -5,6 +5,7 @@
 #include "app/Program.h"
 
 #include <QString>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -17,6 +18,7 @@ class TestProgram {
   struct Options {
     bool writeConfig = true;    // the shipped config.ini in the program folder
     bool realTicks = true;      // false: FakeTicks that a test drives
+    bool serverListening = true;  // false: the connection goes to a port nobody listens on
   };
   TestProgram();
   explicit TestProgram(Options options);
@@ -27,6 +29,9 @@ class TestProgram {
   QString file(const QString& name) const;
   void writeFile(const QString& name, const QByteArray& bytes) const;
   QByteArray readFile(const QString& name) const;
+  // One key of config.ini in the program folder.
+  QString configValue(const char* section, const char* key) const;
+  void setConfigValue(const char* section, const char* key, const QString& value) const;
 
   LoopbackPeer peer;
   ScriptedDialogs* dialogs = nullptr;
@@ -35,6 +40,7 @@ class TestProgram {
 
  private:
   QTemporaryDir dir_;
+  QTcpSocket closedPort_;
   QString folder_;
   std::unique_ptr<Program> program_;
 };

@@ -1,0 +1,44 @@
+#include "ui/FixedWindow.h"
+
+#include "ui/Twips.h"
+#include "ui/WindowPlacement.h"
+
+#include <QLayout>
+#include <QPushButton>
+#include <QWidget>
+
+#include <algorithm>
+
+namespace ui {
+
+namespace {
+// The frame of a fixed tool window the sizes were designed with.
+constexpr int kBorderPixels = 3;
+constexpr int kCaptionPixels = 17;
+}  // namespace
+
+void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
+  const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
+  window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
+  QSize size(Twips::px(widthTwips) - 2 * kBorderPixels, Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  // The sizes were designed for a smaller system font: grow where this
+  // one needs more room rather than cut captions off.
+  if (QLayout* layout = window.layout()) {
+    size = size.expandedTo(layout->minimumSize());
+    if (layout->hasHeightForWidth()) size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+  }
+  window.setFixedSize(size);
+  // Enter presses the button that has the focus, as users of these windows expect.
+  for (QPushButton* button : window.findChildren<QPushButton*>()) button->setAutoDefault(true);
+  if (placement == Placement::ScreenCentre) CentreOnScreen(window);
+}
+
+void SetKeyboardOrder(std::initializer_list<QWidget*> order) {
+  QWidget* previous = nullptr;
+  for (QWidget* control : order) {
+    if (previous) QWidget::setTabOrder(previous, control);
+    previous = control;
+  }
+}
+
+}  // namespace ui

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QString>
+
+#include <initializer_list>
+
+class QWidget;
+
+namespace ui {
+
+enum class Placement { ScreenCentre, SystemDefault };
+enum class Taskbar { Shown, Hidden };
+
+// A fixed-size window with a title bar and a close button only. The twips
+// give the whole window, frame included, as it was designed; the client
+// area is what is left inside a small tool-window frame. Enter presses the
+// focused button. Call it once the window's controls and layout are set.
+void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar);
+
+// The keyboard (Tab) order of a window's controls, first to last.
+void SetKeyboardOrder(std::initializer_list<QWidget*> order);
+
+// Gives a new control its name, as the window's handlers and tests know it.
+template <class W>
+W* Named(W* control, const char* name) {
+  control->setObjectName(QString::fromLatin1(name));
+  return control;
+}
+
+}  // namespace ui

@@ -1,0 +1,216 @@
+// The account and login transactions against a loopback lobby peer.
+#include "support/CaseLabel.h"
+#include "support/TestProgram.h"
+#include "support/Wire.h"
+#include "core/Dates.h"
+#include "net/modClientTCP.h"
+#include "core/Ansi.h"
+#include "platform/Socket.h"
+#include "platform/UserSettings.h"
+#include "ui/Windows.h"
+#include "ui/frmAccount.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+#include "ui/frmSendGetData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <gtest/gtest.h>
+
+using namespace modClientTCP;
+
+namespace {
+
+ui::Windows& windows() { return Program::instance().windows(); }
+QString statusText() { return windows().frmSendGetData().lblStatus->text(); }
+bool visible(const QWidget* window) { return window && window->isVisible(); }
+
+// The lobby open on a connection, as after a login.
+void openLobby(TestProgram& test) {
+  ASSERT_TRUE(ConnectToServer());
+  ASSERT_TRUE(test.peer.waitForClient());
+  windows().frmMain().show();
+}
+
+void typeLogin(const QString& name, const QString& password) {
+  windows().frmLogin().txtName->setText(name);
+  windows().frmLogin().txtPass->setText(password);
+}
+
+struct LoginCase {
+  const char* label;
+  QString typedName;
+  QByteArray expected;  // bare name, login message, the lobby's online-list request
+};
+void PrintTo(const LoginCase& row, std::ostream* out) { *out << row.label; }
+
+class LoginTransaction : public testing::TestWithParam<LoginCase> {};
+
+TEST_P(LoginTransaction, SendsBareNameThenLoginAndShowsTheLobby) {
+  TestProgram test;
+  typeLogin(GetParam().typedName, QStringLiteral("pw"));
+  AccountAction(kLogin);
+
+  ASSERT_TRUE(test.peer.waitForReceived(GetParam().expected.size()));
+  EXPECT_EQ(test.peer.received(), GetParam().expected);
+  EXPECT_FALSE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
+  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_EQ(statusText(), QStringLiteral("Connected, sending login information..."));
+  EXPECT_TRUE(IsConnected());
+  EXPECT_TRUE(test.dialogs->boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, LoginTransaction,
+                         testing::Values(LoginCase{"TrailingSpace", QStringLiteral("bob "),
+                                                   "bob " + Wire::Login("bob", "pw") + Wire::kOnlineList},
+                                         LoginCase{"Empty", QString(), Wire::Login("", "pw") + Wire::kOnlineList}),
+                         CaseLabel());
+
+TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
+  TestProgram test;
+  ASSERT_TRUE(ConnectToServer());
+  ASSERT_TRUE(test.peer.waitForClient());
+  const ui::frmMain* lobby = &windows().frmMain();
+  typeLogin(QStringLiteral("al"), QStringLiteral("secret"));
+  AccountAction(kLogin);
+  EXPECT_EQ(windows().find<ui::frmMain>(), lobby);  // its load step ran again on the same window
+
+  const QByteArray expected = "al" + Wire::Login("al", "secret") + Wire::kOnlineList;
+  ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
+  EXPECT_EQ(test.peer.received(), expected);
+  EXPECT_EQ(test.peer.connectionCount(), 1);
+}
+
+TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnection) {
+  TestProgram test;
+  openLobby(test);
+  ui::frmAccount& account = windows().frmAccount();
+  account.show();
+  account.txtName->setText(QStringLiteral("  bob "));
+  account.txtPassword->setText(QStringLiteral("pw"));
+  account.txtRealName->setText(QStringLiteral("Bob Stone"));
+  account.txtLocation->setText(QStringLiteral("Hull"));
+  account.txtWebsite->setText(QStringLiteral("bob.example"));
+  account.txtMessage->setPlainText(QStringLiteral("hi\nthere"));
+  AccountAction(kCreateAccount);
+
+  const QByteArray expected = Wire::Message({"newfaccountied", "bob", "pw", "Hull", "Bob Stone", "bob.example", "", "0",
+                                             Ansi::encode(Dates::TodayText()), "hi\r\nthere"});
+  ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
+  EXPECT_EQ(test.peer.received(), expected);
+  EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
+  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
+  EXPECT_FALSE(account.isVisible());
+  EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_EQ(account.txtName->text(), QStringLiteral("  bob "));  // only hidden: the texts stay
+}
+
+class DeleteTransaction : public testing::TestWithParam<const char*> {};
+
+TEST_P(DeleteTransaction, EndsWithTheLoginWindowAndTheProgramRunning) {
+  TestProgram test;
+  UserSettings::Write(QStringLiteral("Options"), QStringLiteral("Prompt"), QString::fromLatin1(GetParam()));
+  openLobby(test);
+  ui::frmDeleteAccount& form = windows().frmDeleteAccount();
+  form.show();
+  form.txtName->setText(QStringLiteral("bob"));
+  form.txtPass->setText(QStringLiteral("pw"));
+  const QPointer<ui::frmMain> lobby = &windows().frmMain();
+  AccountAction(kDeleteAccount);
+
+  ASSERT_FALSE(lobby.isNull());  // deleted once control is back in the event loop
+  EXPECT_FALSE(lobby->Relogging);
+  RunDeferredDeletes();
+  EXPECT_TRUE(lobby.isNull());
+  const QByteArray expected = Wire::Message({"delimaccounted", "bob", "pw"});
+  ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
+  EXPECT_EQ(test.peer.received(), expected);
+  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
+  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_EQ(test.end->calls, 0);
+  EXPECT_TRUE(test.dialogs->boxes.isEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Prompt, DeleteTransaction, testing::Values("1", "0", ""));
+
+TEST(Transactions, LoginAfterDeletionMakesANewLobbyAndAsksForTheListOnce) {
+  TestProgram test;
+  openLobby(test);
+  windows().frmDeleteAccount().txtName->setText(QStringLiteral("old"));
+  windows().frmDeleteAccount().txtPass->setText(QStringLiteral("pw"));
+  AccountAction(kDeleteAccount);
+  const QByteArray deletion = Wire::Message({"delimaccounted", "old", "pw"});
+  ASSERT_TRUE(test.peer.waitForReceived(deletion.size()));
+  RunDeferredDeletes();
+
+  typeLogin(QStringLiteral("new"), QStringLiteral("pw"));
+  AccountAction(kLogin);
+  const QByteArray expected = deletion + "new" + Wire::Login("new", "pw") + Wire::kOnlineList;
+  ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
+  test.peer.waitForReceived(expected.size() + 1, 200);  // nothing more may come
+  EXPECT_EQ(test.peer.received(), expected);
+  EXPECT_EQ(test.peer.connectionCount(), 2);
+  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
+}
+
+struct FailureCase {
+  const char* label;
+  int code;
+  QString box;
+  std::function<QWidget*()> hiddenWindow;  // shown again before the box opens
+};
+void PrintTo(const FailureCase& row, std::ostream* out) { *out << row.label; }
+
+class FailedTransaction : public testing::TestWithParam<FailureCase> {};
+
+TEST_P(FailedTransaction, ShowsTheWindowAgainThenTheBox) {
+  TestProgram test({.realTicks = false, .serverListening = false});
+  test.ticks->step = 500;
+  QWidget* window = GetParam().hiddenWindow();
+  window->show();
+  bool shownBehindBox = false;
+  test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) { shownBehindBox = window->isVisible(); };
+  AccountAction(GetParam().code);
+
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].text, GetParam().box);
+  EXPECT_EQ(test.dialogs->boxes[0].title, QStringLiteral("Vintrel"));
+  EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::Ok);
+  EXPECT_TRUE(shownBehindBox);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_EQ(statusText(), QStringLiteral("Connecting to server..."));
+  EXPECT_FALSE(visible(windows().find<ui::frmMain>()));
+}
+
+const QString kDown = QStringLiteral("Sorry, the server seems to be down.");
+const QString kLoginDown =
+    QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.");
+
+INSTANTIATE_TEST_SUITE_P(
+    NoServer, FailedTransaction,
+    testing::Values(FailureCase{"Create", kCreateAccount, kDown, [] { return &windows().frmAccount().widget(); }},
+                    FailureCase{"Delete", kDeleteAccount, kDown, [] { return &windows().frmDeleteAccount().widget(); }},
+                    FailureCase{"Login", kLogin, kLoginDown, [] { return &windows().frmLogin().widget(); }},
+                    FailureCase{"AutoLogin", kAutoLogin, kLoginDown, [] { return &windows().frmLogin().widget(); }}),
+    CaseLabel());
+
+TEST(Transactions, AnyOtherCodeOnlyShowsTheStatusWindow) {
+  TestProgram test;
+  AccountAction(5);
+  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_EQ(statusText(), QStringLiteral("Connecting to server..."));
+  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);  // no connection step: the socket was never used
+  EXPECT_EQ(windows().find<ui::frmLogin>(), nullptr);
+  EXPECT_TRUE(test.dialogs->boxes.isEmpty());
+}
+
+}  // namespace
