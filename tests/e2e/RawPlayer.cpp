@@ -36,9 +36,12 @@ QStringList RawPlayer::waitFor(QStringView keyword, int timeoutMs) {
   return found;
 }
 
-bool RawPlayer::createAndLogIn(const QString& name, const QString& password) {
+bool RawPlayer::createAccount(const QString& name, const QString& password) {
   send({u"newfaccountied"_s, name, password, u"Town"_s, u"Real"_s, u""_s, u""_s, u"0"_s, u"2026-12-22"_s, u"hi"_s});
-  if (waitFor(u"plainmsg").isEmpty()) return false;
+  return !waitFor(u"plainmsg").isEmpty();
+}
+
+bool RawPlayer::logIn(const QString& name, const QString& password) {
   socket_.write(Ansi::encode(name));  // the bare name runs into the login message, as the client sends it
   send({u"logination"_s, name, password, u"1"_s, u"0"_s, u"0"_s, QString::fromLatin1(BuildSettings::kClientId1),
         QString::fromLatin1(BuildSettings::kClientId2), QString::fromLatin1(BuildSettings::kClientId3),

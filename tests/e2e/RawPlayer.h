@@ -16,8 +16,10 @@ class RawPlayer {
   // The fields of the next message whose keyword is `keyword`; the messages
   // before it are skipped. Empty after the timeout.
   QStringList waitFor(QStringView keyword, int timeoutMs = 10000);
-  // Creates the account and logs in; true once loginok has come.
-  bool createAndLogIn(const QString& name, const QString& password);
+  // Creates the account; true once the server has said so.
+  bool createAccount(const QString& name, const QString& password);
+  // Logs in as the client does; true once loginok has come.
+  bool logIn(const QString& name, const QString& password);
 
  private:
   QTcpSocket socket_;
