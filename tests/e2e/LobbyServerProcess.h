@@ -1,0 +1,30 @@
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+#include <QTemporaryDir>
+
+// The real vintrel-lobbyd executable with a database of its own, started for
+// one test and stopped with it.
+class LobbyServerProcess {
+ public:
+  // Port 0: any free port, read back from the server's log.
+  explicit LobbyServerProcess(int port = 0);
+  ~LobbyServerProcess();
+
+  bool started() const { return port_ > 0; }
+  int port() const { return port_; }
+  // Everything the server logged so far.
+  QString log();
+  // Runs --grant on the same database.
+  bool grant(const QString& name, int level);
+
+ private:
+  QStringList arguments(const QStringList& extra) const;
+
+  QTemporaryDir dir_;
+  QProcess process_;
+  QString log_;
+  int port_ = 0;
+};

@@ -1,0 +1,50 @@
+#include "RawPlayer.h"
+
+#include "LoopbackPeer.h"
+#include "core/Ansi.h"
+#include "core/BuildSettings.h"
+
+#include <QElapsedTimer>
+
+using namespace Qt::StringLiterals;
+
+RawPlayer::RawPlayer(int port) {
+  socket_.connectToHost(u"127.0.0.1"_s, static_cast<quint16>(port));
+  socket_.waitForConnected(5000);
+}
+
+void RawPlayer::send(const QStringList& fieldsWithKeyword) {
+  socket_.write(Ansi::encode(Framing::JoinFields(fieldsWithKeyword)));
+  socket_.flush();
+}
+
+QStringList RawPlayer::waitFor(QStringView keyword, int timeoutMs) {
+  QStringList found;
+  waitUntil(
+      [&] {
+        framer_.append(socket_.readAll());
+        while (auto message = framer_.next()) {
+          QStringList fields = Framing::SplitFields(Ansi::decode(*message));
+          if (fields.first().compare(keyword, Qt::CaseInsensitive) == 0) {
+            found = std::move(fields);
+            return true;
+          }
+        }
+        return false;
+      },
+      timeoutMs);
+  return found;
+}
+
+bool RawPlayer::createAccount(const QString& name, const QString& password) {
+  send({u"newfaccountied"_s, name, password, u"Town"_s, u"Real"_s, u""_s, u""_s, u"0"_s, u"2026-12-22"_s, u"hi"_s});
+  return !waitFor(u"plainmsg").isEmpty();
+}
+
+bool RawPlayer::logIn(const QString& name, const QString& password) {
+  socket_.write(Ansi::encode(name));  // the bare name runs into the login message, as the client sends it
+  send({u"logination"_s, name, password, u"1"_s, u"0"_s, u"0"_s, QString::fromLatin1(BuildSettings::kClientId1),
+        QString::fromLatin1(BuildSettings::kClientId2), QString::fromLatin1(BuildSettings::kClientId3),
+        QString::fromLatin1(BuildSettings::kClientId4)});
+  return !waitFor(u"loginok").isEmpty();
+}
