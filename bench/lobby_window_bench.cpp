@@ -9,6 +9,7 @@
 //    Lines per second are taken over 10,000 lines from 1k, 50k and 200k lines
 //    already in the log; the memory per line from the resident size before
 //    and after.
+#include "BenchProgram.h"
 #include "app/Program.h"
 #include "chat/modText.h"
 #include "platform/TcpSocket.h"
@@ -166,12 +167,4 @@ BENCHMARK(BM_ChatLog_AddChatLine)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

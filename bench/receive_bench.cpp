@@ -2,6 +2,7 @@
 // handler, beside a baseline that only decodes the same bytes once and finds
 // every terminator once. Figures: bytes_per_second of each pair.
 
+#include "BenchProgram.h"
 #include "app/Program.h"
 #include "core/Ansi.h"
 #include "core/Framing.h"
@@ -10,7 +11,6 @@
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -62,20 +62,12 @@ const char* nameFor(int which) {
 // A program whose lobby window has an in-memory socket.
 class ReceivingProgram {
  public:
-  ReceivingProgram() {
-    Platform platform;
-    platform.programFolder = folder_.path();
-    platform.newSocket = [this] {
-      auto socket = std::make_unique<MemorySocket>();
-      socket_ = socket.get();
-      return socket;
-    };
-    platform.ticks = std::make_unique<SystemTicks>();
-    platform.dialogs = std::make_unique<MessageBoxDialogs>();
-    platform.end = std::make_unique<ProcessEnd>();
-    platform.media = std::make_unique<SilentMediaControl>();
-    platform.wave = std::make_unique<SilentWaveSound>();
-    program_ = std::make_unique<Program>(std::move(platform));
+  ReceivingProgram()
+      : program_(NewBenchProgram(folder_, [this] {
+          auto socket = std::make_unique<MemorySocket>();
+          socket_ = socket.get();
+          return socket;
+        })) {
     program_->windows().frmMain();
     program_->tcp.packetHandler = [this](const QString& message) { handled_ += message.size(); };
   }
@@ -125,11 +117,4 @@ BENCHMARK(Baseline)->DenseRange(0, 3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-  return 0;
-}
+int main(int argc, char** argv) { return RunWindowBenchmarks(argc, argv); }

@@ -143,6 +143,8 @@ void frmMain::BuildLayout() {
 
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
   lstRooms = make<QListWidget>(fraGames, u"lstRooms", Twips::rect(120, 240, 7935, 1620));
+  // One line per entry: no entry is measured again as the list grows.
+  lstRooms->setUniformItemSizes(true);
 
   Frame1 = frame(friends, u"Frame1", u"Friends", inTab(120, 360, 8175, 2055));
   lstFriends = make<QListWidget>(Frame1, u"lstFriends", Twips::rect(120, 240, 7935, 1785));
@@ -167,6 +169,7 @@ void frmMain::BuildLayout() {
 
   fraPlayers = frame(client, u"fraPlayers", u"Players", Twips::rect(0, 2760, 1815, 2895));
   lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", Twips::rect(120, 240, 1575, 2595));
+  lstPlayers->setUniformItemSizes(true);
 
   fraChat = frame(client, u"fraChat", u"Chat", Twips::rect(1920, 2760, 6495, 2895));
   txtChat = make<QPlainTextEdit>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
