@@ -6,6 +6,7 @@
 #include "data/modTypes.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
+#include "platform/WindowTitle.h"
 #include "platform/Yield.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
@@ -20,17 +21,6 @@ namespace {
 ui::Windows& windows() { return Program::instance().windows(); }
 Dialogs& dialogs() { return *Program::instance().platform().dialogs; }
 
-// Qt reads "[*]" in a window title as the place of the modified mark and
-// shows it as nothing; doubled, it shows as itself. The caption is kept in
-// that form, so these two turn it into the server's text and back.
-const QString kMarkPlace = QStringLiteral("[*]");
-const QString kShownMarkPlace = QStringLiteral("[*][*]");
-
-QString Caption(const QWidget& window) { return QString(window.windowTitle()).replace(kShownMarkPlace, kMarkPlace); }
-void SetCaption(QWidget& window, const QString& caption) {
-  window.setWindowTitle(QString(caption).replace(kMarkPlace, kShownMarkPlace));
-}
-
 // Parsed to a long; a value outside the 32-bit range reads as 0.
 std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
 
@@ -43,7 +33,7 @@ void MaxInfo(const Fields& fields) {
   s.MaxRooms = ParsedLong(fields[3]);
   s.MaxInfoExtra = ParsedLong(fields[4]);
   modTypes::state().Players.Recreate(maxPlayers);
-  SetCaption(windows().frmMain(), s.ServerName + u" - Main Lobby");
+  SetPlainWindowTitle(windows().frmMain(), s.ServerName + u" - Main Lobby");
   dialogs().SetApplicationTitle(s.ServerName);
 }
 
@@ -84,7 +74,7 @@ void LoginOk(const Fields& fields) {
   windows().frmLogin().hide();
   SetStatus(QStringLiteral("Receiving game data..."));
   ui::frmMain& lobby = windows().frmMain();
-  SetCaption(lobby, Caption(lobby) + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
+  SetPlainWindowTitle(lobby, PlainWindowTitle(lobby) + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
   lobby.show();
 }
 

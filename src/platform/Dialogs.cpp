@@ -1,5 +1,7 @@
 #include "platform/Dialogs.h"
 
+#include "platform/WindowTitle.h"
+
 #include <QMessageBox>
 
 int Dialogs::MsgBox(const QString& text, Buttons buttons, const QString& title) {
@@ -9,7 +11,7 @@ int Dialogs::MsgBox(const QString& text, Buttons buttons, const QString& title) 
 int MessageBoxDialogs::show(const QString& text, Buttons buttons, const QString& title) {
   QMessageBox box;
   box.setTextFormat(Qt::PlainText);
-  box.setWindowTitle(title);
+  SetPlainWindowTitle(box, title);
   box.setText(text);
   if (buttons == Buttons::YesNo) {
     box.setIcon(QMessageBox::Question);
