@@ -1,16 +1,17 @@
 #pragma once
 
-#include <benchmark/benchmark.h>
-#include <unistd.h>
+#include "app/Program.h"
 
 #include <QApplication>
 #include <QFile>
 #include <QString>
 #include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
 #include <functional>
 #include <memory>
-
-#include "app/Program.h"
 
 // A program for a benchmark: its own program folder with music and sound
 // off, silent devices, real ticks and boxes (none may open), and the lobby

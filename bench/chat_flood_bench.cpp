@@ -4,17 +4,17 @@
 // been handled. Figures: lines_per_s, and the resident memory that each line
 // kept in the log costs (KiB_per_line, measured once the log holds them all).
 
-#include <benchmark/benchmark.h>
-
-#include <QElapsedTimer>
-#include <QPlainTextEdit>
-
 #include "BenchProgram.h"
 #include "net/modClientTCP.h"
 #include "platform/TcpSocket.h"
 #include "support/LoopbackPeer.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+
+#include <QElapsedTimer>
+#include <QPlainTextEdit>
+
+#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 

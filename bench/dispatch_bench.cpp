@@ -6,15 +6,15 @@
 // when the cost is linear in the stream), beside the same stream cut into
 // messages only (framing only, the foundation's figure for this stream).
 
-#include <benchmark/benchmark.h>
-
-#include <QElapsedTimer>
-
 #include "BenchProgram.h"
 #include "net/modClientTCP.h"
 #include "support/MemorySocket.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+
+#include <QElapsedTimer>
+
+#include <benchmark/benchmark.h>
 
 using namespace Qt::StringLiterals;
 

@@ -1,10 +1,9 @@
-#include "server/protocol/StaffCommands.h"
-
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Handlers.h"
+#include "server/protocol/StaffCommands.h"
 
 namespace lobbyd {
 namespace {

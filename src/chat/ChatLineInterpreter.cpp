@@ -1,6 +1,3 @@
-#include <QLineEdit>
-#include <QPlainTextEdit>
-
 #include "app/Program.h"
 #include "chat/modGameLogic.h"
 #include "chat/modText.h"
@@ -11,6 +8,9 @@
 #include "net/modClientTCP.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+
+#include <QLineEdit>
+#include <QPlainTextEdit>
 
 namespace modGameLogic {
 namespace {

@@ -3,6 +3,7 @@
 #include <QDateTime>
 #include <QString>
 #include <QStringView>
+
 #include <optional>
 
 // Dates as the user's locale writes them.

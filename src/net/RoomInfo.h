@@ -1,10 +1,11 @@
 #pragma once
 
+#include "net/Fields.h"
+
 #include <QString>
+
 #include <cstdint>
 #include <optional>
-
-#include "net/Fields.h"
 
 namespace modClientTCP {
 

@@ -1,10 +1,11 @@
-#include <QStringView>
-#include <array>
-
 #include "core/Framing.h"
 #include "net/Fields.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
+
+#include <QStringView>
+
+#include <array>
 
 namespace modClientTCP {
 namespace {

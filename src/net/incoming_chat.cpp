@@ -1,5 +1,3 @@
-#include <QPlainTextEdit>
-
 #include "app/Program.h"
 #include "chat/modText.h"
 #include "core/Numbers.h"
@@ -7,6 +5,8 @@
 #include "net/incoming_handlers.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+
+#include <QPlainTextEdit>
 
 namespace modClientTCP::incoming {
 namespace {

@@ -1,6 +1,3 @@
-#include <QListWidget>
-#include <limits>
-
 #include "app/Program.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
@@ -9,6 +6,10 @@
 #include "ui/Windows.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmMain.h"
+
+#include <QListWidget>
+
+#include <limits>
 
 namespace modClientTCP::incoming {
 namespace {

@@ -1,13 +1,14 @@
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <utility>
-
 #include "app/Program.h"
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "net/incoming_handlers.h"
 #include "ui/Windows.h"
 #include "ui/frmProfile.h"
+
+#include <QLabel>
+#include <QPlainTextEdit>
+
+#include <utility>
 
 namespace modClientTCP::incoming {
 namespace {

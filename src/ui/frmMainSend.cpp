@@ -1,10 +1,11 @@
-#include <QLineEdit>
-#include <utility>
-
 #include "audio/modSound.h"
 #include "chat/modGameLogic.h"
 #include "core/Framing.h"
 #include "ui/frmMain.h"
+
+#include <QLineEdit>
+
+#include <utility>
 
 namespace ui {
 

@@ -1,12 +1,12 @@
 // Start-up: where the lobby and login windows come into being, what plays,
 // what goes to the server, the splash timer, and a start with no server.
-#include "support/CaseLabel.h"
-#include "support/TestProgram.h"
-#include "support/Wire.h"
 #include "app/Startup.h"
 #include "app/frmStart.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
+#include "support/CaseLabel.h"
+#include "support/TestProgram.h"
+#include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"

@@ -1,5 +1,5 @@
-#include "audio/modSound.h"
 #include "SoundTesting.h"
+#include "audio/modSound.h"
 #include "support/TestProgram.h"
 #include "ui/frmMain.h"
 

@@ -2,12 +2,12 @@
 // mixed audio (signed 16-bit little-endian, stereo, 44.1 kHz) to a file in
 // real time, so a stretch of the file is a stretch of what a user would hear.
 
+#include "SoundTesting.h"
 #include "audio/modSound.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlMediaControl.h"
 #include "platform/SdlWaveSound.h"
 #include "platform/ShippedMusic.h"
-#include "SoundTesting.h"
 #include "support/LoopbackPeer.h"
 #include "support/TestProgram.h"
 

@@ -1,10 +1,3 @@
-#include <QDir>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTextBlock>
-
 #include "audio/modSound.h"
 #include "chat/modGameLogic.h"
 #include "chat/modText.h"
@@ -12,6 +5,13 @@
 #include "data/modTypes.h"
 #include "net/MemoryLobby.h"
 #include "platform/MediaControl.h"
+
+#include <QDir>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextBlock>
 
 using namespace Qt::StringLiterals;
 

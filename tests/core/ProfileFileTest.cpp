@@ -6,10 +6,10 @@
 #include <QThread>
 
 #include <gtest/gtest.h>
-
-#include <csignal>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#include <csignal>
 
 using ProfileFile::Read;
 using ProfileFile::Write;

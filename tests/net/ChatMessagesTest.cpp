@@ -1,10 +1,10 @@
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
-
 #include "chat/modText.h"
 #include "data/ModINI.h"
 #include "net/MemoryLobby.h"
+
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
 
 using namespace Qt::StringLiterals;
 

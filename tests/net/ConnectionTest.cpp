@@ -1,9 +1,3 @@
-#include <gtest/gtest.h>
-
-#include <QElapsedTimer>
-#include <QTcpServer>
-#include <QTimer>
-
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "support/TestProgram.h"
@@ -13,6 +7,12 @@
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
+
+#include <QElapsedTimer>
+#include <QTcpServer>
+#include <QTimer>
+
+#include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

@@ -1,14 +1,15 @@
+#include "chat/modText.h"
+#include "net/MemoryLobby.h"
+#include "net/modClientTCP.h"
+#include "ui/frmProfile.h"
+
 #include <QApplication>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTimer>
-#include <algorithm>
 
-#include "chat/modText.h"
-#include "net/MemoryLobby.h"
-#include "net/modClientTCP.h"
-#include "ui/frmProfile.h"
+#include <algorithm>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

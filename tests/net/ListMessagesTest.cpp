@@ -1,7 +1,7 @@
-#include <QListWidget>
-
 #include "net/MemoryLobby.h"
 #include "ui/frmGamesList.h"
+
+#include <QListWidget>
 
 using namespace Qt::StringLiterals;
 

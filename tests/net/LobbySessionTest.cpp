@@ -2,14 +2,6 @@
 // message of the day, players, rooms, chat both ways, a profile, the games
 // list, a prompt answered and an alert, over the real socket.
 
-#include <QAction>
-#include <QApplication>
-#include <QLabel>
-#include <QLineEdit>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <QPushButton>
-
 #include "chat/modText.h"
 #include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
@@ -17,6 +9,14 @@
 #include "ui/frmLogin.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

@@ -1,10 +1,5 @@
 #include "net/MemoryLobby.h"
 
-#include <QApplication>
-#include <QListWidget>
-#include <QPlainTextEdit>
-#include <utility>
-
 #include "chat/modText.h"
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
@@ -14,6 +9,12 @@
 #include "ui/frmLogin.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
+
+#include <QApplication>
+#include <QListWidget>
+#include <QPlainTextEdit>
+
+#include <utility>
 
 using namespace Qt::StringLiterals;
 

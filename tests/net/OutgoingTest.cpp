@@ -1,12 +1,12 @@
-#include <gtest/gtest.h>
-
-#include <functional>
-
 #include "core/Ansi.h"
 #include "core/BuildSettings.h"
 #include "core/Dates.h"
 #include "net/modClientTCP.h"
 #include "support/TestProgram.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

@@ -1,10 +1,10 @@
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-
 #include "core/Dates.h"
 #include "net/MemoryLobby.h"
 #include "ui/frmProfile.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
 
 using namespace Qt::StringLiterals;
 

@@ -1,13 +1,14 @@
-#include <gtest/gtest.h>
-
-#include <QThread>
-#include <functional>
-
 #include "core/Ansi.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/Yield.h"
 #include "support/TestProgram.h"
+
+#include <QThread>
+
+#include <gtest/gtest.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

@@ -1,6 +1,3 @@
-#include <QLabel>
-#include <QWindow>
-
 #include "data/modTypes.h"
 #include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
@@ -8,6 +5,9 @@
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmLogin.h"
 #include "ui/frmSendGetData.h"
+
+#include <QLabel>
+#include <QWindow>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;

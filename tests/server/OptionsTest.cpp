@@ -1,5 +1,4 @@
 #include "LobbyFixture.h"
-
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 

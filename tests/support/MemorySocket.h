@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/Socket.h"
 #include "core/Ansi.h"
+#include "platform/Socket.h"
 
 #include <QByteArray>
 

@@ -1,9 +1,9 @@
 // The new-account and delete-account windows.
 #include "KeyboardOrder.h"
+#include "net/modClientTCP.h"
 #include "support/CaseLabel.h"
 #include "support/TestProgram.h"
 #include "support/Wire.h"
-#include "net/modClientTCP.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "support/TestProgram.h"
 #include "app/Program.h"
+#include "support/TestProgram.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 

@@ -1,10 +1,10 @@
 // The login window: its load step, its controls and handlers, its close box.
 #include "KeyboardOrder.h"
-#include "support/CaseLabel.h"
-#include "support/TestProgram.h"
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
+#include "support/CaseLabel.h"
+#include "support/TestProgram.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/frmLogin.h"
