@@ -3,6 +3,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
+#include "support/Wire.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
@@ -19,9 +20,6 @@
 namespace {
 
 using Staff = ui::frmMain::StaffMenu;
-
-QByteArray wire(std::string_view bytes) { return QByteArray(bytes.data(), qsizetype(bytes.size())); }
-using namespace std::string_view_literals;
 
 TEST_F(LobbyTest, MenuBarHoldsTheShownMenusInOrderAndNeitherPopUp) {
   QStringList titles;
@@ -139,7 +137,7 @@ TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {
   EXPECT_FALSE(lobby().GamesRequested);
 
   connectLobby();
-  const QByteArray request = wire("GAMESLIST\0\xED"sv);
+  const QByteArray request = Wire::Message({"GAMESLIST"});
   lobby().mnuList->trigger();
   lobby().mnuList->trigger();
   EXPECT_EQ(receivedAfterConnect(request.size() + 1), request);
@@ -148,7 +146,7 @@ TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {
 
   lobby().Load();  // a new login: the online list goes out, and the games list may be asked for again
   lobby().mnuList->trigger();
-  const QByteArray again = request + wire("ONLINELIST\0\xED"sv) + request;
+  const QByteArray again = request + Wire::kOnlineList + request;
   EXPECT_EQ(receivedAfterConnect(again.size() + 1), again);
 }
 
@@ -158,10 +156,10 @@ TEST_F(LobbyTest, ProfileAndBuddyAskAboutTheSelectedPlayer) {
     int selected;  // -1: none
     QByteArray bytes;
   };
-  const Case cases[] = {{true, 1, wire("PLAYERSTATSPACKET\0 bob \0\xED"sv)},
-                        {true, -1, wire("PLAYERSTATSPACKET\0\0\xED"sv)},
-                        {false, 0, wire("FRIENDSRCOOL\0ann\0\xED"sv)},
-                        {false, -1, wire("FRIENDSRCOOL\0\0\xED"sv)}};
+  const Case cases[] = {{true, 1, Wire::Message({"PLAYERSTATSPACKET", " bob "})},
+                        {true, -1, Wire::Message({"PLAYERSTATSPACKET", ""})},
+                        {false, 0, Wire::Message({"FRIENDSRCOOL", "ann"})},
+                        {false, -1, Wire::Message({"FRIENDSRCOOL", ""})}};
   connectLobby();
   lobby().lstPlayers->addItems({QStringLiteral("ann"), QStringLiteral(" bob ")});
   QByteArray expected;
@@ -184,7 +182,7 @@ TEST_F(LobbyTest, WebsitePrivateMsgGuildAndPopupItemsDoNothing) {
         window.mnuTrainee, window.mnuDisown, window.mnuLeave, window.mnuHelp, window.menuVisible, window.menuExit})
     item->trigger();
   modClientTCP::SendOnlineList();  // a marker: whatever the items sent would arrive before it
-  EXPECT_EQ(receivedAfterConnect(12), wire("ONLINELIST\0\xED"sv));
+  EXPECT_EQ(receivedAfterConnect(12), Wire::kOnlineList);
   EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevels);
   EXPECT_TRUE(app.dialogs->boxes.isEmpty());
   EXPECT_EQ(windows().find<ui::frmMain>(), &window);
