@@ -35,11 +35,30 @@ void SetCheckValue(QCheckBox& box, const QString& stored) {
 
 QString CheckValue(const QCheckBox& box) {
   switch (box.checkState()) {
-    case Qt::Checked: return QStringLiteral("1");
-    case Qt::PartiallyChecked: return QStringLiteral("2");
-    case Qt::Unchecked: break;
+    case Qt::Checked:
+      return QStringLiteral("1");
+    case Qt::PartiallyChecked:
+      return QStringLiteral("2");
+    case Qt::Unchecked:
+      break;
   }
   return QStringLiteral("0");
+}
+
+// chkPrompt's setting belongs to the user, not to the program folder.
+bool IsPerUser(const lobby::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
+
+QString ReadOption(const lobby::OptionControl& option, const QString& config) {
+  const QString section = text(option.section), key = text(option.key);
+  return IsPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
+}
+
+void WriteOption(const lobby::OptionControl& option, const QString& value, const QString& config) {
+  const QString section = text(option.section), key = text(option.key);
+  if (IsPerUser(option))
+    UserSettings::Write(section, key, value);
+  else
+    ModINI::WriteINI(section, key, value, config);
 }
 
 // The built-in address: a URL, or a page in the program folder.
@@ -69,15 +88,13 @@ void frmMain::Load() {
   // an auto-login runs this load step again, nested, before it returns.
   Program::instance().windows().frmLogin();
   GamesRequested = false;
-  SetCheckValue(*chkPrompt, UserSettings::Read(kOptions, kPrompt));
   const QString config = ModINI::ConfigFile();
   const auto options = lobby::OptionControls();
   for (const lobby::OptionControl& option : options) {
-    if (option.check && option.check != &frmMain::chkPrompt)
-      SetCheckValue(*(this->*option.check), ModINI::ReadINI(text(option.section), text(option.key), config));
+    if (option.check) SetCheckValue(*(this->*option.check), ReadOption(option, config));
   }
   for (const lobby::OptionControl& option : options) {
-    if (option.text) (this->*option.text)->setText(ModINI::ReadINI(text(option.section), text(option.key), config));
+    if (option.text) (this->*option.text)->setText(ReadOption(option, config));
   }
   WebBrowser1->Navigate(HomeAddress());
   SetGuildItems();
@@ -89,11 +106,7 @@ void frmMain::Load() {
 void frmMain::cmdApply_Click() {
   const QString config = ModINI::ConfigFile();
   for (const lobby::OptionControl& option : lobby::OptionControls()) {
-    const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
-    if (option.check == &frmMain::chkPrompt)
-      UserSettings::Write(text(option.section), text(option.key), value);
-    else
-      ModINI::WriteINI(text(option.section), text(option.key), value, config);
+    WriteOption(option, option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text(), config);
   }
 }
 
@@ -101,8 +114,8 @@ void frmMain::cmdApply_Click() {
 Form::CloseVerdict frmMain::QueryUnload() {
   if (Relogging) return CloseVerdict::Unload;
   if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
-  const int answer = Program::instance().platform().dialogs->MsgBox(
-      QStringLiteral("Are you sure you want to quit?"), Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
+  const int answer = Program::instance().platform().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
+                                                                    Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
   return answer == Dialogs::kYes ? CloseVerdict::EndProgram : CloseVerdict::Refuse;
 }
 
