@@ -9,6 +9,7 @@
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "platform/WebView.h"
+#include "ui/Utf16.h"
 #include "ui/Windows.h"
 #include "ui/frmMainOptions.h"
 
@@ -22,8 +23,6 @@ namespace {
 
 const QString kOptions = QStringLiteral("Options");
 const QString kPrompt = QStringLiteral("Prompt");
-
-QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
 
 // A check box shows 0 clear, 1 checked and 2 greyed; anything else, a text
 // that is not a number included, shows it clear.

@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "platform/WebView.h"
 #include "ui/Twips.h"
+#include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/frmMain.h"
 #include "ui/frmMainOptions.h"
@@ -44,8 +45,6 @@ constexpr int kLine2 = 4560;
 constexpr int kFrame2Width = 8175;
 constexpr int kGap = 90;
 constexpr int kBoxHeight = 285;
-
-QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
 
 template <class W>
 W* make(QWidget* parent, const char16_t* name, QRect place) {

@@ -1,4 +1,5 @@
 #include "data/modTypes.h"
+#include "ui/Utf16.h"
 #include "ui/frmMain.h"
 
 #include <QLineEdit>
@@ -115,12 +116,10 @@ constexpr StaffMenuRow kStaffMenuRows[kStaffMenus] = {
 QString staffText(int menu, int index) {
   int seen = 0;
   for (const StaffRow& row : kStaffItems) {
-    if (row.captions[std::size_t(menu)] && seen++ == index) return QString::fromUtf16(row.text);
+    if (row.captions[std::size_t(menu)] && seen++ == index) return text(row.text);
   }
   return {};
 }
-
-QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
 
 }  // namespace
 

@@ -1,5 +1,6 @@
 #include "ui/frmProfile.h"
 
+#include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
@@ -32,8 +33,8 @@ constexpr ProfileLine kLines[] = {
 
 // Every label may hold what the server sent: plain text, never markup.
 QLabel* label(QWidget* parent, const char16_t* name, const char16_t* caption = u"") {
-  auto* widget = new QLabel(QString::fromUtf16(caption), parent);
-  widget->setObjectName(QString::fromUtf16(name));
+  auto* widget = new QLabel(text(caption), parent);
+  widget->setObjectName(text(name));
   widget->setTextFormat(Qt::PlainText);
   return widget;
 }
