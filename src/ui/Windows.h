@@ -83,7 +83,7 @@ class Windows {
   CloseInterceptor* interceptor_;
 };
 
-// The button's click unloads the window (the Close of a window opened per use).
+// The button's click unloads the window (a Close or Cancel button).
 void UnloadOnClick(QAbstractButton& button, Form& window);
 
 }  // namespace ui

@@ -40,7 +40,7 @@ frmDeleteAccount::frmDeleteAccount()
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);
 
   connect(cmdDelete, &QPushButton::clicked, this, &frmDeleteAccount::cmdDelete_Click);
-  connect(cmdCancel, &QPushButton::clicked, this, &frmDeleteAccount::cmdCancel_Click);
+  UnloadOnClick(*cmdCancel, *this);
 }
 
 void frmDeleteAccount::cmdDelete_Click() {
@@ -56,7 +56,5 @@ void frmDeleteAccount::cmdDelete_Click() {
     modClientTCP::AccountAction(modClientTCP::kDeleteAccount);
   }
 }
-
-void frmDeleteAccount::cmdCancel_Click() { Program::instance().windows().Unload(*this); }
 
 }  // namespace ui

@@ -28,7 +28,6 @@ class frmDeleteAccount final : public QWidget, public Form {
 
  private:
   void cmdDelete_Click();
-  void cmdCancel_Click();
 };
 
 }  // namespace ui
