@@ -9,6 +9,7 @@
 #include "BenchProgram.h"
 #include "net/modClientTCP.h"
 #include "support/MemorySocket.h"
+#include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 
@@ -19,12 +20,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QByteArray ServerMessage(std::initializer_list<QByteArray> fields) {
-  QByteArray bytes;
-  for (const QByteArray& field : fields) bytes += field + '\0';
-  return bytes + '\xED';
-}
 
 // Of every 1,000 messages: one list of 500 players, 9 rooms, 10 away
 // notices and 980 chat lines.
@@ -57,17 +52,18 @@ Stream MixedStream(int messages) {
       case 700:
       case 800:
       case 900:
-        stream.bytes += ServerMessage({"roomdata", n, "r", "Room " + n + " for the friendly game of the evening", "d",
-                                       "3", QByteArray::number(i % 7), "9", "x"});
+        stream.bytes +=
+            Wire::Message({"roomdata", n, "r", QByteArray("Room " + n + " for the friendly game of the evening"), "d",
+                           "3", QByteArray::number(i % 7), "9", "x"});
         break;
       default:
         if (i % 100 == 50) {
-          stream.bytes += ServerMessage({"playeraway", "player" + QByteArray::number(i % 500), "lunch"});
+          stream.bytes += Wire::Message({"playeraway", QByteArray("player" + QByteArray::number(i % 500)), "lunch"});
         } else {
-          stream.bytes += ServerMessage(
-              {chatKeywords[i % 6],
-               "player" + QByteArray::number(i % 500) + ": a line of chat number " + n + ", about as long as most",
-               QByteArray::number(i % 16)});
+          stream.bytes += Wire::Message({chatKeywords[i % 6],
+                                         QByteArray("player" + QByteArray::number(i % 500) +
+                                                    ": a line of chat number " + n + ", about as long as most"),
+                                         QByteArray::number(i % 16)});
         }
     }
   }

@@ -15,6 +15,7 @@
 #include "core/BuildSettings.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
+#include "support/Wire.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -47,11 +48,7 @@ qint64 nowNs() {
       .count();
 }
 
-QByteArray wire(std::initializer_list<QByteArrayView> fields) {
-  QByteArray out;
-  for (QByteArrayView f : fields) out += f.toByteArray() + '\0';
-  return out + '\xED';
-}
+using Wire::Message;
 
 QByteArray hashOnce() {
   const auto ops = realHashing ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
@@ -84,13 +81,13 @@ class Player {
 
   void say() {
     const QByteArray text = "t " + QByteArray::number(nowNs());
-    socket_.write(wire({"saymsg", text}));
+    socket_.write(Message({"saymsg", text}));
   }
 
  private:
   void logIn() {
-    socket_.write(name_ + wire({"logination", name_, "pw", "1", "0", "0", BuildSettings::kClientId1,
-                                BuildSettings::kClientId2, BuildSettings::kClientId3, BuildSettings::kClientId4}));
+    socket_.write(name_ + Message({"logination", name_, "pw", "1", "0", "0", BuildSettings::kClientId1,
+                                   BuildSettings::kClientId2, BuildSettings::kClientId3, BuildSettings::kClientId4}));
   }
 
   void read() {
@@ -111,7 +108,7 @@ class Player {
       run_.lastDeliveryNs = std::max(run_.lastDeliveryNs, now);
     } else if (m.startsWith("loginok")) {
       ++run_.loggedIn;
-      socket_.write(wire({"ONLINELIST"}));
+      socket_.write(Message({"ONLINELIST"}));
     } else if (m.startsWith("onlinelist") && !listComplete_) {
       if (m.sliced(11).first(m.sliced(11).indexOf('\0')).toInt() == players_) {
         listComplete_ = true;

@@ -18,12 +18,6 @@
 
 using namespace Qt::StringLiterals;
 
-QByteArray Message(std::initializer_list<QByteArrayView> fields) {
-  QByteArray bytes;
-  for (QByteArrayView field : fields) bytes += field.toByteArray() + '\0';
-  return bytes + '\xED';
-}
-
 QStringList Entries(const QListWidget& list) {
   QStringList texts;
   for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();

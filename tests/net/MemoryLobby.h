@@ -2,6 +2,7 @@
 
 #include "support/MemorySocket.h"
 #include "support/TestProgram.h"
+#include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 
@@ -10,7 +11,6 @@
 
 #include <gtest/gtest.h>
 
-#include <initializer_list>
 #include <ostream>
 
 // Readable failures: texts as text.
@@ -19,8 +19,7 @@ inline void PrintTo(const QStringList& texts, std::ostream* out) {
   *out << '{' << texts.join(QStringLiteral("\", \"")).prepend(u'"').append(u'"').toStdString() << '}';
 }
 
-// One server message: every field followed by FieldSep, then PacketEnd.
-QByteArray Message(std::initializer_list<QByteArrayView> fields);
+using Wire::Message;
 
 // A fresh program whose lobby socket lives in memory and is connected: the
 // server's bytes arrive through the real receive path into the real

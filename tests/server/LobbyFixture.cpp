@@ -6,16 +6,6 @@
 #include <QElapsedTimer>
 #include <QThread>
 
-QByteArray wire(std::initializer_list<QByteArrayView> fields) {
-  QByteArray out;
-  for (QByteArrayView f : fields) {
-    out += f;
-    out += '\0';
-  }
-  out += '\xED';
-  return out;
-}
-
 bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
   QElapsedTimer clock;
   clock.start();

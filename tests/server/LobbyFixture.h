@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Server.h"
+#include "support/Wire.h"
 
 #include <QByteArray>
 #include <QList>
@@ -11,12 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <initializer_list>
 #include <memory>
 
-// A message as the wire carries it, written out independently of the
-// server's own framing: each field then 00, and ED at the end.
-QByteArray wire(std::initializer_list<QByteArrayView> fields);
+// The short name these tests give a message as the wire carries it.
+inline QByteArray wire(const QList<QByteArrayView>& fields) { return Wire::Message(fields); }
 
 // Names table rows after their `name` member.
 template <typename Row>

@@ -58,9 +58,7 @@ QByteArray loginWith(int field, QByteArrayView value) {
                              BuildSettings::kClientId3,
                              BuildSettings::kClientId4};
   f[field] = value;
-  QByteArray out;
-  for (QByteArrayView v : f) out += v.toByteArray() + '\0';
-  return out + '\xED';
+  return wire(f);
 }
 
 const char kWrongClient[] = "This server needs the Vintrel client, version 1.0.0. Please use that client to log in.";

@@ -3,15 +3,20 @@
 #include "core/BuildSettings.h"
 
 #include <QByteArray>
-#include <QByteArrayList>
+#include <QByteArrayView>
+#include <QList>
 
-// The bytes of client messages as tests expect them, written out.
+// Lobby messages, in either direction, as tests and benchmarks write them:
+// independently of the program's own framing.
 namespace Wire {
 
 // Each field followed by the byte 0, then the byte 0xED.
-inline QByteArray Message(const QByteArrayList& keywordAndFields) {
+inline QByteArray Message(const QList<QByteArrayView>& keywordAndFields) {
   QByteArray bytes;
-  for (const QByteArray& field : keywordAndFields) bytes += field + '\0';
+  for (QByteArrayView field : keywordAndFields) {
+    bytes += field;
+    bytes += '\0';
+  }
   return bytes + '\xED';
 }
 
