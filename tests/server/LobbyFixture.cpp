@@ -2,21 +2,6 @@
 
 #include "core/BuildSettings.h"
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
-
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer clock;
-  clock.start();
-  while (!done()) {
-    if (clock.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThread::usleep(200);
-  }
-  return true;
-}
-
 TestClient::TestClient(quint16 port) {
   socket_.connectToHost(QHostAddress::LocalHost, port);
   // A refused newcomer may be closed again before it ever looks.

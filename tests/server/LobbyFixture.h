@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Server.h"
+#include "support/WaitUntil.h"
 #include "support/Wire.h"
 
 #include <QByteArray>
@@ -23,7 +24,8 @@ std::string ParamName(const testing::TestParamInfo<Row>& p) {
   return p.param.name;
 }
 
-bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000);
+// waitUntil with the longer default wait these tests were written for.
+inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) { return waitUntil(done, timeoutMs); }
 
 // A hand-made client on a real loopback socket.
 class TestClient {

@@ -1,22 +1,8 @@
 #include "LoopbackPeer.h"
 
 #include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QThread>
 
 #include <utility>
-
-bool waitUntil(const std::function<bool()>& done, int timeoutMs) {
-  QElapsedTimer timer;
-  timer.start();
-  while (!done()) {
-    if (timer.elapsed() > timeoutMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-    QCoreApplication::sendPostedEvents();
-    QThread::msleep(1);
-  }
-  return true;
-}
 
 LoopbackPeer::LoopbackPeer() {
   server_.listen(QHostAddress::LocalHost, 0);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "support/WaitUntil.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QPointer>
@@ -37,6 +39,3 @@ class LoopbackPeer {
   QList<QPointer<QTcpSocket>> clients_;
   QByteArray received_;
 };
-
-// Pumps the event loop until the predicate holds or the time is up.
-bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
