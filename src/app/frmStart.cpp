@@ -5,7 +5,7 @@
 #include "data/ModINI.h"
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
-#include "ui/FixedWindow.h"
+#include "ui/Named.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"

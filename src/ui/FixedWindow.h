@@ -1,7 +1,5 @@
 #pragma once
 
-#include <QString>
-
 #include <initializer_list>
 
 class QWidget;
@@ -19,12 +17,5 @@ void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement
 
 // The keyboard (Tab) order of a window's controls, first to last.
 void SetKeyboardOrder(std::initializer_list<QWidget*> order);
-
-// Gives a new control its name, as the window's handlers and tests know it.
-template <class W>
-W* Named(W* control, const char* name) {
-  control->setObjectName(QString::fromLatin1(name));
-  return control;
-}
 
 }  // namespace ui

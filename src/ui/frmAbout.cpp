@@ -1,5 +1,6 @@
 #include "ui/frmAbout.h"
 
+#include "ui/Named.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
@@ -47,7 +48,7 @@ frmAbout::frmAbout()
       Label3(label(this, QStringLiteral("Label3"), QStringLiteral("Vintrel Website"), {9.75})),
       Label4(label(this, QStringLiteral("Label4"), QStringLiteral("Questions? Ask the Vintrel team in the lobby."),
                    {9.75})),
-      cmdClose(new QPushButton(QStringLiteral("Close"), this)) {
+      cmdClose(Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose")) {
   setWindowTitle(QStringLiteral("About Vintrel"));
   setBackgroundRole(QPalette::ButtonText);  // the system's button-text colour: black in the standard scheme
   setAutoFillBackground(true);
@@ -61,7 +62,6 @@ frmAbout::frmAbout()
     colour(*link, palette().color(QPalette::HighlightedText));
     link->setCursor(Qt::CrossCursor);
   }
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
 
   auto* layout = new QVBoxLayout(this);
   layout->setContentsMargins(24, 16, 24, 16);

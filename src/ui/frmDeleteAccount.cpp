@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
+#include "ui/Named.h"
 #include "ui/Windows.h"
 
 #include <QGridLayout>

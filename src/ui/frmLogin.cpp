@@ -6,6 +6,7 @@
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
+#include "ui/Named.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 

@@ -1,5 +1,6 @@
 #include "ui/frmProfile.h"
 
+#include "ui/Named.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -45,8 +46,8 @@ frmProfile::frmProfile()
     : QWidget(nullptr, Qt::Tool | Qt::MSWindowsFixedSizeDialogHint),
       lblName(label(this, u"lblName")),
       picAvatar(label(this, u"picAvatar")),
-      txtMessage(new QPlainTextEdit(this)),
-      cmdClose(new QPushButton(QStringLiteral("Close"), this)) {
+      txtMessage(Named(new QPlainTextEdit(this), "txtMessage")),
+      cmdClose(Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose")) {
   setWindowTitle(QStringLiteral("Profile"));
   auto* grid = new QGridLayout(this);
 
@@ -75,12 +76,10 @@ frmProfile::frmProfile()
     grid->addWidget(points, place++, 2);
   }
 
-  txtMessage->setObjectName(QStringLiteral("txtMessage"));
   txtMessage->setReadOnly(true);
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   txtMessage->setFixedHeight(90);
   grid->addWidget(txtMessage, row++, 0, 1, 3);
-  cmdClose->setObjectName(QStringLiteral("cmdClose"));
   grid->addWidget(cmdClose, row, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
