@@ -4,7 +4,6 @@
 
 #include <QDateTime>
 #include <QHash>
-#include <QPointer>
 #include <QString>
 
 namespace lobbyd {

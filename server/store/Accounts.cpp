@@ -1,7 +1,5 @@
 #include "server/store/Accounts.h"
 
-#include <QSqlError>
-
 namespace lobbyd {
 namespace {
 

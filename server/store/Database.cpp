@@ -1,7 +1,6 @@
 #include "server/store/Database.h"
 
 #include <QAtomicInt>
-#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>

@@ -10,7 +10,6 @@
 #include "ui/frmSendGetData.h"
 
 #include <QAbstractButton>
-#include <QCloseEvent>
 
 namespace ui {
 
@@ -69,9 +68,13 @@ bool Windows::Unload(Form& window) {
   // A nested unload of a window already on its way out does nothing.
   if (widget.property(kUnloadedProperty).toBool()) return false;
   switch (window.QueryUnload()) {
-    case Form::CloseVerdict::Refuse: return false;
-    case Form::CloseVerdict::EndProgram: Program::instance().platform().end->EndProgram(); return false;
-    case Form::CloseVerdict::Unload: break;
+    case Form::CloseVerdict::Refuse:
+      return false;
+    case Form::CloseVerdict::EndProgram:
+      Program::instance().platform().end->EndProgram();
+      return false;
+    case Form::CloseVerdict::Unload:
+      break;
   }
   widget.setProperty(kUnloadedProperty, true);
   window.Teardown();

@@ -3,7 +3,6 @@
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 
-#include <QFile>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QScrollBar>

@@ -4,8 +4,6 @@
 #include "core/Ansi.h"
 #include "core/BuildSettings.h"
 
-#include <QElapsedTimer>
-
 using namespace Qt::StringLiterals;
 
 RawPlayer::RawPlayer(int port) {

@@ -1,8 +1,6 @@
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
 
-#include <QCloseEvent>
-#include <QCoreApplication>
 #include <QPointer>
 #include <QWidget>
 
@@ -101,9 +99,9 @@ TEST_F(Registry, UnloadFollowsTheCloseRequestsVerdict) {
     EXPECT_EQ(test.end->calls, c.endCalls);
     EXPECT_EQ(windows().find<Plain>() == nullptr, c.unloaded);
     EXPECT_EQ(alive.isNull(), c.unloaded);
-    const QStringList expected = c.unloaded ? QStringList{u"plain load"_s, u"plain query"_s, u"plain teardown"_s,
-                                                          u"plain deleted"_s}
-                                            : QStringList{u"plain load"_s, u"plain query"_s};
+    const QStringList expected =
+        c.unloaded ? QStringList{u"plain load"_s, u"plain query"_s, u"plain teardown"_s, u"plain deleted"_s}
+                   : QStringList{u"plain load"_s, u"plain query"_s};
     EXPECT_EQ(events, expected);
     if (!c.unloaded) {
       EXPECT_TRUE(window.isVisible());  // neither refusing nor ending the program hides it
