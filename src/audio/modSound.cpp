@@ -1,7 +1,6 @@
 #include "audio/modSound.h"
 
 #include "app/Program.h"
-#include "core/Numbers.h"
 #include "data/ModINI.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
@@ -10,10 +9,8 @@
 
 namespace {
 
-// A switch is on only when it reads strictly as the number 1; anything else,
-// a missing key included, is off.
 bool switchOn(const QString& section, const QString& key) {
-  return Numbers::StrictNumber(ModINI::ReadINI(section, key, ModINI::ConfigFile())) == 1.0;
+  return ModINI::ReadSwitch(section, key, ModINI::ConfigFile());
 }
 
 QString musicFile(const QString& name) { return QStringLiteral("Music/") + name; }
@@ -37,7 +34,8 @@ void PlayMusic(const QString& name) {
   if (name == state().CurrentMusic) return;
   state().CurrentMusic = name;
   media().SendCommand(QStringLiteral("close all"));
-  media().SendCommand(QStringLiteral("open \"") + musicPath(name) + QStringLiteral("\" type sequencer alias background"));
+  media().SendCommand(QStringLiteral("open \"") + musicPath(name) +
+                      QStringLiteral("\" type sequencer alias background"));
   // May create the lobby window, whose load step plays the lobby tune nested
   // inside this call; the play below then acts on whatever is open by then.
   QObject& notify = Program::instance().windows().frmMain();

@@ -1,6 +1,7 @@
 #include "data/ModINI.h"
 
 #include "app/Program.h"
+#include "core/Numbers.h"
 #include "core/ProfileFile.h"
 #include "platform/DataProtection.h"
 
@@ -10,6 +11,10 @@ namespace ModINI {
 
 QString ReadINI(const QString& section, const QString& key, const QString& file) {
   return ProfileFile::Read(section, key, file);
+}
+
+bool ReadSwitch(const QString& section, const QString& key, const QString& file) {
+  return Numbers::StrictNumber(ReadINI(section, key, file)) == 1.0;
 }
 
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
@@ -24,7 +29,8 @@ bool FileExists(const QString& name) {
 QString ConfigFile() { return ProgramFile(QStringLiteral("config.ini")); }
 
 void WriteRememberedPassword(const QString& password, const QString& file) {
-  WriteINI(QStringLiteral("Remember"), QStringLiteral("Password"), DataProtection::Protect(password).value_or(QString()), file);
+  WriteINI(QStringLiteral("Remember"), QStringLiteral("Password"),
+           DataProtection::Protect(password).value_or(QString()), file);
 }
 
 QString ReadRememberedPassword(const QString& file) {

@@ -9,6 +9,9 @@ namespace ModINI {
 // The empty text when the file, the section or the key is missing; at most
 // 254 characters.
 QString ReadINI(const QString& section, const QString& key, const QString& file);
+// A switch is on only when it reads strictly as the number 1; anything else,
+// a missing key included, is off.
+bool ReadSwitch(const QString& section, const QString& key, const QString& file);
 // Creates the file, section or key as needed; a failed write is not reported.
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file);
 // An ordinary file (not a folder, not hidden) relative to the program folder,

@@ -2,7 +2,6 @@
 
 #include "app/Program.h"
 #include "audio/modSound.h"
-#include "core/Numbers.h"
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
@@ -29,10 +28,7 @@ namespace {
 
 const QString kSection = QStringLiteral("Remember");
 
-// A flag is on only when it reads strictly as the number 1.
-bool flagOn(const QString& key) {
-  return Numbers::StrictNumber(ModINI::ReadINI(kSection, key, ModINI::ConfigFile())) == 1.0;
-}
+bool flagOn(const QString& key) { return ModINI::ReadSwitch(kSection, key, ModINI::ConfigFile()); }
 
 void write(const QString& key, const QString& value) { ModINI::WriteINI(kSection, key, value, ModINI::ConfigFile()); }
 
