@@ -2,7 +2,7 @@
 
 #include "LoopbackPeer.h"
 #include "core/Ansi.h"
-#include "core/BuildSettings.h"
+#include "support/Wire.h"
 
 using namespace Qt::StringLiterals;
 
@@ -40,9 +40,8 @@ bool RawPlayer::createAccount(const QString& name, const QString& password) {
 }
 
 bool RawPlayer::logIn(const QString& name, const QString& password) {
-  socket_.write(Ansi::encode(name));  // the bare name runs into the login message, as the client sends it
-  send({u"logination"_s, name, password, u"1"_s, u"0"_s, u"0"_s, QString::fromLatin1(BuildSettings::kClientId1),
-        QString::fromLatin1(BuildSettings::kClientId2), QString::fromLatin1(BuildSettings::kClientId3),
-        QString::fromLatin1(BuildSettings::kClientId4)});
+  // The bare name runs into the login message, as the client sends it.
+  socket_.write(Ansi::encode(name) + Wire::Login(Ansi::encode(name), Ansi::encode(password)));
+  socket_.flush();
   return !waitFor(u"loginok").isEmpty();
 }
