@@ -1,8 +1,8 @@
 #include "core/Ansi.h"
-#include "core/BuildSettings.h"
 #include "core/Dates.h"
 #include "net/modClientTCP.h"
 #include "support/TestProgram.h"
+#include "support/Wire.h"
 
 #include <gtest/gtest.h>
 
@@ -12,14 +12,6 @@ using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
 
 namespace {
-
-QByteArray loginTail() {
-  return "1\0"
-         "0\0"
-         "0\0"_ba +
-         BuildSettings::kClientId1 + '\0' + BuildSettings::kClientId2 + '\0' + BuildSettings::kClientId3 + '\0' +
-         BuildSettings::kClientId4 + '\0' + '\xED';
-}
 
 class Outgoing : public ::testing::Test {
  protected:
@@ -67,8 +59,7 @@ TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
       {"motd", [] { tcp::SendSetMotd(u"Hello "_s); }, "SETMOTD\0Hello \0\xED"_ba},
       {"ban destroy", [] { tcp::SendBanDestroy(); }, "BANDESTROY\0\xED"_ba},
       {"delete account trims", [] { tcp::SendDeleteAccount(u" bob "_s, u"  "_s); }, "delimaccounted\0bob\0\0\xED"_ba},
-      {"login trims the name and password", [] { tcp::SendLogin(u"bob "_s, u" pw"_s); },
-       "logination\0bob\0pw\0"_ba + loginTail()},
+      {"login trims the name and password", [] { tcp::SendLogin(u"bob "_s, u" pw"_s); }, Wire::Login("bob", "pw")},
       {"new account: location before real name, all trimmed",
        [] { tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u" Real "_s, u"Town"_s, u"w"_s, u""_s, u" hi "_s, u"0"_s); },
        "newfaccountied\0bob\0pw\0Town\0Real\0w\0\0"
