@@ -29,7 +29,6 @@ class WebView final : public QWidget {
   void Navigate(const QUrl& address);
   // The address last asked for, opened or still waiting for the page.
   const QUrl& LocationURL() const { return address_; }
-  bool PageCreated() const { return page_ != nullptr; }
 
  protected:
   void showEvent(QShowEvent* event) override;
