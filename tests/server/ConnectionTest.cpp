@@ -64,7 +64,10 @@ TEST_F(LobbyTest, TextTravelsAsWindows1252) {
 namespace {
 
 class SmallBacklog : public LobbyTest {
-  void configure(lobbyd::ServerConfig& config) override { config.limits.maxQueuedOutputBytes = 64 * 1024; }
+  void configure(lobbyd::ServerConfig& config) override {
+    config.limits.maxQueuedOutputBytes = 64 * 1024;
+    config.requests.refillMs = 0;  // no request budget: the answers must pile up
+  }
 };
 
 TEST_F(SmallBacklog, AClientThatStopsReadingIsCutOff) {

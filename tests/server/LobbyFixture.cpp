@@ -47,7 +47,8 @@ bool TestClient::waitClosed() {
 void LobbyTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   lobbyd::ServerConfig config;
-  config.databasePath = dir_.filePath(QStringLiteral("lobby.sqlite"));
+  config.databasePath = databasePath();
+  config.clock = clock_;
   config.hashCost = lobbyd::HashCost::Minimum();
   config.onlineListDelayMs = 0;
   config.logSink = [this](const QString& line) { logLines.append(line); };

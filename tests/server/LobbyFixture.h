@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeClock.h"
 #include "server/Server.h"
 #include "support/WaitUntil.h"
 #include "support/Wire.h"
@@ -54,6 +55,11 @@ class LobbyTest : public testing::Test {
   virtual void configure(lobbyd::ServerConfig&) {}
 
   lobbyd::Server& server() { return *server_; }
+  // Moves the server's clock on and lets it look at what has waited.
+  void advance(qint64 ms) {
+    clock_->advance(ms);
+    server_->housekeeping();
+  }
   std::unique_ptr<TestClient> connect() { return std::make_unique<TestClient>(server_->port()); }
 
   // The account, created through the store with a cheap hash.
@@ -67,11 +73,14 @@ class LobbyTest : public testing::Test {
 
   static QByteArray loginBytes(QByteArrayView bare, QByteArrayView name, QByteArrayView password);
 
+  QString databasePath() const { return dir_.filePath(QStringLiteral("lobby.sqlite")); }
+
   QStringList logLines;
   std::unique_ptr<TestClient> alice;
   std::unique_ptr<TestClient> bob;
 
  private:
   QTemporaryDir dir_;
+  std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
   std::unique_ptr<lobbyd::Server> server_;
 };
