@@ -11,7 +11,9 @@ bool HashQueue::add(const QString& address, Job job) {
   ++count;
   ++pending_;
   QList<Job>& jobs = waiting_[address];
-  if (jobs.isEmpty()) turns_.append(address);
+  // An address that had nothing waiting goes first: the busy ones have had
+  // their turns.
+  if (jobs.isEmpty()) turns_.prepend(address);
   jobs.append(std::move(job));
   pump();
   return true;

@@ -2,7 +2,8 @@
 
 #include "core/BuildSettings.h"
 
-TestClient::TestClient(quint16 port) {
+TestClient::TestClient(quint16 port, const QHostAddress& from) {
+  socket_.bind(from, 0);
   socket_.connectToHost(QHostAddress::LocalHost, port);
   // A refused newcomer may be closed again before it ever looks.
   pumpUntil([this] {

@@ -31,7 +31,9 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
 // A hand-made client on a real loopback socket.
 class TestClient {
  public:
-  explicit TestClient(quint16 port);
+  // From another loopback address (127.0.0.2, ...) when the test needs a
+  // second remote address.
+  explicit TestClient(quint16 port, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
 
   void send(const QByteArray& bytes);
   // The next whole message, its terminator included; empty after a timeout.
@@ -60,7 +62,9 @@ class LobbyTest : public testing::Test {
     clock_->advance(ms);
     server_->housekeeping();
   }
-  std::unique_ptr<TestClient> connect() { return std::make_unique<TestClient>(server_->port()); }
+  std::unique_ptr<TestClient> connect(const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
+    return std::make_unique<TestClient>(server_->port(), from);
+  }
 
   // The account, created through the store with a cheap hash.
   void createAccount(const QString& name, const QString& password = QStringLiteral("pw"), int level = 0);
@@ -72,6 +76,13 @@ class LobbyTest : public testing::Test {
   void expectQuiet();
 
   static QByteArray loginBytes(QByteArrayView bare, QByteArrayView name, QByteArrayView password);
+ public:
+  // The bare name, then the login message with the same name.
+  static QByteArray loginBytesFor(QByteArrayView name, QByteArrayView password) {
+    return loginBytes(name, name, password);
+  }
+
+ protected:
 
   QString databasePath() const { return dir_.filePath(QStringLiteral("lobby.sqlite")); }
 
