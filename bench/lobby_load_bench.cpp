@@ -62,6 +62,8 @@ class Player {
       logIn();
     });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
+    // Ten players to an address, as from a few households, not one machine.
+    socket_.bind(LoopbackAddress(1 + id / 10), 0);
     socket_.connectToHost(QHostAddress::LocalHost, port);
   }
 
@@ -118,11 +120,12 @@ enum class Flood { None, GetStats, GuestDeletions };
 // reads and throws away whatever comes back, until it is destroyed.
 class Flooder {
  public:
-  Flooder(quint16 port, QByteArray login, QByteArray request) : login_(std::move(login)) {
+  Flooder(quint16 port, const QHostAddress& from, QByteArray login, QByteArray request) : login_(std::move(login)) {
     for (int i = 0; i < 256; ++i) chunk_ += request;
     QObject::connect(&socket_, &QTcpSocket::connected, [this] { socket_.write(login_); });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { socket_.readAll(); });
     QObject::connect(&socket_, &QTcpSocket::bytesWritten, [this] { feed(); });
+    socket_.bind(from, 0);
     socket_.connectToHost(QHostAddress::LocalHost, port);
   }
   void feed() {
@@ -138,11 +141,12 @@ class Flooder {
 
 std::vector<std::unique_ptr<Flooder>> startFlood(Flood flood, quint16 port) {
   std::vector<std::unique_ptr<Flooder>> out;
-  if (flood == Flood::GetStats) out.push_back(std::make_unique<Flooder>(port, LoginMessage("flooder", "pw"),
-                                                                       Message({"GETSTATS"})));
+  const QHostAddress from = LoopbackAddress(200);
+  if (flood == Flood::GetStats)
+    out.push_back(std::make_unique<Flooder>(port, from, LoginMessage("flooder", "pw"), Message({"GETSTATS"})));
   if (flood == Flood::GuestDeletions) {
     for (int i = 0; i < 4; ++i)
-      out.push_back(std::make_unique<Flooder>(port, QByteArray(), Message({"delimaccounted", "nobody", "pw"})));
+      out.push_back(std::make_unique<Flooder>(port, from, QByteArray(), Message({"delimaccounted", "nobody", "pw"})));
   }
   return out;
 }
@@ -155,7 +159,7 @@ void chatRun(benchmark::State& state, int n, Flood flood) {
     for (int i = 0; i < n; ++i) accounts.append({u"p%1"_s.arg(i), hash});
     accounts.append({u"flooder"_s, hash});
     ServerProcess server;
-    if (const auto error = server.start(accounts)) return state.SkipWithError(qPrintable(*error));
+    if (const auto error = server.start(accounts, !realHashing)) return state.SkipWithError(qPrintable(*error));
     QElapsedTimer clock;
     clock.start();
 

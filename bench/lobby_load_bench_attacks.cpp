@@ -101,7 +101,7 @@ void GuessingOneAccount(benchmark::State& state) {
   const int seconds = int(state.range(0));
   for (auto _ : state) {
     ServerProcess server;
-    if (const auto error = server.start({{u"victim"_s, HashOf("pw", realHashing)}}))
+    if (const auto error = server.start({{u"victim"_s, HashOf("pw", realHashing)}}, !realHashing))
       return state.SkipWithError(qPrintable(*error));
     QElapsedTimer clock;
     clock.start();
@@ -121,7 +121,7 @@ void LoginUnderFlood(benchmark::State& state) {
   for (auto _ : state) {
     const QByteArray hash = HashOf("pw", true);
     ServerProcess server;
-    if (const auto error = server.start({{u"real"_s, hash}, {u"victim"_s, hash}}))
+    if (const auto error = server.start({{u"real"_s, hash}, {u"victim"_s, hash}}, false))
       return state.SkipWithError(qPrintable(*error));
     std::vector<std::unique_ptr<Peer>> flood;
     for (int i = 0; i < 80; ++i) {
@@ -146,7 +146,7 @@ void LoginUnderFlood(benchmark::State& state) {
 void SilentConnections(benchmark::State& state) {
   for (auto _ : state) {
     ServerProcess server;
-    if (const auto error = server.start({{u"real"_s, HashOf("pw", realHashing)}}))
+    if (const auto error = server.start({{u"real"_s, HashOf("pw", realHashing)}}, !realHashing))
       return state.SkipWithError(qPrintable(*error));
     const qint64 idleKiB = server.residentKiB();
     std::vector<std::unique_ptr<Peer>> silent;

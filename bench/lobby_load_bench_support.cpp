@@ -54,7 +54,7 @@ QHostAddress LoopbackAddress(int n) { return QHostAddress(quint32(0x7F000000u + 
 
 ServerProcess::~ServerProcess() { stop(); }
 
-std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts) {
+std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts, bool cheapHashing) {
   const QString dbPath = dir_.filePath(u"lobby.sqlite"_s);
   {
     lobbyd::Database db;
@@ -64,7 +64,9 @@ std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts) {
     for (const NewAccount& a : accounts) store.create(a.name, a.hash, {}, QDate::currentDate());
   }
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  process_.start(serverPath, {u"--port"_s, u"0"_s, u"--db"_s, dbPath});
+  QStringList arguments{u"--port"_s, u"0"_s, u"--db"_s, dbPath};
+  if (cheapHashing) arguments << u"--test-hash-cost"_s;
+  process_.start(serverPath, arguments);
   QElapsedTimer clock;
   clock.start();
   const QRegularExpression listening(u"listening on [^ ]+:(\\d+)"_s);

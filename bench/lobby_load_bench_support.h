@@ -46,8 +46,11 @@ class ServerProcess {
   ServerProcess& operator=(const ServerProcess&) = delete;
 
   // Writes the accounts into a fresh database, starts the server on a free
-  // port and waits until it listens; the error text when it did not.
-  std::optional<QString> start(const QList<NewAccount>& accounts);
+  // port and waits until it listens; the error text when it did not. A
+  // server with `cheapHashing` hashes new passwords at the minimum cost, as
+  // the accounts made beforehand are unless --real-hashing: it then has no
+  // reason to hash them again at login.
+  std::optional<QString> start(const QList<NewAccount>& accounts, bool cheapHashing);
   quint16 port() const { return port_; }
   qint64 residentKiB() const;
   qint64 peakResidentKiB() const;
