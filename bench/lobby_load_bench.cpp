@@ -56,15 +56,21 @@ struct Run {
 class Player {
  public:
   Player(int id, int players, quint16 port, Run& run)
-      : name_("p" + QByteArray::number(id)), players_(players), run_(run) {
+      : name_("p" + QByteArray::number(id)),
+        players_(players),
+        port_(port),
+        from_(LoopbackAddress(1 + id / 10)),
+        run_(run) {
     QObject::connect(&socket_, &QTcpSocket::connected, [this] {
       socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
       logIn();
     });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
-    // Ten players to an address, as from a few households, not one machine.
-    socket_.bind(LoopbackAddress(1 + id / 10), 0);
-    socket_.connectToHost(QHostAddress::LocalHost, port);
+    // A crowd of newcomers beyond what may wait to log in is sent away.
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+      if (!loggedIn_) QTimer::singleShot(100, &socket_, [this] { open(); });
+    });
+    open();
   }
 
   void say() {
@@ -73,6 +79,12 @@ class Player {
   }
 
  private:
+  // Ten players to an address, as from a few households, not one machine.
+  void open() {
+    socket_.abort();
+    socket_.bind(from_, 0);
+    socket_.connectToHost(QHostAddress::LocalHost, port_);
+  }
   void logIn() { socket_.write(LoginMessage(name_, "pw")); }
 
   void read() {
@@ -92,6 +104,7 @@ class Player {
       run_.latenciesNs.push_back(now - sent);
       run_.lastDeliveryNs = std::max(run_.lastDeliveryNs, now);
     } else if (m.startsWith("loginok")) {
+      loggedIn_ = true;
       ++run_.loggedIn;
       socket_.write(Message({"ONLINELIST"}));
     } else if (m.startsWith("onlinelist") && !listComplete_) {
@@ -99,17 +112,22 @@ class Player {
         listComplete_ = true;
         ++run_.listsComplete;
       }
-    } else if (m.startsWith("alertmsg")) {
+    } else if (m.startsWith("alertmsg") && socket_.state() == QAbstractSocket::ConnectedState) {
       // The server asks a crowd of simultaneous logins to come back later.
-      QTimer::singleShot(100, &socket_, [this] { logIn(); });
+      QTimer::singleShot(100, &socket_, [this] {
+        if (socket_.state() == QAbstractSocket::ConnectedState) logIn();
+      });
     }
   }
 
   QByteArray name_;
   int players_;
+  quint16 port_;
+  QHostAddress from_;
   Run& run_;
   QTcpSocket socket_;
   QByteArray buffer_;
+  bool loggedIn_ = false;
   bool listComplete_ = false;
 };
 
@@ -129,8 +147,7 @@ class Flooder {
     socket_.connectToHost(QHostAddress::LocalHost, port);
   }
   void feed() {
-    if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() < 64 * 1024)
-      socket_.write(chunk_);
+    if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() < 64 * 1024) socket_.write(chunk_);
   }
 
  private:

@@ -167,9 +167,8 @@ void SilentConnections(benchmark::State& state) {
 }  // namespace
 
 void RegisterAttackBenchmarks(bool full) {
-  auto* guessing = benchmark::RegisterBenchmark("GuessingOneAccount", &GuessingOneAccount)
-                       ->Iterations(1)
-                       ->Unit(benchmark::kSecond);
+  auto* guessing =
+      benchmark::RegisterBenchmark("GuessingOneAccount", &GuessingOneAccount)->Iterations(1)->Unit(benchmark::kSecond);
   guessing->Arg(full ? 5 : 2);
   if (!full) return;
   benchmark::RegisterBenchmark("LoginUnderFlood", &LoginUnderFlood)

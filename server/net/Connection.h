@@ -17,7 +17,7 @@ struct ConnectionLimits {
   qsizetype maxQueuedOutputBytes = 8 * 1024 * 1024;  // a reader that falls this far behind is dropped
   int closeGraceMs = 5000;                           // time to flush before a close becomes an abort
   int unfinishedTimeoutMs = 60'000;                  // a message left unfinished this long ends the connection
-  int messagesPerSlice = 32;  // then the others' turn: one socket's batch cannot hold up the lobby
+  int messagesPerSlice = 32;           // then the others' turn: one socket's batch cannot hold up the lobby
   qint64 readBufferBytes = 64 * 1024;  // past this the peer waits in its own send buffer
 };
 

@@ -66,27 +66,29 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
   if (*banned || server.accounts().find(name)) return say(u"The name %1 is taken. Please choose another."_s.arg(name));
   if (session.hashing) return say(kBusy);
   if (!server.mayCreateAccount(session.address)) {
-    server.clientLog(session, u"creation refused"_s, u"account creation refused for %1: too many"_s.arg(session.address));
+    server.clientLog(session, u"creation refused"_s,
+                     u"account creation refused for %1: too many"_s.arg(session.address));
     return say(u"Too many accounts have been created from your address. Please try again in a few minutes."_s);
   }
-  const bool queued = HashNewPassword(server, session, password, [&server, connection, name, profile](Session*, const QByteArray& hash) {
-    const Accounts::Created created = hash.isEmpty()
-                                          ? Accounts::Created::Failed
-                                          : server.accounts().create(name, hash, profile, QDate::currentDate());
-    switch (created) {
-      case Accounts::Created::Yes:
-        server.log().write(u"account created %1"_s.arg(name));
-        return answer(server, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
-                      Out::Window::Login);
-      case Accounts::Created::NameTaken:
-        return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
-                      Out::Window::NewAccount);
-      case Accounts::Created::Failed:
-        server.log().write(u"account %1 could not be created"_s.arg(name));
-        return answer(server, connection, u"The account could not be created. Please try again later."_s,
-                      Out::Window::NewAccount);
-    }
-  });
+  const bool queued = HashNewPassword(
+      server, session, password, [&server, connection, name, profile](Session*, const QByteArray& hash) {
+        const Accounts::Created created = hash.isEmpty()
+                                              ? Accounts::Created::Failed
+                                              : server.accounts().create(name, hash, profile, QDate::currentDate());
+        switch (created) {
+          case Accounts::Created::Yes:
+            server.log().write(u"account created %1"_s.arg(name));
+            return answer(server, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
+                          Out::Window::Login);
+          case Accounts::Created::NameTaken:
+            return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
+                          Out::Window::NewAccount);
+          case Accounts::Created::Failed:
+            server.log().write(u"account %1 could not be created"_s.arg(name));
+            return answer(server, connection, u"The account could not be created. Please try again later."_s,
+                          Out::Window::NewAccount);
+        }
+      });
   if (!queued) say(kBusy);
 }
 
@@ -97,20 +99,21 @@ void DeleteAccount(Server& server, Session& session, const QStringList& f) {
   QPointer<Connection> connection = session.connection;
   const QString refused = u"Wrong user name or password: no account was deleted."_s;
   if (name.isEmpty() || hash.isEmpty()) return answer(server, connection, refused, Out::Window::DeleteAccount);
-  const bool queued = VerifyPassword(server, session, name, hash, f.value(2), [&server, connection, name, refused](Session*, bool ok) {
-    if (!ok) return answer(server, connection, refused, Out::Window::DeleteAccount);
-    const QString stored = server.accounts().find(name).value_or(Account{}).name;
-    const QStringList owners = server.accounts().buddyOwners(stored);
-    if (stored.isEmpty() || !server.accounts().remove(stored))
-      return answer(server, connection, u"The account could not be deleted."_s, Out::Window::DeleteAccount);
-    server.log().write(u"account deleted %1"_s.arg(stored));
-    Session* online = server.lobby().findOnline(stored);
-    if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
-    answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
-    if (online && online->connection != connection)
-      server.endSession(*online, u"Your account %1 has been deleted."_s.arg(stored));
-    SendBuddyLists(server, owners);
-  });
+  const bool queued =
+      VerifyPassword(server, session, name, hash, f.value(2), [&server, connection, name, refused](Session*, bool ok) {
+        if (!ok) return answer(server, connection, refused, Out::Window::DeleteAccount);
+        const QString stored = server.accounts().find(name).value_or(Account{}).name;
+        const QStringList owners = server.accounts().buddyOwners(stored);
+        if (stored.isEmpty() || !server.accounts().remove(stored))
+          return answer(server, connection, u"The account could not be deleted."_s, Out::Window::DeleteAccount);
+        server.log().write(u"account deleted %1"_s.arg(stored));
+        Session* online = server.lobby().findOnline(stored);
+        if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
+        answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
+        if (online && online->connection != connection)
+          server.endSession(*online, u"Your account %1 has been deleted."_s.arg(stored));
+        SendBuddyLists(server, owners);
+      });
   if (!queued) answer(server, connection, kBusy, Out::Window::DeleteAccount);
 }
 

@@ -22,7 +22,9 @@ void SendBuddyLists(Server& server, const QStringList& owners) {
   }
 }
 
-void TellBuddyOwners(Server& server, const QString& name) { SendBuddyLists(server, server.accounts().buddyOwners(name)); }
+void TellBuddyOwners(Server& server, const QString& name) {
+  SendBuddyLists(server, server.accounts().buddyOwners(name));
+}
 
 // friendsrcool: the player to add.
 void AddBuddy(Server& server, Session& session, const QStringList& f) {
@@ -44,7 +46,8 @@ void AddBuddy(Server& server, Session& session, const QStringList& f) {
 // The player to take off the list, typed after /unbuddy.
 void RemoveBuddy(Server& server, Session& session, const QStringList& f) {
   const QString name = Texts::Trimmed(f.value(1));
-  if (name.isEmpty()) return server.notice(session, u"Name a player to take off your buddy list."_s, Out::Colour::Error);
+  if (name.isEmpty())
+    return server.notice(session, u"Name a player to take off your buddy list."_s, Out::Colour::Error);
   const std::optional<Account> account = server.accounts().find(name);
   const QString shown = account ? account->name : name;
   switch (server.accounts().removeBuddy(session.name, name)) {

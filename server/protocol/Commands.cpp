@@ -49,9 +49,14 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {u"/away", u"/away reason", &away}, {u"/back", u"/back", &back}, {u"/logout", u"/logout", &logOut},
-    {u"/who", u"/who", &who},           {u"/whois", {}, &who},       {u"/info", u"/info name", &info},
-    {u"/stats", u"/stats", &stats},     {u"/unbuddy", u"/unbuddy name", &unbuddy},
+    {u"/away", u"/away reason", &away},
+    {u"/back", u"/back", &back},
+    {u"/logout", u"/logout", &logOut},
+    {u"/who", u"/who", &who},
+    {u"/whois", {}, &who},
+    {u"/info", u"/info name", &info},
+    {u"/stats", u"/stats", &stats},
+    {u"/unbuddy", u"/unbuddy name", &unbuddy},
     {u"/help", u"/help", &help},
 };
 

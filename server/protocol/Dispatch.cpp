@@ -55,8 +55,7 @@ bool withinBudget(Server& server, Session& session) {
   if (session.requestLimit.take(now)) return true;
   if (session.requestNoticeMs < 0 || now - session.requestNoticeMs >= kRequestNoticeEveryMs) {
     session.requestNoticeMs = now;
-    server.notice(session, QStringLiteral("You are sending requests too fast; some were dropped."),
-                  Out::Colour::Error);
+    server.notice(session, QStringLiteral("You are sending requests too fast; some were dropped."), Out::Colour::Error);
   }
   return false;
 }

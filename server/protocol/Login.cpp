@@ -61,7 +61,8 @@ void admit(Server& server, Session& session, const QString& typedName) {
   const std::optional<bool> banned = server.lobbyData().isBanned(account->name);
   if (!banned) {
     server.log().write(u"login of %1 refused: the ban check failed"_s.arg(account->name));
-    return refuse(server, session, account->name, u"The server cannot check this account now. Please try again later."_s);
+    return refuse(server, session, account->name,
+                  u"The server cannot check this account now. Please try again later."_s);
   }
   if (*banned)
     return refuse(server, session, account->name, u"This account is banned from %1."_s.arg(server.config().serverName));

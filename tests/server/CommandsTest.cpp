@@ -34,10 +34,11 @@ TEST_F(LobbyTest, LogoutAsksAndActsOnTheAnswer) {
 TEST_F(LobbyTest, HelpListsWhatTheLevelAllowsAndUnknownCommandsSaySo) {
   twoPlayers(2);
   alice->send(wire({"checkcommands", "/help"}) + wire({"checkcommands", "/dance now"}));
-  EXPECT_EQ(alice->next(), wire({"saymsg",
-                                 "Commands: /away reason, /back, /logout, /who, /info name, /stats, /unbuddy name, /help, "
-                                 "/kick name, /ban name, /banlist, /motd text",
-                                 "7"}));
+  EXPECT_EQ(alice->next(),
+            wire({"saymsg",
+                  "Commands: /away reason, /back, /logout, /who, /info name, /stats, /unbuddy name, /help, "
+                  "/kick name, /ban name, /banlist, /motd text",
+                  "7"}));
   EXPECT_EQ(alice->next(), wire({"saymsg", "Unknown command /dance. Type /help for the list.", "12"}));
   expectQuiet();
 }

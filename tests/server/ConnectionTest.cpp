@@ -134,7 +134,9 @@ TEST(Connection, ABatchIsHandledInSlicesWithOthersServedBetween) {
   QObject::connect(pair.connection.get(), &lobbyd::Connection::messageReceived, [&seen](const QStringList& f) {
     seen.append(f[0]);
     // Someone else's work, queued while this message is handled.
-    if (f[0] == u"m1") QMetaObject::invokeMethod(qApp, [&seen] { seen.append(u"other"_s); }, Qt::QueuedConnection);
+    if (f[0] == u"m1")
+      QMetaObject::invokeMethod(
+          qApp, [&seen] { seen.append(u"other"_s); }, Qt::QueuedConnection);
   });
   QByteArray batch;
   for (const char* m : {"m1", "m2", "m3", "m4", "m5"}) batch += wire({m});
@@ -155,7 +157,9 @@ TEST(Connection, KeepsTcpKeepaliveOnAndNoticesAStalledMessage) {
     int level;
     int option;
     int value;
-  } rows[] = {{SOL_SOCKET, SO_KEEPALIVE, 1}, {IPPROTO_TCP, TCP_KEEPIDLE, 60}, {IPPROTO_TCP, TCP_KEEPINTVL, 20},
+  } rows[] = {{SOL_SOCKET, SO_KEEPALIVE, 1},
+              {IPPROTO_TCP, TCP_KEEPIDLE, 60},
+              {IPPROTO_TCP, TCP_KEEPINTVL, 20},
               {IPPROTO_TCP, TCP_KEEPCNT, 5}};
   for (const auto& r : rows) {
     int value = -1;

@@ -33,7 +33,7 @@ TEST(GuessThrottle, CountsPerAccountAndPerAddressAndASuccessClearsTheAccount) {
   lobbyd::GuessThrottle throttle({2, 4, 1000, 60'000, 600'000});
   for (int i = 0; i < 2; ++i) throttle.failed(u"alice"_s, u"10.0.0.1"_s, 100);
   EXPECT_EQ(throttle.readyAt(u"alice"_s, u"10.0.0.2"_s), 1100);  // the account waits from any address
-  EXPECT_EQ(throttle.readyAt(u"bob"_s, u"10.0.0.1"_s), 0);      // the address is still within its free ones
+  EXPECT_EQ(throttle.readyAt(u"bob"_s, u"10.0.0.1"_s), 0);       // the address is still within its free ones
   for (int i = 0; i < 2; ++i) throttle.failed(u"bob"_s, u"10.0.0.1"_s, 200);
   EXPECT_EQ(throttle.readyAt(u"carol"_s, u"10.0.0.1"_s), 1200);  // four from the address
   // An attempt that starts moves the next one's turn on.
@@ -51,7 +51,7 @@ TEST(FloodLimit, AllowsABurstThenOnePerInterval) {
   const struct {
     qint64 at;
     bool passes;
-  } steps[] = {{0, true}, {0, true}, {0, true}, {0, false}, {99, false}, {100, true},
+  } steps[] = {{0, true},    {0, true},   {0, true},    {0, false},   {99, false},  {100, true},
                {150, false}, {200, true}, {1000, true}, {1000, true}, {1000, true}, {1000, false}};
   for (const auto& s : steps) EXPECT_EQ(limit.take(s.at), s.passes) << "at " << s.at;
   EXPECT_FALSE(limit.fullAt(1000));
@@ -124,8 +124,7 @@ TEST(Descriptors, TheConnectionLimitFitsTheDescriptorLimit) {
     int wanted;
     qint64 descriptors;
     int limit;
-  } rows[] = {{1000, 20000, 1000}, {1000, 1024, 1024 - lobbyd::kReservedDescriptors},
-              {1000, -1, 1000},    {1000, 10, 1}};
+  } rows[] = {{1000, 20000, 1000}, {1000, 1024, 1024 - lobbyd::kReservedDescriptors}, {1000, -1, 1000}, {1000, 10, 1}};
   for (const auto& r : rows) EXPECT_EQ(lobbyd::FitConnections(r.wanted, r.descriptors), r.limit) << r.descriptors;
 }
 

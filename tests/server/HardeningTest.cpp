@@ -89,8 +89,8 @@ TEST_F(LobbyTest, AnAddressMayCreateAFewAccountsAMinute) {
     const QByteArray created = "The account " + name + " has been created. You can log in now.";
     EXPECT_EQ(create(name), wire({"plainmsg", created, "3"}));
   }
-  const QByteArray tooMany =
-      wire({"plainmsg", "Too many accounts have been created from your address. Please try again in a few minutes.", "1"});
+  const QByteArray tooMany = wire(
+      {"plainmsg", "Too many accounts have been created from your address. Please try again in a few minutes.", "1"});
   EXPECT_EQ(create("dan"), tooMany);
   advance(19'999);
   EXPECT_EQ(create("dan"), tooMany);
@@ -159,8 +159,8 @@ TEST_F(GuestCaps, ConnectionsThatHaveNotLoggedInAreCappedPerAddressAndInAll) {
   auto a = connect();
   auto b = connect();
   auto c = connect();
-  EXPECT_EQ(c->next(),
-            wire({"alertmsg", "Too many connections from your address are waiting to log in. Please try again later."}));
+  EXPECT_EQ(c->next(), wire({"alertmsg",
+                             "Too many connections from your address are waiting to log in. Please try again later."}));
   EXPECT_TRUE(c->waitClosed());
   auto d = connect(kFlooder);
   auto e = connect(kFlooder);
@@ -223,8 +223,8 @@ TEST_F(LobbyTest, AFailingBanCheckRefusesTheLoginAndSaysWhy) {
   EXPECT_EQ(client->next(), wire({"alertmsg", "The server cannot check this account now. Please try again later."}));
   EXPECT_EQ(server().lobby().onlineCount(), 0);
   EXPECT_EQ(logLines.filter(u"login of alice refused: the ban check failed"_s).size(), 1);
-  EXPECT_EQ(logLines.filter(u"database error in \"SELECT 1 FROM bans WHERE name_key = ?\": no such table: bans"_s).size(),
-            1)
+  EXPECT_EQ(
+      logLines.filter(u"database error in \"SELECT 1 FROM bans WHERE name_key = ?\": no such table: bans"_s).size(), 1)
       << logLines.join(u'\n').toStdString();
 }
 

@@ -76,6 +76,7 @@ class LobbyTest : public testing::Test {
   void expectQuiet();
 
   static QByteArray loginBytes(QByteArrayView bare, QByteArrayView name, QByteArrayView password);
+
  public:
   // The bare name, then the login message with the same name.
   static QByteArray loginBytesFor(QByteArrayView name, QByteArrayView password) {
@@ -83,7 +84,6 @@ class LobbyTest : public testing::Test {
   }
 
  protected:
-
   QString databasePath() const { return dir_.filePath(QStringLiteral("lobby.sqlite")); }
 
   QStringList logLines;
