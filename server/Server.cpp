@@ -7,6 +7,8 @@
 
 #include <QTcpSocket>
 
+#include <unistd.h>
+
 #include <algorithm>
 
 namespace lobbyd {
@@ -32,8 +34,8 @@ Server::Server(ServerConfig config, QObject* parent)
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads) {
-  connect(&listener_, &QTcpServer::newConnection, this, &Server::accept);
-  connect(&listener_, &QTcpServer::acceptError, this, &Server::acceptFailed);
+  connect(&listener_, &Listener::accepted, this, &Server::accept);
+  connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
   onlineListTimer_.setInterval(config_.onlineListDelayMs);
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineList);
@@ -41,7 +43,7 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
 }
 
-Server::~Server() { listener_.close(); }
+Server::~Server() = default;
 
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!db_.open(config_.databasePath, error)) return false;
@@ -49,13 +51,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (connectionLimit_ < config_.maxConnections)
     log_.write(u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
   // A burst of connects waits in the backlog instead of losing its SYNs.
-  listener_.setListenBacklogSize(std::min(connectionLimit_, kMaxBacklog));
-  if (!listener_.listen(address, port)) {
-    if (error) *error = listener_.errorString();
-    return false;
-  }
+  if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
-  log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.serverPort()));
+  log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   return true;
 }
 
@@ -67,30 +65,33 @@ std::optional<QString> Server::refusal(const QString& address) const {
   return std::nullopt;
 }
 
-void Server::accept() {
-  while (QTcpSocket* socket = listener_.nextPendingConnection()) {
-    auto* connection = new Connection(socket, config_.limits, *clock_, this);
-    if (const std::optional<QString> refused = refusal(connection->address())) {
-      log_.fromClient(connection->address(), u"connection refused"_s,
-                      u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
-      connection->send(Out::AlertMsg(*refused));
-      connection->closeAfterSending();
-      connect(connection, &Connection::closed, connection, &QObject::deleteLater);
-      continue;
-    }
-    lobby_.add(connection, connection->address(), {config_.requests, config_.chatFlood}, now());
-    connect(connection, &Connection::messageReceived, this,
-            [this, connection](const QStringList& fields) { dispatch(connection, fields); });
-    connect(connection, &Connection::closed, this,
-            [this, connection](const QString& reason) { forget(connection, reason); });
+void Server::accept(qintptr descriptor) {
+  auto* socket = new QTcpSocket;
+  if (!socket->setSocketDescriptor(descriptor)) {
+    ::close(int(descriptor));
+    delete socket;
+    return;
   }
+  auto* connection = new Connection(socket, config_.limits, *clock_, this);
+  if (const std::optional<QString> refused = refusal(connection->address())) {
+    log_.fromClient(connection->address(), u"connection refused"_s,
+                    u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
+    connection->send(Out::AlertMsg(*refused));
+    connection->closeAfterSending();
+    connect(connection, &Connection::closed, connection, &QObject::deleteLater);
+    return;
+  }
+  lobby_.add(connection, connection->address(), {config_.requests, config_.chatFlood}, now());
+  connect(connection, &Connection::messageReceived, this,
+          [this, connection](const QStringList& fields) { dispatch(connection, fields); });
+  connect(connection, &Connection::closed, this,
+          [this, connection](const QString& reason) { forget(connection, reason); });
 }
 
-void Server::acceptFailed(QAbstractSocket::SocketError error) {
-  if (error == QAbstractSocket::TemporaryError) return;
-  listener_.pauseAccepting();
-  if (resumeAcceptingAtMs_ < 0)
-    log_.write(u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(listener_.errorString()));
+// Out of descriptors: the waiting connects stay in the backlog until some
+// are free again, and the server does not spin meanwhile.
+void Server::acceptPaused(const QString& reason) {
+  log_.write(u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(reason));
   resumeAcceptingAtMs_ = now() + config_.acceptPauseMs;
 }
 
@@ -113,8 +114,7 @@ void Server::housekeeping() {
   log_.flush(t);
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
     resumeAcceptingAtMs_ = -1;
-    listener_.resumeAccepting();
-    accept();
+    listener_.resume();
   }
 }
 

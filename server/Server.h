@@ -5,6 +5,7 @@
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
+#include "server/net/Listener.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
@@ -13,7 +14,6 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 #include <QTimer>
 
 namespace lobbyd {
@@ -31,7 +31,7 @@ class Server : public QObject {
 
   // Opens the database and starts listening; port 0 picks a free one.
   bool start(const QHostAddress& address, quint16 port, QString* error);
-  quint16 port() const { return listener_.serverPort(); }
+  quint16 port() const { return listener_.port(); }
   // At most this many connections at once: the configured limit, or what
   // the file descriptor limit leaves room for.
   int connectionLimit() const { return connectionLimit_; }
@@ -63,11 +63,10 @@ class Server : public QObject {
   // over, writes log summaries, resumes accepting. Runs on a timer; tests
   // that move a fake clock call it.
   void housekeeping();
-  // accept() ran out of file descriptors (or another resource): pause.
-  void acceptFailed(QAbstractSocket::SocketError error);
 
  private:
-  void accept();
+  void accept(qintptr descriptor);
+  void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
@@ -80,7 +79,7 @@ class Server : public QObject {
   Accounts accounts_;
   LobbyData lobbyData_;
   Lobby lobby_;
-  QTcpServer listener_;
+  Listener listener_;
   QTimer onlineListTimer_;
   QTimer housekeepingTimer_;
   int connectionLimit_;

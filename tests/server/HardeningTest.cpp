@@ -2,10 +2,12 @@
 // clock moved by the test wherever a rule waits.
 #include "LobbyFixture.h"
 
+#include <QDir>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 
 #include <sodium.h>
+#include <sys/resource.h>
 
 using namespace Qt::StringLiterals;
 
@@ -243,14 +245,32 @@ TEST_F(DearerHashing, AHashBelowTheCurrentCostIsRemadeAtTheNextLogin) {
   EXPECT_EQ(logLines.filter(u"password hash of alice brought up to the current cost"_s).size(), 1);
 }
 
-TEST_F(LobbyTest, AcceptingPausesWhenItFailsAndResumes) {
-  server().acceptFailed(QAbstractSocket::SocketResourceError);
-  auto client = connect();
-  pumpUntil([] { return false; }, 200);
-  EXPECT_EQ(server().lobby().connectionCount(), 0);
-  advance(1000);
-  EXPECT_TRUE(pumpUntil([this] { return server().lobby().connectionCount() == 1; }));
-  EXPECT_EQ(logLines.filter(u"accepting paused for 1000 ms"_s).size(), 1);
+// The process runs out of descriptors while connections arrive: accepting
+// pauses instead of retrying at once, and picks up the waiting ones later.
+TEST_F(LobbyTest, RunningOutOfDescriptorsPausesAcceptingUntilItResumes) {
+  rlimit saved{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  const auto open = rlim_t(QDir(u"/proc/self/fd"_s).count());
+  rlimit low = saved;
+  low.rlim_cur = open + 5;
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &low), 0);
+  std::vector<std::unique_ptr<TestClient>> clients;
+  for (int i = 0; i < 10 && logLines.filter(u"accepting paused"_s).isEmpty(); ++i) {
+    clients.push_back(connect());
+    pumpUntil([] { return false; }, 50);
+  }
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &saved), 0);
+  ASSERT_EQ(logLines.filter(u"accepting paused for 1000 ms"_s).size(), 1) << logLines.join(u'\n').toStdString();
+  // Descriptors are free again, but the pause holds until its time is up.
+  const int held = server().lobby().connectionCount();
+  auto late = connect();
+  pumpUntil([] { return false; }, 100);
+  EXPECT_EQ(server().lobby().connectionCount(), held);
+  advance(999);
+  pumpUntil([] { return false; }, 50);
+  EXPECT_EQ(server().lobby().connectionCount(), held);
+  advance(1);
+  EXPECT_TRUE(pumpUntil([&] { return server().lobby().connectionCount() > held; }));
 }
 
 }  // namespace
