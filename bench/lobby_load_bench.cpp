@@ -1,62 +1,48 @@
 // Load on the real lobby server: N simulated clients on loopback log in,
 // then chat in rounds: each round every player says one line, which goes to
 // every player, so a round is N² deliveries. Reports deliveries per second,
-// the 99th-percentile delivery latency, the time for all logins and the
-// server's peak resident memory.
+// the 50th and 99th-percentile delivery latency, the time for all logins and
+// the server's peak resident memory. FloodingNeighbour runs 50 players beside
+// a peer that floods the server with requests other than chat; the rows in
+// lobby_load_bench_attacks.cpp play the hostile clients.
 //
-//   lobby_load_bench                 N = 10 only (the CI smoke run)
-//   lobby_load_bench --full          N = 10, 100 and 500
+//   lobby_load_bench                 the CI smoke run: N = 10, short rows
+//   lobby_load_bench --full          N = 10, 100 and 500, and every row
 //   lobby_load_bench --real-hashing  accounts hashed at the interactive cost
+//   lobby_load_bench --server PATH   another vintrel-lobbyd (a "before" figure)
 //
 // Accounts are made beforehand through the store with the minimum hashing
 // cost unless --real-hashing asks otherwise: the figures then measure the
-// lobby, not the deliberately slow key derivation.
+// lobby, not the deliberately slow key derivation. All traffic stays on
+// loopback and every loop ends by itself.
 
-#include "core/BuildSettings.h"
-#include "server/store/Accounts.h"
-#include "server/store/Database.h"
+#include "lobby_load_bench_support.h"
 #include "support/Wire.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QFile>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTcpSocket>
-#include <QTemporaryDir>
-#include <QThread>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
 #include <sodium.h>
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 #include <vector>
+
+namespace LoadBench {
+void RegisterAttackBenchmarks(bool full);
+}
 
 namespace {
 
 using namespace Qt::StringLiterals;
+using namespace LoadBench;
 
-constexpr int kRounds = 5;            // lines per client, within the flood allowance
-constexpr int kDeadlineMs = 120'000;  // a run never takes longer than this
-bool realHashing = false;
-
-qint64 nowNs() {
-  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
-      .count();
-}
+constexpr int kRounds = 5;  // lines per client, within the flood allowance
 
 using Wire::Message;
-
-QByteArray hashOnce() {
-  const auto ops = realHashing ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
-  const auto mem = realHashing ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
-  QByteArray out(crypto_pwhash_STRBYTES, '\0');
-  if (crypto_pwhash_str(out.data(), "pw", 2, ops, mem) != 0) qFatal("hashing failed");
-  return out.left(qsizetype(qstrlen(out.constData())));
-}
 
 struct Run {
   std::vector<qint64> latenciesNs;
@@ -70,25 +56,36 @@ struct Run {
 class Player {
  public:
   Player(int id, int players, quint16 port, Run& run)
-      : name_("p" + QByteArray::number(id)), players_(players), run_(run) {
+      : name_("p" + QByteArray::number(id)),
+        players_(players),
+        port_(port),
+        from_(LoopbackAddress(1 + id / 10)),
+        run_(run) {
     QObject::connect(&socket_, &QTcpSocket::connected, [this] {
       socket_.setSocketOption(QAbstractSocket::LowDelayOption, 1);
       logIn();
     });
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
-    socket_.connectToHost(QHostAddress::LocalHost, port);
+    // A crowd of newcomers beyond what may wait to log in is sent away.
+    QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
+      if (!loggedIn_) QTimer::singleShot(100, &socket_, [this] { open(); });
+    });
+    open();
   }
 
   void say() {
-    const QByteArray text = "t " + QByteArray::number(nowNs());
+    const QByteArray text = "t " + QByteArray::number(NowNs());
     socket_.write(Message({"saymsg", text}));
   }
 
  private:
-  void logIn() {
-    socket_.write(name_ + Message({"logination", name_, "pw", "1", "0", "0", BuildSettings::kClientId1,
-                                   BuildSettings::kClientId2, BuildSettings::kClientId3, BuildSettings::kClientId4}));
+  // Ten players to an address, as from a few households, not one machine.
+  void open() {
+    socket_.abort();
+    socket_.bind(from_, 0);
+    socket_.connectToHost(QHostAddress::LocalHost, port_);
   }
+  void logIn() { socket_.write(LoginMessage(name_, "pw")); }
 
   void read() {
     buffer_ += socket_.readAll();
@@ -102,11 +99,12 @@ class Player {
     if (m.startsWith("saymsg")) {
       const qsizetype t = m.indexOf(": t ");
       if (t < 0) return;
-      const qint64 now = nowNs();
+      const qint64 now = NowNs();
       const qint64 sent = m.sliced(t + 4).first(m.sliced(t + 4).indexOf('\0')).toLongLong();
       run_.latenciesNs.push_back(now - sent);
       run_.lastDeliveryNs = std::max(run_.lastDeliveryNs, now);
     } else if (m.startsWith("loginok")) {
+      loggedIn_ = true;
       ++run_.loggedIn;
       socket_.write(Message({"ONLINELIST"}));
     } else if (m.startsWith("onlinelist") && !listComplete_) {
@@ -114,102 +112,113 @@ class Player {
         listComplete_ = true;
         ++run_.listsComplete;
       }
-    } else if (m.startsWith("alertmsg")) {
+    } else if (m.startsWith("alertmsg") && socket_.state() == QAbstractSocket::ConnectedState) {
       // The server asks a crowd of simultaneous logins to come back later.
-      QTimer::singleShot(100, &socket_, [this] { logIn(); });
+      QTimer::singleShot(100, &socket_, [this] {
+        if (socket_.state() == QAbstractSocket::ConnectedState) logIn();
+      });
     }
   }
 
   QByteArray name_;
   int players_;
+  quint16 port_;
+  QHostAddress from_;
   Run& run_;
   QTcpSocket socket_;
   QByteArray buffer_;
+  bool loggedIn_ = false;
   bool listComplete_ = false;
 };
 
-bool pumpUntil(const std::function<bool()>& done, const QElapsedTimer& clock) {
-  while (!done()) {
-    if (clock.elapsed() > kDeadlineMs) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    if (!done()) QThread::usleep(100);
+// Who floods the players' neighbourhood while they chat.
+enum class Flood { None, GetStats, GuestDeletions };
+
+// A peer that writes the same request as fast as the server takes it, and
+// reads and throws away whatever comes back, until it is destroyed.
+class Flooder {
+ public:
+  Flooder(quint16 port, const QHostAddress& from, QByteArray login, QByteArray request) : login_(std::move(login)) {
+    for (int i = 0; i < 256; ++i) chunk_ += request;
+    QObject::connect(&socket_, &QTcpSocket::connected, [this] { socket_.write(login_); });
+    QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { socket_.readAll(); });
+    QObject::connect(&socket_, &QTcpSocket::bytesWritten, [this] { feed(); });
+    socket_.bind(from, 0);
+    socket_.connectToHost(QHostAddress::LocalHost, port);
   }
-  return true;
+  void feed() {
+    if (socket_.state() == QAbstractSocket::ConnectedState && socket_.bytesToWrite() < 64 * 1024) socket_.write(chunk_);
+  }
+
+ private:
+  QByteArray login_;
+  QByteArray chunk_;
+  QTcpSocket socket_;
+};
+
+std::vector<std::unique_ptr<Flooder>> startFlood(Flood flood, quint16 port) {
+  std::vector<std::unique_ptr<Flooder>> out;
+  const QHostAddress from = LoopbackAddress(200);
+  if (flood == Flood::GetStats)
+    out.push_back(std::make_unique<Flooder>(port, from, LoginMessage("flooder", "pw"), Message({"GETSTATS"})));
+  if (flood == Flood::GuestDeletions) {
+    for (int i = 0; i < 4; ++i)
+      out.push_back(std::make_unique<Flooder>(port, from, QByteArray(), Message({"delimaccounted", "nobody", "pw"})));
+  }
+  return out;
 }
 
-qint64 peakResidentKiB(qint64 pid) {
-  QFile status(u"/proc/%1/status"_s.arg(pid));
-  if (!status.open(QIODevice::ReadOnly)) return -1;
-  const QRegularExpression hwm(u"VmHWM:\\s+(\\d+) kB"_s);
-  const auto match = hwm.match(QString::fromLatin1(status.readAll()));
-  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
-}
-
-void LoginAndChat(benchmark::State& state) {
-  const int n = int(state.range(0));
+// N players log in, then chat in closed-loop rounds while `flood` goes on.
+void chatRun(benchmark::State& state, int n, Flood flood) {
   for (auto _ : state) {
-    QTemporaryDir dir;
-    const QString dbPath = dir.filePath(u"lobby.sqlite"_s);
-    {
-      lobbyd::Database db;
-      QString error;
-      if (!db.open(dbPath, &error)) return state.SkipWithError(qPrintable(error));
-      lobbyd::Accounts accounts(db);
-      const QByteArray hash = hashOnce();
-      for (int i = 0; i < n; ++i) accounts.create(u"p%1"_s.arg(i), hash, {}, QDate::currentDate());
-    }
-
-    QProcess server;
-    server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    server.start(QStringLiteral(LOBBYD_PATH), {u"--port"_s, u"0"_s, u"--db"_s, dbPath});
+    QList<NewAccount> accounts;
+    const QByteArray hash = HashOf("pw", realHashing);
+    for (int i = 0; i < n; ++i) accounts.append({u"p%1"_s.arg(i), hash});
+    accounts.append({u"flooder"_s, hash});
+    ServerProcess server;
+    if (const auto error = server.start(accounts, !realHashing)) return state.SkipWithError(qPrintable(*error));
     QElapsedTimer clock;
     clock.start();
-    quint16 port = 0;
-    const QRegularExpression listening(u"listening on [^ ]+:(\\d+)"_s);
-    QByteArray output;
-    pumpUntil(
-        [&] {
-          server.waitForReadyRead(10);
-          output += server.readAllStandardOutput();
-          const auto match = listening.match(QString::fromLatin1(output));
-          if (match.hasMatch()) port = quint16(match.captured(1).toUInt());
-          return port != 0 || server.state() == QProcess::NotRunning;
-        },
-        clock);
-    if (port == 0) return state.SkipWithError("the server did not start");
-    // Keep its log from filling the pipe.
-    QObject::connect(&server, &QProcess::readyReadStandardOutput, [&server] { server.readAllStandardOutput(); });
 
     Run run;
     std::vector<std::unique_ptr<Player>> players;
-    for (int i = 0; i < n; ++i) players.push_back(std::make_unique<Player>(i, n, port, run));
-    const bool allIn = pumpUntil([&] { return run.listsComplete == n; }, clock);
+    for (int i = 0; i < n; ++i) players.push_back(std::make_unique<Player>(i, n, server.port(), run));
+    const bool allIn = PumpUntil([&] { return run.listsComplete == n; }, clock);
     const double loginSeconds = double(clock.elapsed()) / 1000;
 
+    const auto flooders = startFlood(flood, server.port());
+    PumpFor(flooders.empty() ? 0 : 500);
+    for (auto& f : flooders) f->feed();
     // Closed loop: every player says one line, and the next round starts
     // once all N² deliveries of this one have arrived.
-    run.firstSendNs = nowNs();
+    run.firstSendNs = NowNs();
     bool complete = allIn;
     for (int round = 1; complete && round <= kRounds; ++round) {
       for (auto& p : players) p->say();
-      complete = pumpUntil([&] { return qint64(run.latenciesNs.size()) == qint64(n) * n * round; }, clock);
+      complete = PumpUntil([&] { return qint64(run.latenciesNs.size()) == qint64(n) * n * round; }, clock);
     }
-    const qint64 peakKiB = peakResidentKiB(server.processId());
+    const qint64 peakKiB = server.peakResidentKiB();
     players.clear();
-    server.terminate();
-    server.waitForFinished(5000);
+    server.stop();
 
     std::vector<qint64>& l = run.latenciesNs;
     std::sort(l.begin(), l.end());
     const double chatSeconds = double(std::max<qint64>(1, run.lastDeliveryNs - run.firstSendNs)) / 1e9;
     state.counters["deliveries"] = double(l.size());
     state.counters["delivered_per_s"] = double(l.size()) / chatSeconds;
+    state.counters["p50_latency_ms"] = l.empty() ? -1 : double(l[l.size() / 2]) / 1e6;
     state.counters["p99_latency_ms"] = l.empty() ? -1 : double(l[l.size() * 99 / 100]) / 1e6;
     state.counters["login_all_s"] = loginSeconds;
     state.counters["server_peak_MiB"] = double(peakKiB) / 1024;
     state.counters["complete"] = complete ? 1 : 0;
   }
 }
+
+void LoginAndChat(benchmark::State& state) { chatRun(state, int(state.range(0)), Flood::None); }
+
+// 50 players chat beside 0 nobody, 1 a logged-in player streaming getstats,
+// 2 four connections that never log in streaming deletions.
+void FloodingNeighbour(benchmark::State& state) { chatRun(state, 50, Flood(state.range(0))); }
 
 }  // namespace
 
@@ -222,6 +231,8 @@ int main(int argc, char** argv) {
       full = true;
     else if (a == "--real-hashing")
       realHashing = true;
+    else if (a == "--server" && i + 1 < argc)
+      serverPath = QString::fromLocal8Bit(argv[++i]);
     else
       args.push_back(argv[i]);
   }
@@ -231,6 +242,11 @@ int main(int argc, char** argv) {
   auto* bench = benchmark::RegisterBenchmark("LoginAndChat", &LoginAndChat)->Iterations(1)->Unit(benchmark::kSecond);
   bench->Arg(10);
   if (full) bench->Arg(100)->Arg(500);
+  auto* flood =
+      benchmark::RegisterBenchmark("FloodingNeighbour", &FloodingNeighbour)->Iterations(1)->Unit(benchmark::kSecond);
+  flood->Arg(0)->Arg(1);
+  if (full) flood->Arg(2);
+  RegisterAttackBenchmarks(full);
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

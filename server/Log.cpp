@@ -1,15 +1,24 @@
 #include "server/Log.h"
 
 #include <QDateTime>
+#include <QLocale>
 
 #include <cstdio>
 
 namespace lobbyd {
 
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr qsizetype kMaxLineLength = 400;  // a quoted name cannot make a line long
+
+}  // namespace
+
 void Log::write(const QString& event) const {
   // Events quote what clients typed: a control character must not start a
   // line of its own.
-  QString text = event;
+  QString text = event.size() > kMaxLineLength ? event.first(kMaxLineLength) + u"..."_s : event;
   for (QChar& c : text) {
     if (c.category() == QChar::Other_Control) c = u'?';
   }
@@ -17,6 +26,37 @@ void Log::write(const QString& event) const {
   if (sink_) return sink_(line);
   std::fputs(qUtf8Printable(line + u'\n'), stdout);
   std::fflush(stdout);
+}
+
+void Log::fromClient(const QString& client, const QString& kind, const QString& event, qint64 nowMs) {
+  const QString key = client + u'\n' + kind;
+  auto it = repeats_.find(key);
+  if (it != repeats_.end() && nowMs - it->windowStart >= settings_.windowMs) {
+    summarise(*it);
+    repeats_.erase(it);
+    it = repeats_.end();
+  }
+  if (it == repeats_.end()) it = repeats_.insert(key, Repeats{client, kind, nowMs, 0});
+  if (++it->lines <= settings_.linesPerWindow) write(event);
+}
+
+void Log::flush(qint64 nowMs) {
+  for (auto it = repeats_.begin(); it != repeats_.end();) {
+    if (nowMs - it->windowStart < settings_.windowMs) {
+      ++it;
+      continue;
+    }
+    summarise(*it);
+    it = repeats_.erase(it);
+  }
+}
+
+void Log::summarise(const Repeats& r) const {
+  const int more = r.lines - settings_.linesPerWindow;
+  if (more <= 0) return;
+  write(u"%1 from %2: and %3 more like this in the last %4 s"_s.arg(r.kind, r.client)
+            .arg(QLocale(QLocale::English).toString(more))
+            .arg(settings_.windowMs / 1000));
 }
 
 }  // namespace lobbyd

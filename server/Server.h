@@ -2,7 +2,10 @@
 
 #include "server/Log.h"
 #include "server/ServerConfig.h"
+#include "server/guard/GuessThrottle.h"
+#include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
+#include "server/net/Listener.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
@@ -11,14 +14,14 @@
 
 #include <QHostAddress>
 #include <QObject>
-#include <QTcpServer>
 #include <QTimer>
 
 namespace lobbyd {
 
 // The lobby server: listens on one address and port, keeps every
 // connection's session, and hands each message to its handler. Handlers
-// reach the lobby, the stores and the hasher through it.
+// reach the lobby, the stores, the hasher and the limits through it. Every
+// limit's state is this server's own.
 class Server : public QObject {
   Q_OBJECT
 
@@ -28,14 +31,24 @@ class Server : public QObject {
 
   // Opens the database and starts listening; port 0 picks a free one.
   bool start(const QHostAddress& address, quint16 port, QString* error);
-  quint16 port() const { return listener_.serverPort(); }
+  quint16 port() const { return listener_.port(); }
+  // At most this many connections at once: the configured limit, or what
+  // the file descriptor limit leaves room for.
+  int connectionLimit() const { return connectionLimit_; }
 
   const ServerConfig& config() const { return config_; }
+  qint64 now() const { return config_.clock->nowMs(); }
   Lobby& lobby() { return lobby_; }
   Accounts& accounts() { return accounts_; }
   LobbyData& lobbyData() { return lobbyData_; }
   PasswordHasher& hasher() { return hasher_; }
-  const Log& log() const { return log_; }
+  HashQueue& hashQueue() { return hashQueue_; }
+  GuessThrottle& guesses() { return guesses_; }
+  Log& log() { return log_; }
+  // A log line that a client's request caused: summarised when it repeats.
+  void clientLog(const Session& session, const QString& kind, const QString& event);
+  // One more account creation from this address; false past the limit.
+  bool mayCreateAccount(const QString& address);
 
   // A chat line only this session sees.
   void notice(Session& session, const QString& text, Out::Colour colour = Out::Colour::Notice);
@@ -46,20 +59,34 @@ class Server : public QObject {
   // Tells the session why, logs it out and closes its connection.
   void endSession(Session& session, const QString& alert);
 
+  // Closes what has waited too long, starts password jobs whose wait is
+  // over, writes log summaries, resumes accepting. Runs on a timer; tests
+  // that move a fake clock call it.
+  void housekeeping();
+
  private:
-  void accept();
+  void accept(qintptr descriptor);
+  void acceptPaused(const QString& reason);
+  std::optional<QString> refusal(const QString& address) const;
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void sendOnlineList();
 
   ServerConfig config_;
+  std::shared_ptr<const Clock> clock_;
   Log log_;
   Database db_;
   Accounts accounts_;
   LobbyData lobbyData_;
   Lobby lobby_;
-  QTcpServer listener_;
+  Listener listener_;
   QTimer onlineListTimer_;
+  QTimer housekeepingTimer_;
+  int connectionLimit_;
+  qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
+  GuessThrottle guesses_;
+  QHash<QString, FloodLimit> creations_;  // by address
+  HashQueue hashQueue_;
   PasswordHasher hasher_;  // last: its jobs finish before the rest goes
 };
 

@@ -1,11 +1,15 @@
 #pragma once
 
 #include "server/Log.h"
+#include "server/guard/GuessThrottle.h"
+#include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
 #include "server/store/PasswordHasher.h"
 
 #include <QString>
+
+#include <memory>
 
 namespace lobbyd {
 
@@ -16,13 +20,28 @@ struct ServerConfig {
   int maxRooms = 50;
   HashCost hashCost = HashCost::Interactive();
   int hashThreads = 2;  // each interactive hash holds 64 MiB while it runs
+  // Password jobs queued or running: in all, and from one address. Each
+  // connection has at most one.
   int maxPendingHashes = 64;
-  ConnectionLimits limits;
+  int maxPendingHashesPerAddress = 4;
+  GuessSettings guesses;
+  FloodSettings creationsPerAddress{3, 20'000};  // three, then one every 20 s
+  // Every request of a connection, logged in or not; chat also has its own.
+  FloodSettings requests{30, 50};
   FloodSettings chatFlood;
+  // Connections that have not logged in: silent ones cannot fill the lobby.
+  int maxGuests = 256;
+  int maxGuestsPerAddress = 16;
+  int loginTimeoutMs = 30'000;
+  int acceptPauseMs = 1000;  // after accept ran out of file descriptors
+  int housekeepingMs = 250;  // how often timeouts and waiting jobs are looked at
+  ConnectionLimits limits;
+  LogSettings logRepeats;
   // Logins and logouts that come close together share one new player list:
   // every list goes to every player, so one per event would grow with N².
   int onlineListDelayMs = 100;
   Log::Sink logSink;  // empty: standard output
+  std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
 };
 
 }  // namespace lobbyd

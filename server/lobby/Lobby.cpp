@@ -9,15 +9,32 @@
 
 namespace lobbyd {
 
-Session& Lobby::add(Connection* connection, FloodSettings flood) {
-  auto session = std::make_shared<Session>(connection, flood);
+Session& Lobby::add(Connection* connection, const QString& address, SessionLimits limits, qint64 nowMs) {
+  auto session = std::make_shared<Session>(connection, address, limits, nowMs);
   sessions_.insert(connection, session);
+  countGuest(address, +1);
   return *session;
 }
 
 void Lobby::remove(Connection* connection) {
-  if (Session* session = find(connection)) logOut(*session);
+  Session* session = find(connection);
+  if (!session) return;
+  logOut(*session);
+  countGuest(session->address, -1);
   sessions_.remove(connection);
+}
+
+QList<Session*> Lobby::sessions() const {
+  QList<Session*> out;
+  out.reserve(sessions_.size());
+  for (const auto& s : sessions_) out.append(s.get());
+  return out;
+}
+
+void Lobby::countGuest(const QString& address, int change) {
+  int& n = guestsByAddress_[address];
+  n += change;
+  if (n <= 0) guestsByAddress_.remove(address);
 }
 
 Session* Lobby::find(const Connection* connection) const {
@@ -37,11 +54,13 @@ void Lobby::logIn(Session& session, const QString& name) {
   session.index = index;
   session.since = QDateTime::currentDateTimeUtc();
   online_.insert(NameKey(name), &session);
+  countGuest(session.address, -1);
 }
 
 void Lobby::logOut(Session& session) {
   if (!session.loggedIn()) return;
   online_.remove(NameKey(session.name));
+  countGuest(session.address, +1);
   session.state = Session::State::Connected;
   session.index = 0;
   session.away = false;

@@ -11,7 +11,8 @@
 
 namespace lobbyd {
 
-// Every connection's session and who of them is online under which index.
+// Every connection's session, who of them is online under which index, and
+// how many have not logged in (guests), in all and per address.
 class Lobby {
  public:
   explicit Lobby(int maxPlayers) : maxPlayers_(maxPlayers) {}
@@ -19,13 +20,16 @@ class Lobby {
   int maxPlayers() const { return maxPlayers_; }
   int connectionCount() const { return int(sessions_.size()); }
   int onlineCount() const { return int(online_.size()); }
+  int guestCount() const { return connectionCount() - onlineCount(); }
+  int guestsFrom(const QString& address) const { return guestsByAddress_.value(address); }
   bool full() const { return onlineCount() >= maxPlayers_; }
 
-  Session& add(Connection* connection, FloodSettings flood);
+  Session& add(Connection* connection, const QString& address, SessionLimits limits, qint64 nowMs);
   // Forgets the session; logs it out first when it was online.
   void remove(Connection* connection);
   Session* find(const Connection* connection) const;
   Session* findOnline(QStringView name) const;
+  QList<Session*> sessions() const;
 
   // Puts the session online under the lowest free index.
   void logIn(Session& session, const QString& name);
@@ -36,9 +40,12 @@ class Lobby {
   void sendToOnline(const QByteArray& message) const;
 
  private:
+  void countGuest(const QString& address, int change);
+
   int maxPlayers_;
   QHash<const Connection*, std::shared_ptr<Session>> sessions_;
   QHash<QString, Session*> online_;  // by name key
+  QHash<QString, int> guestsByAddress_;
 };
 
 }  // namespace lobbyd

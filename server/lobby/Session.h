@@ -13,15 +13,23 @@ class Connection;
 // What a yes/no prompt does with its answer.
 enum class PromptAction { LogOut };
 
+// The limits a session starts with.
+struct SessionLimits {
+  FloodSettings requests;
+  FloodSettings chat;
+};
+
 // One connection's place in the lobby.
 struct Session {
   enum class State { Connected, Verifying, LoggedIn };
 
-  explicit Session(Connection* c, FloodSettings flood) : connection(c), chatLimit(flood) {}
+  Session(Connection* c, const QString& from, SessionLimits limits, qint64 nowMs)
+      : connection(c), address(from), requestLimit(limits.requests, nowMs), chatLimit(limits.chat, nowMs) {}
 
   bool loggedIn() const { return state == State::LoggedIn; }
 
   Connection* connection;
+  QString address;  // the peer's, without the port
   State state = State::Connected;
   QString name;   // the account's name while logged in
   int index = 0;  // the player's index while logged in, from 1
@@ -30,6 +38,8 @@ struct Session {
   QString awayReason;
   // Only one password job at a time per connection.
   bool hashing = false;
+  FloodLimit requestLimit;
+  qint64 requestNoticeMs = -1;  // when the last "too fast" notice went out
   bool floodWarned = false;
   FloodLimit chatLimit;
   int lastPromptId = 0;

@@ -4,26 +4,37 @@
 
 #include <QTcpSocket>
 
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+
 namespace lobbyd {
 
-Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, QObject* parent)
-    : QObject(parent), socket_(socket), limits_(limits) {
+Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent)
+    : QObject(parent), socket_(socket), limits_(limits), clock_(clock), openedAtMs_(clock.nowMs()) {
   socket_->setParent(this);
   // Chat lines are small and wanted now, not batched by Nagle's algorithm.
   socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  peer_ = socket_->peerAddress().toString() + u':' + QString::number(socket_->peerPort());
+  EnableKeepAlive(*socket_);
+  socket_->setReadBufferSize(limits_.readBufferBytes);
+  address_ = socket_->peerAddress().toString();
+  peer_ = address_ + u':' + QString::number(socket_->peerPort());
   connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
   connect(socket_, &QTcpSocket::disconnected, this, [this] {
     // Whatever arrived just before the peer hung up still counts: a client
     // closes right after sending an account request.
+    peerGone_ = true;
     readAvailable();
-    finish(closeReason_);
   });
   closeTimer_.setSingleShot(true);
   connect(&closeTimer_, &QTimer::timeout, this, [this] { cutOff(QStringLiteral("did not close in time")); });
 }
 
 Connection::~Connection() { socket_->disconnect(this); }
+
+bool Connection::stalled(qint64 nowMs) const {
+  return unfinishedSinceMs_ >= 0 && nowMs - unfinishedSinceMs_ >= limits_.unfinishedTimeoutMs;
+}
 
 void Connection::send(const QByteArray& message) {
   if (closing_) return;
@@ -40,20 +51,43 @@ void Connection::closeAfterSending() {
   if (socket_->state() == QAbstractSocket::UnconnectedState) finish(closeReason_);
 }
 
-void Connection::abort() { cutOff(QStringLiteral("closed by server")); }
+void Connection::abort(const QString& reason) { cutOff(reason); }
 
 void Connection::readAvailable() {
-  while (!closing_ && socket_->bytesAvailable() > 0) {
-    framer_.append(socket_->read(64 * 1024));
-    while (!closing_) {
-      // Decoded before anything can touch the framer again.
-      const std::optional<QByteArrayView> message = framer_.next();
-      if (!message) break;
-      if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
-      if (!message->isEmpty()) emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
+  // A slice is already queued: it reads what has come meanwhile.
+  if (!sliceQueued_) handleSlice();
+}
+
+void Connection::handleSlice() {
+  sliceQueued_ = false;
+  int handled = 0;
+  while (!closing_) {
+    // Decoded before anything can touch the framer again.
+    const std::optional<QByteArrayView> message = framer_.next();
+    if (!message) {
+      if (framer_.unterminatedSize() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
+      if (socket_->bytesAvailable() <= 0) break;
+      framer_.append(socket_->read(16 * 1024));
+      continue;
     }
-    if (framer_.unterminatedSize() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
+    if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
+    if (message->isEmpty()) continue;
+    emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
+    if (++handled == limits_.messagesPerSlice) {
+      sliceQueued_ = true;
+      QMetaObject::invokeMethod(this, &Connection::handleSlice, Qt::QueuedConnection);
+      return noteUnfinished();
+    }
   }
+  noteUnfinished();
+  if (peerGone_) finish(closeReason_);
+}
+
+void Connection::noteUnfinished() {
+  if (framer_.unterminatedSize() == 0)
+    unfinishedSinceMs_ = -1;
+  else if (unfinishedSinceMs_ < 0)
+    unfinishedSinceMs_ = clock_.nowMs();
 }
 
 void Connection::cutOff(const QString& reason) {
@@ -71,6 +105,16 @@ void Connection::finish(const QString& reason) {
   closeTimer_.stop();
   QMetaObject::invokeMethod(
       this, [this, reason] { emit closed(reason); }, Qt::QueuedConnection);
+}
+
+void EnableKeepAlive(QTcpSocket& socket) {
+  socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+  const qintptr fd = socket.socketDescriptor();
+  if (fd < 0) return;
+  const int idleS = 60, intervalS = 20, probes = 5;
+  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
+  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
+  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
 }
 
 }  // namespace lobbyd

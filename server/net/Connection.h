@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Framing.h"
+#include "server/net/Clock.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -15,29 +16,37 @@ struct ConnectionLimits {
   qsizetype maxMessageBytes = 16 * 1024;             // longer than any message a client sends
   qsizetype maxQueuedOutputBytes = 8 * 1024 * 1024;  // a reader that falls this far behind is dropped
   int closeGraceMs = 5000;                           // time to flush before a close becomes an abort
+  int unfinishedTimeoutMs = 60'000;                  // a message left unfinished this long ends the connection
+  int messagesPerSlice = 32;           // then the others' turn: one socket's batch cannot hold up the lobby
+  qint64 readBufferBytes = 64 * 1024;  // past this the peer waits in its own send buffer
 };
 
 // One client's TCP connection: cuts what arrives into messages of fields and
 // sends whole messages. It never holds more than one message's worth of
 // unfinished input nor an unbounded backlog of output; a peer that exceeds
-// either is cut off. closed() is always queued, so a handler that ends the
+// either is cut off. A long batch is handled a slice at a time, the rest
+// from the event loop. closed() is always queued, so a handler that ends the
 // connection still runs to its end with its objects alive.
 class Connection : public QObject {
   Q_OBJECT
 
  public:
-  Connection(QTcpSocket* socket, const ConnectionLimits& limits, QObject* parent = nullptr);
+  Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr);
   ~Connection() override;
 
-  // "address:port" of the peer, for the log.
+  // "address:port" of the peer, for the log; the address alone.
   QString peer() const { return peer_; }
+  QString address() const { return address_; }
   bool isOpen() const { return !closing_; }
+  qint64 openedAtMs() const { return openedAtMs_; }
+  // True when a message has been left unfinished for longer than allowed.
+  bool stalled(qint64 nowMs) const;
 
   // Queues one encoded message; dropped once the connection is closing.
   void send(const QByteArray& message);
   // Stops reading, lets what is queued go out, then closes.
   void closeAfterSending();
-  void abort();
+  void abort(const QString& reason = QStringLiteral("closed by server"));
 
  signals:
   void messageReceived(const QStringList& fields);
@@ -46,17 +55,29 @@ class Connection : public QObject {
 
  private:
   void readAvailable();
+  void handleSlice();
+  void noteUnfinished();
   void cutOff(const QString& reason);
   void finish(const QString& reason);
 
   QTcpSocket* socket_;
   ConnectionLimits limits_;
+  const Clock& clock_;
   Framing::Framer framer_;
   QString peer_;
+  QString address_;
   QTimer closeTimer_;
   QString closeReason_ = QStringLiteral("closed by peer");
+  qint64 openedAtMs_;
+  qint64 unfinishedSinceMs_ = -1;
   bool closing_ = false;
   bool finished_ = false;
+  bool peerGone_ = false;
+  bool sliceQueued_ = false;
 };
+
+// TCP keepalive with probes after a minute of silence, so a peer that
+// vanished without a word is noticed within a few minutes.
+void EnableKeepAlive(QTcpSocket& socket);
 
 }  // namespace lobbyd

@@ -1,6 +1,8 @@
 #pragma once
 
-#include <QElapsedTimer>
+#include <QtGlobal>
+
+#include <algorithm>
 
 namespace lobbyd {
 
@@ -10,34 +12,41 @@ struct FloodSettings {
 };
 
 // A token bucket: a few messages in a row are fine, a steady stream is
-// throttled to one per refill interval.
+// throttled to one per refill interval. Time comes from the caller.
 class FloodLimit {
  public:
-  explicit FloodLimit(FloodSettings settings = {}) : settings_(settings), tokens_(settings.burst) { clock_.start(); }
+  explicit FloodLimit(FloodSettings settings = {}, qint64 nowMs = 0)
+      : settings_(settings), tokens_(settings.burst), since_(nowMs) {}
 
-  // True when one more message may pass now.
-  bool take() {
-    refill();
+  // True when one more message may pass at `nowMs`.
+  bool take(qint64 nowMs) {
+    refill(nowMs);
     if (tokens_ == 0) return false;
     --tokens_;
     return true;
   }
+  // Back to a full bucket by `nowMs`: nothing to remember any more.
+  bool fullAt(qint64 nowMs) {
+    refill(nowMs);
+    return tokens_ == settings_.burst;
+  }
 
  private:
-  void refill() {
+  void refill(qint64 nowMs) {
     if (settings_.refillMs <= 0) {
       tokens_ = settings_.burst;
       return;
     }
-    const qint64 earned = clock_.elapsed() / settings_.refillMs;
-    if (earned == 0) return;
-    clock_.restart();
+    const qint64 earned = (nowMs - since_) / settings_.refillMs;
+    if (earned <= 0) return;
+    since_ += earned * settings_.refillMs;
     tokens_ = int(std::min<qint64>(settings_.burst, tokens_ + earned));
+    if (tokens_ == settings_.burst) since_ = nowMs;
   }
 
   FloodSettings settings_;
   int tokens_;
-  QElapsedTimer clock_;
+  qint64 since_;
 };
 
 }  // namespace lobbyd

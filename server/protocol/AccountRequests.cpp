@@ -1,7 +1,9 @@
 #include "core/Texts.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
+#include "server/protocol/Buddies.h"
 #include "server/protocol/Handlers.h"
+#include "server/protocol/PasswordJobs.h"
 
 #include <QPointer>
 
@@ -40,23 +42,13 @@ std::optional<QString> problem(const QString& name, const QString& password, con
 }
 
 // The answer to a request goes to its connection if it is still there: the
-// client closes right after asking for a new account.
+// client may close right after asking for a new account. Every request gets
+// exactly one answer.
 void answer(Server& server, const QPointer<Connection>& connection, const QString& text, Out::Window window) {
   if (connection && server.lobby().find(connection)) connection->send(Out::PlainMsg(text, window));
 }
 
-bool startHashing(Server& server, Session& session) {
-  if (session.hashing || server.hasher().pending() >= server.config().maxPendingHashes) {
-    session.connection->send(Out::PlainMsg(u"The server is busy. Please try again in a moment."_s, Out::Window::None));
-    return false;
-  }
-  session.hashing = true;
-  return true;
-}
-
-void doneHashing(Server& server, const QPointer<Connection>& connection) {
-  if (Session* s = connection ? server.lobby().find(connection) : nullptr) s->hashing = false;
-}
+const QString kBusy = u"The server is busy. Please try again in a moment."_s;
 
 }  // namespace
 
@@ -67,53 +59,62 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
   const QString password = f.value(2);
   const Profile profile{f.value(4), f.value(3), f.value(5), f.value(6), f.value(7), f.value(9)};
   QPointer<Connection> connection = session.connection;
-  if (auto p = problem(name, password, profile)) return answer(server, connection, *p, Out::Window::NewAccount);
-  if (server.accounts().find(name) || server.lobbyData().isBanned(name))
-    return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
-                  Out::Window::NewAccount);
-  if (!startHashing(server, session)) return;
-  server.hasher().hash(password, &server, [&server, connection, name, profile](const QByteArray& hash) {
-    doneHashing(server, connection);
-    const Accounts::Created created = hash.isEmpty()
-                                          ? Accounts::Created::Failed
-                                          : server.accounts().create(name, hash, profile, QDate::currentDate());
-    switch (created) {
-      case Accounts::Created::Yes:
-        server.log().write(u"account created %1"_s.arg(name));
-        return answer(server, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
-                      Out::Window::Login);
-      case Accounts::Created::NameTaken:
-        return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
-                      Out::Window::NewAccount);
-      case Accounts::Created::Failed:
-        server.log().write(u"account %1 could not be created"_s.arg(name));
-        return answer(server, connection, u"The account could not be created. Please try again later."_s,
-                      Out::Window::NewAccount);
-    }
-  });
+  const auto say = [&](const QString& text) { answer(server, connection, text, Out::Window::NewAccount); };
+  if (auto p = problem(name, password, profile)) return say(*p);
+  const std::optional<bool> banned = server.lobbyData().isBanned(name);
+  if (!banned) return say(u"The account could not be created. Please try again later."_s);
+  if (*banned || server.accounts().find(name)) return say(u"The name %1 is taken. Please choose another."_s.arg(name));
+  if (session.hashing) return say(kBusy);
+  if (!server.mayCreateAccount(session.address)) {
+    server.clientLog(session, u"creation refused"_s,
+                     u"account creation refused for %1: too many"_s.arg(session.address));
+    return say(u"Too many accounts have been created from your address. Please try again in a few minutes."_s);
+  }
+  const bool queued = HashNewPassword(
+      server, session, password, [&server, connection, name, profile](Session*, const QByteArray& hash) {
+        const Accounts::Created created = hash.isEmpty()
+                                              ? Accounts::Created::Failed
+                                              : server.accounts().create(name, hash, profile, QDate::currentDate());
+        switch (created) {
+          case Accounts::Created::Yes:
+            server.log().write(u"account created %1"_s.arg(name));
+            return answer(server, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
+                          Out::Window::Login);
+          case Accounts::Created::NameTaken:
+            return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
+                          Out::Window::NewAccount);
+          case Accounts::Created::Failed:
+            server.log().write(u"account %1 could not be created"_s.arg(name));
+            return answer(server, connection, u"The account could not be created. Please try again later."_s,
+                          Out::Window::NewAccount);
+        }
+      });
+  if (!queued) say(kBusy);
 }
 
-// delimaccounted: name, password.
+// delimaccounted: name, password. Its password is a guess like a login's.
 void DeleteAccount(Server& server, Session& session, const QStringList& f) {
   const QString name = Texts::Trimmed(f.value(1));
   const QByteArray hash = server.accounts().passwordHash(name);
   QPointer<Connection> connection = session.connection;
   const QString refused = u"Wrong user name or password: no account was deleted."_s;
   if (name.isEmpty() || hash.isEmpty()) return answer(server, connection, refused, Out::Window::DeleteAccount);
-  if (!startHashing(server, session)) return;
-  server.hasher().verify(hash, f.value(2), &server, [&server, connection, name, refused](bool ok) {
-    doneHashing(server, connection);
-    if (!ok) return answer(server, connection, refused, Out::Window::DeleteAccount);
-    const QString stored = server.accounts().find(name).value_or(Account{}).name;
-    if (stored.isEmpty() || !server.accounts().remove(stored))
-      return answer(server, connection, u"The account could not be deleted."_s, Out::Window::DeleteAccount);
-    server.log().write(u"account deleted %1"_s.arg(stored));
-    Session* online = server.lobby().findOnline(stored);
-    if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
-    answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
-    if (online && online->connection != connection)
-      server.endSession(*online, u"Your account %1 has been deleted."_s.arg(stored));
-  });
+  const bool queued =
+      VerifyPassword(server, session, name, hash, f.value(2), [&server, connection, name, refused](Session*, bool ok) {
+        if (!ok) return answer(server, connection, refused, Out::Window::DeleteAccount);
+        const QString stored = server.accounts().find(name).value_or(Account{}).name;
+        const QStringList owners = server.accounts().buddyOwners(stored);
+        if (stored.isEmpty() || !server.accounts().remove(stored))
+          return answer(server, connection, u"The account could not be deleted."_s, Out::Window::DeleteAccount);
+        server.log().write(u"account deleted %1"_s.arg(stored));
+        Session* online = server.lobby().findOnline(stored);
+        if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
+        answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
+        if (online && online->connection != connection)
+          server.endSession(*online, u"Your account %1 has been deleted."_s.arg(stored));
+        SendBuddyLists(server, owners);
+      });
+  if (!queued) answer(server, connection, kBusy, Out::Window::DeleteAccount);
 }
 
 }  // namespace lobbyd

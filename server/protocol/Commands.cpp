@@ -38,6 +38,9 @@ void info(Server& server, Session& session, QStringView rest) {
   PlayerInfo(server, session, {QString(), rest.toString()});
 }
 void stats(Server& server, Session& session, QStringView) { GetStats(server, session, {}); }
+void unbuddy(Server& server, Session& session, QStringView rest) {
+  RemoveBuddy(server, session, {QString(), rest.toString()});
+}
 
 struct Command {
   QStringView word;
@@ -46,9 +49,15 @@ struct Command {
 };
 
 constexpr Command kCommands[] = {
-    {u"/away", u"/away reason", &away}, {u"/back", u"/back", &back}, {u"/logout", u"/logout", &logOut},
-    {u"/who", u"/who", &who},           {u"/whois", {}, &who},       {u"/info", u"/info name", &info},
-    {u"/stats", u"/stats", &stats},     {u"/help", u"/help", &help},
+    {u"/away", u"/away reason", &away},
+    {u"/back", u"/back", &back},
+    {u"/logout", u"/logout", &logOut},
+    {u"/who", u"/who", &who},
+    {u"/whois", {}, &who},
+    {u"/info", u"/info name", &info},
+    {u"/stats", u"/stats", &stats},
+    {u"/unbuddy", u"/unbuddy name", &unbuddy},
+    {u"/help", u"/help", &help},
 };
 
 void help(Server& server, Session& session, QStringView) {

@@ -46,10 +46,24 @@ const Route* findRoute(QStringView keyword) {
   return nullptr;
 }
 
+constexpr qint64 kRequestNoticeEveryMs = 1000;
+
+// Every request counts against the connection's budget, before login too;
+// one past it is dropped, and the sender hears of that at most once a second.
+bool withinBudget(Server& server, Session& session) {
+  const qint64 now = server.now();
+  if (session.requestLimit.take(now)) return true;
+  if (session.requestNoticeMs < 0 || now - session.requestNoticeMs >= kRequestNoticeEveryMs) {
+    session.requestNoticeMs = now;
+    server.notice(session, QStringLiteral("You are sending requests too fast; some were dropped."), Out::Colour::Error);
+  }
+  return false;
+}
+
 // A chat message past the flood limit is dropped; the sender hears of it
 // once per flood.
 bool withinFloodLimit(Server& server, Session& session) {
-  if (session.chatLimit.take()) {
+  if (session.chatLimit.take(server.now())) {
     session.floodWarned = false;
     return true;
   }
@@ -67,6 +81,7 @@ bool passes(Server& server, Session& session, Gate gate) {
 }  // namespace
 
 void Dispatch(Server& server, Session& session, const QStringList& fields) {
+  if (!withinBudget(server, session)) return;
   const QString keyword = fields.value(0).toLower();
   if (keyword.endsWith(kLoginKeyword))
     return Login(server, session, fields, QStringView(fields[0]).chopped(kLoginKeyword.size()));

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "server/store/Accounts.h"
+
 #include <QStringList>
 #include <QStringView>
+
+#include <optional>
 
 // One handler per client message; fields[0] is the keyword. A field the
 // message lacks reads as the empty text.
@@ -29,10 +33,14 @@ void OnlineListRequest(Server&, Session&, const QStringList& fields);
 void PlayerStats(Server&, Session&, const QStringList& fields);
 void GamesList(Server&, Session&, const QStringList& fields);
 void AddBuddy(Server&, Session&, const QStringList& fields);
+void RemoveBuddy(Server&, Session&, const QStringList& fields);
 void GetStats(Server&, Session&, const QStringList& fields);
 void PlayerInfo(Server&, Session&, const QStringList& fields);
 
 void CheckCommands(Server&, Session&, const QStringList& fields);
 void PromptReply(Server&, Session&, const QStringList& fields);
+
+// The account a request names; when there is none the session is told why.
+std::optional<Account> NamedAccount(Server& server, Session& session, const QString& name);
 
 }  // namespace lobbyd

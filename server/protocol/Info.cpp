@@ -14,7 +14,9 @@ QString rank(int level) {
   return level >= 0 && level <= kMaxLevel ? kRanks[level].toString() : QString::number(level);
 }
 
-std::optional<Account> named(Server& server, Session& session, const QString& name) {
+}  // namespace
+
+std::optional<Account> NamedAccount(Server& server, Session& session, const QString& name) {
   if (name.isEmpty()) {
     server.notice(session, u"Pick a player first."_s, Out::Colour::Error);
     return std::nullopt;
@@ -23,8 +25,6 @@ std::optional<Account> named(Server& server, Session& session, const QString& na
   if (!account) server.notice(session, u"There is no player named %1."_s.arg(name), Out::Colour::Error);
   return account;
 }
-
-}  // namespace
 
 void WhosOnline(Server& server, Session& session, const QStringList&) {
   QStringList names;
@@ -39,27 +39,12 @@ void OnlineListRequest(Server& server, Session& session, const QStringList&) {
 }
 
 void PlayerStats(Server& server, Session& session, const QStringList& f) {
-  if (const auto account = named(server, session, Texts::Trimmed(f.value(1))))
+  if (const auto account = NamedAccount(server, session, Texts::Trimmed(f.value(1))))
     session.connection->send(Out::PlayerStats(*account));
 }
 
 void GamesList(Server& server, Session& session, const QStringList&) {
   session.connection->send(Out::GamesList(server.lobbyData().games()));
-}
-
-void AddBuddy(Server& server, Session& session, const QStringList& f) {
-  const auto buddy = named(server, session, Texts::Trimmed(f.value(1)));
-  if (!buddy) return;
-  if (buddy->name.compare(session.name, Qt::CaseInsensitive) == 0)
-    return server.notice(session, u"You cannot add yourself to your buddy list."_s, Out::Colour::Error);
-  switch (server.accounts().addBuddy(session.name, buddy->name)) {
-    case Accounts::BuddyAdded::Yes:
-      return server.notice(session, u"%1 is now on your buddy list."_s.arg(buddy->name));
-    case Accounts::BuddyAdded::Already:
-      return server.notice(session, u"%1 is already on your buddy list."_s.arg(buddy->name));
-    case Accounts::BuddyAdded::Failed:
-      return server.notice(session, u"Your buddy list could not be changed."_s, Out::Colour::Error);
-  }
 }
 
 // The player's own figures and the lobby's.
@@ -78,7 +63,7 @@ void GetStats(Server& server, Session& session, const QStringList&) {
 // none asks about oneself.
 void PlayerInfo(Server& server, Session& session, const QStringList& f) {
   const QString asked = Texts::Trimmed(f.value(1));
-  const auto account = named(server, session, asked.isEmpty() ? session.name : asked);
+  const auto account = NamedAccount(server, session, asked.isEmpty() ? session.name : asked);
   if (!account) return;
   QString state = u"offline"_s;
   if (const Session* s = server.lobby().findOnline(account->name)) {

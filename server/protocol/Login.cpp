@@ -3,9 +3,9 @@
 #include "core/Texts.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
+#include "server/protocol/Buddies.h"
 #include "server/protocol/Handlers.h"
-
-#include <QPointer>
+#include "server/protocol/PasswordJobs.h"
 
 namespace lobbyd {
 namespace {
@@ -34,27 +34,37 @@ QString wrongClient() {
 }
 
 void refuse(Server& server, Session& session, const QString& name, const QString& reason) {
-  server.log().write(u"login refused for %1 from %2: %3"_s.arg(name, session.connection->peer(), reason));
+  server.clientLog(session, u"login refused"_s,
+                   u"login refused for %1 from %2: %3"_s.arg(name, session.connection->peer(), reason));
   session.connection->send(Out::AlertMsg(reason));
 }
 
-void welcome(Server& server, Session& session) {
+void welcome(Server& server, Session& session, const Account& account) {
   const ServerConfig& config = server.config();
   Connection& c = *session.connection;
   c.send(Out::MaxInfo(config.serverName, config.maxConnections, config.maxRooms, 0));
-  c.send(Out::LoginOk(session.index));
+  c.send(Out::LoginOk(session.index, account));
   c.send(Out::News(server.lobbyData().motd()));
   const QList<Room> rooms = server.lobbyData().rooms();
   for (int i = 0; i < rooms.size(); ++i) c.send(Out::RoomData(rooms[i], i, 0));
   c.send(Out::PlainMsg(u"Welcome to %1, %2!"_s.arg(config.serverName, session.name), Out::Window::None));
+  SendBuddyList(server, session);
+  TellBuddyOwners(server, session.name);
   server.scheduleOnlineList();
 }
 
-// Everything but the password, which has just been verified.
+// Everything but the password, which has just been verified. A ban check
+// that fails refuses: an error must never let a banned account in.
 void admit(Server& server, Session& session, const QString& typedName) {
   const std::optional<Account> account = server.accounts().find(typedName);
   if (!account) return refuse(server, session, typedName, u"Wrong user name or password."_s);
-  if (server.lobbyData().isBanned(account->name))
+  const std::optional<bool> banned = server.lobbyData().isBanned(account->name);
+  if (!banned) {
+    server.log().write(u"login of %1 refused: the ban check failed"_s.arg(account->name));
+    return refuse(server, session, account->name,
+                  u"The server cannot check this account now. Please try again later."_s);
+  }
+  if (*banned)
     return refuse(server, session, account->name, u"This account is banned from %1."_s.arg(server.config().serverName));
   if (server.lobby().findOnline(account->name))
     return refuse(server, session, account->name, u"This account is already logged in."_s);
@@ -62,7 +72,7 @@ void admit(Server& server, Session& session, const QString& typedName) {
     return refuse(server, session, account->name, u"The lobby is full. Please try again later."_s);
   server.lobby().logIn(session, account->name);
   server.log().write(u"login %1 (#%2) from %3"_s.arg(account->name).arg(session.index).arg(session.connection->peer()));
-  welcome(server, session);
+  welcome(server, session, *account);
 }
 
 }  // namespace
@@ -79,18 +89,15 @@ void Login(Server& server, Session& session, const QStringList& fields, QStringV
     return refuse(server, session, name, u"Please enter your user name and password."_s);
   const QByteArray hash = server.accounts().passwordHash(name);
   if (hash.isEmpty()) return refuse(server, session, name, u"Wrong user name or password."_s);
-  if (server.hasher().pending() >= server.config().maxPendingHashes)
-    return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s);
 
-  session.state = Session::State::Verifying;
-  QPointer<Connection> connection = session.connection;
-  server.hasher().verify(hash, password, &server, [&server, connection, name](bool ok) {
-    Session* s = connection ? server.lobby().find(connection) : nullptr;
+  const bool queued = VerifyPassword(server, session, name, hash, password, [&server, name](Session* s, bool ok) {
     if (!s || s->state != Session::State::Verifying) return;  // gone meanwhile
     s->state = Session::State::Connected;
     if (!ok) return refuse(server, *s, name, u"Wrong user name or password."_s);
     admit(server, *s, name);
   });
+  if (!queued) return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s);
+  session.state = Session::State::Verifying;
 }
 
 }  // namespace lobbyd

@@ -38,7 +38,9 @@ QByteArray PlainMsg(QStringView text, Window window) {
   return build({u"plainmsg"_s, text.toString(), number(int(window))});
 }
 
-QByteArray LoginOk(int index) { return build({u"loginok"_s, number(index)}); }
+QByteArray LoginOk(int index, const Account& a) {
+  return build({u"loginok"_s, number(index), a.name, number(a.level), a.guild, number(a.guildRank)});
+}
 
 QByteArray News(QStringView motd) { return build({u"news"_s, motd.toString()}); }
 
@@ -53,8 +55,10 @@ QByteArray PlayerStats(const Account& a) {
                 a.profile.message, a.guild, number(a.guildRank)});
 }
 
+// The client writes the reason's words straight after the name: the space
+// is ours to send.
 QByteArray PlayerAway(QStringView name, QStringView reason) {
-  return build({u"playeraway"_s, name.toString(), reason.toString()});
+  return build({u"playeraway"_s, name.toString() + u' ', reason.toString()});
 }
 
 // The client inserts each room at the position of field 6, so rooms sent in
@@ -77,5 +81,13 @@ QByteArray OnlineList(const QList<OnlineEntry>& players) {
 }
 
 QByteArray Prompt(QStringView question, int id) { return build({u"prompt"_s, question.toString(), number(id)}); }
+
+// The count, then per friend the name and 1 (online) or 0.
+QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
+  QStringList fields{u"buddylist"_s, number(buddies.size())};
+  fields.reserve(2 + 2 * buddies.size());
+  for (const BuddyEntry& b : buddies) fields << b.name << number(b.online ? 1 : 0);
+  return build(fields);
+}
 
 }  // namespace lobbyd::Out

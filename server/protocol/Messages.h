@@ -37,7 +37,8 @@ struct OnlineEntry {
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
 QByteArray AlertMsg(QStringView text);
 QByteArray PlainMsg(QStringView text, Window window);
-QByteArray LoginOk(int index);
+// The index, then the account's name as stored, staff level, guild and rank.
+QByteArray LoginOk(int index, const Account& account);
 QByteArray News(QStringView motd);
 QByteArray GamesList(const QStringList& names);
 QByteArray PlayerStats(const Account& account);
@@ -46,5 +47,11 @@ QByteArray RoomData(const Room& room, int position, int playersInRoom);
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
 QByteArray OnlineList(const QList<OnlineEntry>& players);
 QByteArray Prompt(QStringView question, int id);
+
+struct BuddyEntry {
+  QString name;
+  bool online;
+};
+QByteArray BuddyList(const QList<BuddyEntry>& buddies);
 
 }  // namespace lobbyd::Out

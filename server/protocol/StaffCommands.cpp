@@ -148,7 +148,7 @@ bool HasLevel(Server& server, const Session& session, int minLevel) {
 
 void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args) {
   if (!HasLevel(server, session, command.minLevel)) {
-    server.log().write(u"denied %1 to %2"_s.arg(command.word, session.name));
+    server.clientLog(session, u"denied"_s, u"denied %1 to %2"_s.arg(command.word, session.name));
     return server.notice(session, u"You do not have access to %1."_s.arg(command.word), Out::Colour::Error);
   }
   command.act(server, session, args);

@@ -14,30 +14,38 @@ std::optional<Account> Accounts::find(QStringView name) {
                         {NameKey(name)});
   if (!q.next()) return std::nullopt;
   Account a;
-  a.name = q.value(0).toString();
-  a.profile = {q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-               q.value(4).toString(), q.value(5).toString(), q.value(7).toString()};
-  a.registered = QDate::fromString(q.value(6).toString(), Qt::ISODate);
-  a.guild = q.value(8).toString();
-  a.guildRank = q.value(9).toInt();
-  a.level = q.value(10).toInt();
-  a.points = q.value(11).toLongLong();
+  a.name = Column(q, "name").toString();
+  a.profile = {Column(q, "real_name").toString(), Column(q, "location").toString(), Column(q, "website").toString(),
+               Column(q, "email").toString(),     Column(q, "avatar").toString(),   Column(q, "message").toString()};
+  a.registered = QDate::fromString(Column(q, "registered").toString(), Qt::ISODate);
+  a.guild = Column(q, "guild").toString();
+  a.guildRank = Column(q, "guild_rank").toInt();
+  a.level = Column(q, "level").toInt();
+  a.points = Column(q, "points").toLongLong();
   return a;
 }
 
 QByteArray Accounts::passwordHash(QStringView name) {
   QSqlQuery q = db_.run(QStringLiteral("SELECT password_hash FROM accounts WHERE name_key = ?"), {NameKey(name)});
-  return q.next() ? q.value(0).toString().toLatin1() : QByteArray();
+  return q.next() ? Column(q, "password_hash").toString().toLatin1() : QByteArray();
+}
+
+bool Accounts::setPasswordHash(QStringView name, const QByteArray& passwordHash) {
+  return db_.transaction([&] {
+    QSqlQuery q = db_.run(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE name_key = ?"),
+                          {QString::fromLatin1(passwordHash), NameKey(name)});
+    return q.isActive() && q.numRowsAffected() == 1;
+  });
 }
 
 int Accounts::level(QStringView name) {
   QSqlQuery q = db_.run(QStringLiteral("SELECT level FROM accounts WHERE name_key = ?"), {NameKey(name)});
-  return q.next() ? q.value(0).toInt() : 0;
+  return q.next() ? Column(q, "level").toInt() : 0;
 }
 
 int Accounts::count() {
-  QSqlQuery q = db_.run(QStringLiteral("SELECT COUNT(*) FROM accounts"));
-  return q.next() ? q.value(0).toInt() : 0;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM accounts"));
+  return q.next() ? Column(q, "n").toInt() : 0;
 }
 
 Accounts::Created Accounts::create(const QString& name, const QByteArray& passwordHash, const Profile& profile,
@@ -87,6 +95,37 @@ Accounts::BuddyAdded Accounts::addBuddy(QStringView owner, QStringView buddy) {
   });
   if (done) return BuddyAdded::Yes;
   return already ? BuddyAdded::Already : BuddyAdded::Failed;
+}
+
+Accounts::BuddyRemoved Accounts::removeBuddy(QStringView owner, QStringView buddy) {
+  bool absent = false;
+  const bool done = db_.transaction([&] {
+    QSqlQuery q = db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? AND buddy_key = ?"),
+                          {NameKey(owner), NameKey(buddy)});
+    absent = q.isActive() && q.numRowsAffected() == 0;
+    return q.isActive() && !absent;
+  });
+  if (done) return BuddyRemoved::Yes;
+  return absent ? BuddyRemoved::NotThere : BuddyRemoved::Failed;
+}
+
+QStringList Accounts::buddies(QStringView owner) {
+  QStringList out;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
+                                       " ON accounts.name_key = buddies.buddy_key WHERE buddies.owner_key = ?"
+                                       " ORDER BY accounts.name_key"),
+                        {NameKey(owner)});
+  while (q.next()) out.append(Column(q, "name").toString());
+  return out;
+}
+
+QStringList Accounts::buddyOwners(QStringView buddy) {
+  QStringList out;
+  QSqlQuery q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
+                                       " ON accounts.name_key = buddies.owner_key WHERE buddies.buddy_key = ?"),
+                        {NameKey(buddy)});
+  while (q.next()) out.append(Column(q, "name").toString());
+  return out;
 }
 
 }  // namespace lobbyd

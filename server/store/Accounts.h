@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -39,6 +40,7 @@ class Accounts {
   std::optional<Account> find(QStringView name);
   // The stored crypto_pwhash text; empty when there is no such account.
   QByteArray passwordHash(QStringView name);
+  bool setPasswordHash(QStringView name, const QByteArray& passwordHash);
   // The staff level, read afresh: 0 for a missing account.
   int level(QStringView name);
   int count();
@@ -51,6 +53,12 @@ class Accounts {
 
   enum class BuddyAdded { Yes, Already, Failed };
   BuddyAdded addBuddy(QStringView owner, QStringView buddy);
+  enum class BuddyRemoved { Yes, NotThere, Failed };
+  BuddyRemoved removeBuddy(QStringView owner, QStringView buddy);
+  // The owner's buddies as their accounts spell them, by name.
+  QStringList buddies(QStringView owner);
+  // The accounts that have `buddy` on their list.
+  QStringList buddyOwners(QStringView buddy);
 
  private:
   Database& db_;

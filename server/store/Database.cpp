@@ -42,8 +42,9 @@ const char* const kSchema[] = {
 
 QString NameKey(QStringView name) { return name.toString().toCaseFolded(); }
 
-Database::Database()
-    : connectionName_(QStringLiteral("lobbyd-") + QString::number(connectionCount.fetchAndAddRelaxed(1))) {}
+Database::Database(ErrorLog errorLog)
+    : errorLog_(std::move(errorLog)),
+      connectionName_(QStringLiteral("lobbyd-") + QString::number(connectionCount.fetchAndAddRelaxed(1))) {}
 
 Database::~Database() {
   db_.close();
@@ -66,10 +67,19 @@ QString Database::lastError() const { return db_.lastError().text(); }
 
 QSqlQuery Database::run(const QString& sql, std::initializer_list<QVariant> values) {
   QSqlQuery query(db_);
-  if (!query.prepare(sql)) return query;
+  if (!query.prepare(sql)) {
+    if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
+    return query;
+  }
   for (const QVariant& value : values) query.addBindValue(value);
-  query.exec();
+  if (!query.exec() && errorLog_)
+    errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
   return query;
+}
+
+bool Database::failed(const QString& what) const {
+  if (errorLog_) errorLog_(QStringLiteral("database error in %1: %2").arg(what, lastError()));
+  return false;
 }
 
 bool Database::createSchema() {
@@ -77,7 +87,7 @@ bool Database::createSchema() {
   run(QStringLiteral("PRAGMA synchronous=NORMAL"));
   QSqlQuery version = run(QStringLiteral("PRAGMA user_version"));
   if (!version.next()) return false;
-  if (version.value(0).toInt() >= kSchemaVersion) return true;
+  if (Column(version, "user_version").toInt() >= kSchemaVersion) return true;
   return transaction([this] {
     for (const char* statement : kSchema) {
       if (!run(QString::fromLatin1(statement)).isActive()) return false;

@@ -2,8 +2,10 @@
 
 namespace lobbyd {
 
-bool LobbyData::isBanned(QStringView name) {
-  return db_.run(QStringLiteral("SELECT 1 FROM bans WHERE name_key = ?"), {NameKey(name)}).next();
+std::optional<bool> LobbyData::isBanned(QStringView name) {
+  QSqlQuery q = db_.run(QStringLiteral("SELECT 1 FROM bans WHERE name_key = ?"), {NameKey(name)});
+  if (!q.isActive()) return std::nullopt;
+  return q.next();
 }
 
 bool LobbyData::ban(const QString& name, const QString& bannedBy, const QDateTime& at) {
@@ -19,8 +21,8 @@ QList<Ban> LobbyData::bans() {
   QList<Ban> out;
   QSqlQuery q = db_.run(QStringLiteral("SELECT name, banned_by, banned_at FROM bans ORDER BY name_key"));
   while (q.next()) {
-    out.append(
-        {q.value(0).toString(), q.value(1).toString(), QDateTime::fromString(q.value(2).toString(), Qt::ISODate)});
+    out.append({Column(q, "name").toString(), Column(q, "banned_by").toString(),
+                QDateTime::fromString(Column(q, "banned_at").toString(), Qt::ISODate)});
   }
   return out;
 }
@@ -37,7 +39,7 @@ int LobbyData::clearBans() {
 
 QString LobbyData::motd() {
   QSqlQuery q = db_.run(QStringLiteral("SELECT value FROM settings WHERE key = 'motd'"));
-  return q.next() ? q.value(0).toString() : QString();
+  return q.next() ? Column(q, "value").toString() : QString();
 }
 
 bool LobbyData::setMotd(const QString& text) {
@@ -49,8 +51,8 @@ QList<Room> LobbyData::rooms() {
   QList<Room> out;
   QSqlQuery q = db_.run(QStringLiteral("SELECT name, topic, title, game, capacity FROM rooms ORDER BY position"));
   while (q.next()) {
-    out.append({q.value(0).toString(), q.value(1).toString(), q.value(2).toString(), q.value(3).toString(),
-                q.value(4).toInt()});
+    out.append({Column(q, "name").toString(), Column(q, "topic").toString(), Column(q, "title").toString(),
+                Column(q, "game").toString(), Column(q, "capacity").toInt()});
   }
   return out;
 }
@@ -58,7 +60,7 @@ QList<Room> LobbyData::rooms() {
 QStringList LobbyData::games() {
   QStringList out;
   QSqlQuery q = db_.run(QStringLiteral("SELECT name FROM games ORDER BY position"));
-  while (q.next()) out.append(q.value(0).toString());
+  while (q.next()) out.append(Column(q, "name").toString());
   return out;
 }
 

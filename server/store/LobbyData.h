@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 namespace lobbyd {
 
 struct Room {
@@ -28,7 +30,8 @@ class LobbyData {
  public:
   explicit LobbyData(Database& db) : db_(db) {}
 
-  bool isBanned(QStringView name);
+  // Nothing when the check itself failed: the caller refuses, never admits.
+  std::optional<bool> isBanned(QStringView name);
   bool ban(const QString& name, const QString& bannedBy, const QDateTime& at);
   QList<Ban> bans();
   // The number of bans removed, or -1 when the change failed.

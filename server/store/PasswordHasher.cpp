@@ -48,6 +48,11 @@ void PasswordHasher::hash(const QString& password, QObject* context, std::functi
       context, std::move(done));
 }
 
+bool PasswordHasher::needsRehash(const QByteArray& storedHash) const {
+  const QByteArray terminated = storedHash + '\0';
+  return crypto_pwhash_str_needs_rehash(terminated.constData(), cost_.opslimit, cost_.memlimit) != 0;
+}
+
 void PasswordHasher::verify(const QByteArray& storedHash, const QString& password, QObject* context,
                             std::function<void(bool)> done) {
   run<bool>(

@@ -30,6 +30,8 @@ class PasswordHasher {
   // An empty result means hashing failed (out of memory).
   void hash(const QString& password, QObject* context, std::function<void(QByteArray)> done);
   void verify(const QByteArray& storedHash, const QString& password, QObject* context, std::function<void(bool)> done);
+  // True when the stored hash was made at another cost than today's.
+  bool needsRehash(const QByteArray& storedHash) const;
   // Jobs queued or running.
   int pending() const { return pending_.loadRelaxed(); }
 

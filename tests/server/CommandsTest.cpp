@@ -5,7 +5,7 @@ namespace {
 TEST_F(LobbyTest, AwayGoesToEveryoneAndBackToo) {
   twoPlayers(0);
   alice->send(wire({"checkcommands", "/away  gone fishing "}));
-  for (TestClient* c : {alice.get(), bob.get()}) EXPECT_EQ(c->next(), wire({"playeraway", "alice", "gone fishing"}));
+  for (TestClient* c : {alice.get(), bob.get()}) EXPECT_EQ(c->next(), wire({"playeraway", "alice ", "gone fishing"}));
   alice->send(wire({"checkcommands", "/BACK"}));
   for (TestClient* c : {alice.get(), bob.get()}) EXPECT_EQ(c->next(), wire({"saymsg", "alice is back.", "7"}));
   alice->send(wire({"checkcommands", "/back"}));
@@ -34,10 +34,11 @@ TEST_F(LobbyTest, LogoutAsksAndActsOnTheAnswer) {
 TEST_F(LobbyTest, HelpListsWhatTheLevelAllowsAndUnknownCommandsSaySo) {
   twoPlayers(2);
   alice->send(wire({"checkcommands", "/help"}) + wire({"checkcommands", "/dance now"}));
-  EXPECT_EQ(alice->next(), wire({"saymsg",
-                                 "Commands: /away reason, /back, /logout, /who, /info name, /stats, /help, "
-                                 "/kick name, /ban name, /banlist, /motd text",
-                                 "7"}));
+  EXPECT_EQ(alice->next(),
+            wire({"saymsg",
+                  "Commands: /away reason, /back, /logout, /who, /info name, /stats, /unbuddy name, /help, "
+                  "/kick name, /ban name, /banlist, /motd text",
+                  "7"}));
   EXPECT_EQ(alice->next(), wire({"saymsg", "Unknown command /dance. Type /help for the list.", "12"}));
   expectQuiet();
 }

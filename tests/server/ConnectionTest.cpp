@@ -1,6 +1,13 @@
+#include "FakeClock.h"
 #include "LobbyFixture.h"
+#include "server/net/Connection.h"
 
 #include <QCoreApplication>
+#include <QTcpServer>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
 
 using namespace Qt::StringLiterals;
 
@@ -64,7 +71,10 @@ TEST_F(LobbyTest, TextTravelsAsWindows1252) {
 namespace {
 
 class SmallBacklog : public LobbyTest {
-  void configure(lobbyd::ServerConfig& config) override { config.limits.maxQueuedOutputBytes = 64 * 1024; }
+  void configure(lobbyd::ServerConfig& config) override {
+    config.limits.maxQueuedOutputBytes = 64 * 1024;
+    config.requests.refillMs = 0;  // no request budget: the answers must pile up
+  }
 };
 
 TEST_F(SmallBacklog, AClientThatStopsReadingIsCutOff) {
@@ -95,6 +105,75 @@ TEST_F(SmallBacklog, AClientThatStopsReadingIsCutOff) {
     EXPECT_EQ(list, withoutCarl);
   }
   expectQuiet();
+}
+
+}  // namespace
+
+namespace {
+
+// One end of a loopback pair held by a Connection, the other a plain socket.
+struct ConnectionPair {
+  QTcpServer listener;
+  QTcpSocket peer;
+  FakeClock clock;
+  std::unique_ptr<lobbyd::Connection> connection;
+
+  explicit ConnectionPair(lobbyd::ConnectionLimits limits) {
+    listener.listen(QHostAddress::LocalHost, 0);
+    peer.connectToHost(QHostAddress::LocalHost, listener.serverPort());
+    pumpUntil([this] { return listener.hasPendingConnections(); });
+    connection = std::make_unique<lobbyd::Connection>(listener.nextPendingConnection(), limits, clock);
+  }
+};
+
+TEST(Connection, ABatchIsHandledInSlicesWithOthersServedBetween) {
+  lobbyd::ConnectionLimits limits;
+  limits.messagesPerSlice = 2;
+  ConnectionPair pair(limits);
+  QStringList seen;
+  QObject::connect(pair.connection.get(), &lobbyd::Connection::messageReceived, [&seen](const QStringList& f) {
+    seen.append(f[0]);
+    // Someone else's work, queued while this message is handled.
+    if (f[0] == u"m1")
+      QMetaObject::invokeMethod(
+          qApp, [&seen] { seen.append(u"other"_s); }, Qt::QueuedConnection);
+  });
+  QByteArray batch;
+  for (const char* m : {"m1", "m2", "m3", "m4", "m5"}) batch += wire({m});
+  pair.peer.write(batch);
+  ASSERT_TRUE(pumpUntil([&seen] { return seen.size() == 6; }));
+  EXPECT_EQ(seen, (QStringList{u"m1"_s, u"m2"_s, u"other"_s, u"m3"_s, u"m4"_s, u"m5"_s}));
+}
+
+TEST(Connection, KeepsTcpKeepaliveOnAndNoticesAStalledMessage) {
+  ConnectionPair pair({});
+  QTcpSocket probe;
+  probe.connectToHost(QHostAddress::LocalHost, pair.listener.serverPort());
+  ASSERT_TRUE(pumpUntil([&] { return pair.listener.hasPendingConnections(); }));
+  QTcpSocket* accepted = pair.listener.nextPendingConnection();
+  lobbyd::EnableKeepAlive(*accepted);
+  const int fd = int(accepted->socketDescriptor());
+  const struct {
+    int level;
+    int option;
+    int value;
+  } rows[] = {{SOL_SOCKET, SO_KEEPALIVE, 1},
+              {IPPROTO_TCP, TCP_KEEPIDLE, 60},
+              {IPPROTO_TCP, TCP_KEEPINTVL, 20},
+              {IPPROTO_TCP, TCP_KEEPCNT, 5}};
+  for (const auto& r : rows) {
+    int value = -1;
+    socklen_t size = sizeof value;
+    ASSERT_EQ(getsockopt(fd, r.level, r.option, &value, &size), 0);
+    EXPECT_EQ(value, r.value) << "option " << r.option;
+  }
+
+  pair.peer.write("saymsg\0unfinis"_ba);
+  const qint64 start = pair.clock.nowMs();
+  ASSERT_TRUE(pumpUntil([&] { return pair.connection->stalled(start + 60'000); }));
+  EXPECT_FALSE(pair.connection->stalled(start + 59'999));
+  pair.peer.write("hed\xED"_ba);
+  EXPECT_TRUE(pumpUntil([&] { return !pair.connection->stalled(start + 60'000); }));
 }
 
 }  // namespace

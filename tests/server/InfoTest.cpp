@@ -21,8 +21,8 @@ TEST_P(InfoRequest, IsAnsweredToTheAskerOnly) {
                                  {u"Carol C"_s, u"Paris"_s, u"c.example"_s, u"c@example"_s, u"7"_s, u"Hi there"_s},
                                  QDate(2026, 1, 2)) == lobbyd::Accounts::Created::Yes);
   alice->send(wire({"checkcommands", "/away lunch"}));
-  ASSERT_EQ(bob->next(), wire({"playeraway", "alice", "lunch"}));
-  ASSERT_EQ(alice->next(), wire({"playeraway", "alice", "lunch"}));
+  ASSERT_EQ(bob->next(), wire({"playeraway", "alice ", "lunch"}));
+  ASSERT_EQ(alice->next(), wire({"playeraway", "alice ", "lunch"}));
 
   bob->send(GetParam().sent);
   for (const QByteArray& reply : GetParam().replies) EXPECT_EQ(bob->next(), reply);
@@ -48,7 +48,7 @@ INSTANTIATE_TEST_SUITE_P(
         Request{"GamesList", wire({"GAMESLIST"}), {wire({"gameslist", "5", "Chess", "Checkers", "Backgammon", "Go"})}},
         Request{"Buddy",
                 wire({"FRIENDSRCOOL", "alice"}) + wire({"FRIENDSRCOOL", "Alice"}) + wire({"FRIENDSRCOOL", "bob"}),
-                {wire({"saymsg", "alice is now on your buddy list.", "7"}),
+                {wire({"saymsg", "alice is now on your buddy list.", "7"}), wire({"buddylist", "1", "alice", "1"}),
                  wire({"saymsg", "alice is already on your buddy list.", "7"}),
                  wire({"saymsg", "You cannot add yourself to your buddy list.", "12"})}},
         Request{

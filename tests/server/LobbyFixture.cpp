@@ -2,7 +2,8 @@
 
 #include "core/BuildSettings.h"
 
-TestClient::TestClient(quint16 port) {
+TestClient::TestClient(quint16 port, const QHostAddress& from) {
+  socket_.bind(from, 0);
   socket_.connectToHost(QHostAddress::LocalHost, port);
   // A refused newcomer may be closed again before it ever looks.
   pumpUntil([this] {
@@ -47,7 +48,8 @@ bool TestClient::waitClosed() {
 void LobbyTest::SetUp() {
   ASSERT_TRUE(dir_.isValid());
   lobbyd::ServerConfig config;
-  config.databasePath = dir_.filePath(QStringLiteral("lobby.sqlite"));
+  config.databasePath = databasePath();
+  config.clock = clock_;
   config.hashCost = lobbyd::HashCost::Minimum();
   config.onlineListDelayMs = 0;
   config.logSink = [this](const QString& line) { logLines.append(line); };

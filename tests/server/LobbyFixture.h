@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FakeClock.h"
 #include "server/Server.h"
 #include "support/WaitUntil.h"
 #include "support/Wire.h"
@@ -30,7 +31,9 @@ inline bool pumpUntil(const std::function<bool()>& done, int timeoutMs = 10000) 
 // A hand-made client on a real loopback socket.
 class TestClient {
  public:
-  explicit TestClient(quint16 port);
+  // From another loopback address (127.0.0.2, ...) when the test needs a
+  // second remote address.
+  explicit TestClient(quint16 port, const QHostAddress& from = QHostAddress(QHostAddress::LocalHost));
 
   void send(const QByteArray& bytes);
   // The next whole message, its terminator included; empty after a timeout.
@@ -54,7 +57,14 @@ class LobbyTest : public testing::Test {
   virtual void configure(lobbyd::ServerConfig&) {}
 
   lobbyd::Server& server() { return *server_; }
-  std::unique_ptr<TestClient> connect() { return std::make_unique<TestClient>(server_->port()); }
+  // Moves the server's clock on and lets it look at what has waited.
+  void advance(qint64 ms) {
+    clock_->advance(ms);
+    server_->housekeeping();
+  }
+  std::unique_ptr<TestClient> connect(const QHostAddress& from = QHostAddress(QHostAddress::LocalHost)) {
+    return std::make_unique<TestClient>(server_->port(), from);
+  }
 
   // The account, created through the store with a cheap hash.
   void createAccount(const QString& name, const QString& password = QStringLiteral("pw"), int level = 0);
@@ -67,11 +77,21 @@ class LobbyTest : public testing::Test {
 
   static QByteArray loginBytes(QByteArrayView bare, QByteArrayView name, QByteArrayView password);
 
+ public:
+  // The bare name, then the login message with the same name.
+  static QByteArray loginBytesFor(QByteArrayView name, QByteArrayView password) {
+    return loginBytes(name, name, password);
+  }
+
+ protected:
+  QString databasePath() const { return dir_.filePath(QStringLiteral("lobby.sqlite")); }
+
   QStringList logLines;
   std::unique_ptr<TestClient> alice;
   std::unique_ptr<TestClient> bob;
 
  private:
   QTemporaryDir dir_;
+  std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
   std::unique_ptr<lobbyd::Server> server_;
 };

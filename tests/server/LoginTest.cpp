@@ -6,21 +6,27 @@ using namespace Qt::StringLiterals;
 namespace {
 
 TEST_F(LobbyTest, GoodLoginGetsTheWelcomeInOrder) {
-  createAccount(u"Alice"_s);
+  createAccount(u"Alice"_s, u"pw"_s, 2);
   auto client = connect();
   // The bare name runs straight into the keyword; the name matches any case.
   client->send(loginBytes("alice", "alice", "pw"));
   const QList<QByteArray> expected = {
       wire({"maxinfo", "Vintrel Lobby", "1000", "50", "0"}),
+      // The index, then the name as stored, the staff level, guild and rank.
       QByteArray("loginok\0"
                  "1\0"
+                 "Alice\0"
+                 "2\0"
+                 "\0"
+                 "0\0"
                  "\xED",
-                 11),
+                 22),
       wire({"news", "Welcome to the Vintrel lobby. Be kind, have fun."}),
       wire({"roomdata", "main", "Talk about anything", "Main Lobby", "Chat", "0", "0", "100", ""}),
       wire({"roomdata", "newcomers", "Questions welcome", "Newcomers", "Chat", "0", "1", "50", ""}),
       wire({"roomdata", "tournaments", "Find an opponent", "Tournaments", "Strategy", "0", "2", "16", ""}),
       wire({"plainmsg", "Welcome to Vintrel Lobby, Alice!", "0"}),
+      wire({"buddylist", "0"}),
       wire({"onlinelist", "1", "Alice", "1"}),
   };
   for (const QByteArray& message : expected) EXPECT_EQ(client->next(), message);
@@ -82,7 +88,7 @@ TEST_P(LoginRefusal, GetsAClearAlertAndMayTryAgain) {
   first->close();
   ASSERT_TRUE(pumpUntil([this] { return server().lobby().onlineCount() == 0; }));
   client->send(loginBytes("alice", "alice", "pw"));
-  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1"}));
+  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -111,7 +117,7 @@ TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {
   alice->send(wire({"saymsg", "still here"}));
   EXPECT_EQ(bob->next(), wire({"saymsg", "alice: still here", "15"}));
   EXPECT_EQ(server().lobby().onlineCount(), 2);  // carol's password is still being checked
-  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3"}));
+  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3", "carol", "0", "", "0"}));
 }
 
 TEST_F(LobbyTest, ATypedNameCannotForgeALogLine) {

@@ -1,0 +1,142 @@
+#include "lobby_load_bench_support.h"
+
+#include "server/store/Accounts.h"
+#include "server/store/Database.h"
+#include "support/Wire.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTcpSocket>
+#include <QThread>
+
+#include <sodium.h>
+
+#include <chrono>
+
+namespace LoadBench {
+
+using namespace Qt::StringLiterals;
+
+QString serverPath = QStringLiteral(LOBBYD_PATH);
+bool realHashing = false;
+
+qint64 NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
+      .count();
+}
+
+bool PumpUntil(const std::function<bool()>& done, const QElapsedTimer& clock, int deadlineMs) {
+  while (!done()) {
+    if (clock.elapsed() > deadlineMs) return false;
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    if (!done()) QThread::usleep(100);
+  }
+  return true;
+}
+
+void PumpFor(int ms) {
+  QElapsedTimer clock;
+  clock.start();
+  PumpUntil([] { return false; }, clock, ms);
+}
+
+QByteArray HashOf(const QByteArray& password, bool interactive) {
+  const auto ops = interactive ? crypto_pwhash_OPSLIMIT_INTERACTIVE : crypto_pwhash_OPSLIMIT_MIN;
+  const auto mem = interactive ? crypto_pwhash_MEMLIMIT_INTERACTIVE : crypto_pwhash_MEMLIMIT_MIN;
+  QByteArray out(crypto_pwhash_STRBYTES, '\0');
+  if (crypto_pwhash_str(out.data(), password.constData(), std::size_t(password.size()), ops, mem) != 0)
+    qFatal("hashing failed");
+  return out.left(qsizetype(qstrlen(out.constData())));
+}
+
+QHostAddress LoopbackAddress(int n) { return QHostAddress(quint32(0x7F000000u + quint32(n))); }
+
+ServerProcess::~ServerProcess() { stop(); }
+
+std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts, bool cheapHashing) {
+  const QString dbPath = dir_.filePath(u"lobby.sqlite"_s);
+  {
+    lobbyd::Database db;
+    QString error;
+    if (!db.open(dbPath, &error)) return error;
+    lobbyd::Accounts store(db);
+    for (const NewAccount& a : accounts) store.create(a.name, a.hash, {}, QDate::currentDate());
+  }
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  QStringList arguments{u"--port"_s, u"0"_s, u"--db"_s, dbPath};
+  if (cheapHashing) arguments << u"--test-hash-cost"_s;
+  process_.start(serverPath, arguments);
+  QElapsedTimer clock;
+  clock.start();
+  const QRegularExpression listening(u"listening on [^ ]+:(\\d+)"_s);
+  QByteArray output;
+  PumpUntil(
+      [&] {
+        process_.waitForReadyRead(10);
+        output += process_.readAllStandardOutput();
+        const auto match = listening.match(QString::fromLatin1(output));
+        if (match.hasMatch()) port_ = quint16(match.captured(1).toUInt());
+        return port_ != 0 || process_.state() == QProcess::NotRunning;
+      },
+      clock, 20'000);
+  if (port_ == 0) return u"the server did not start"_s;
+  // Keep its log from filling the pipe.
+  QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { process_.readAllStandardOutput(); });
+  return std::nullopt;
+}
+
+qint64 ServerProcess::statusKiB(const char* field) const {
+  QFile status(u"/proc/%1/status"_s.arg(process_.processId()));
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  const QRegularExpression line(QString::fromLatin1(field) + u":\\s+(\\d+) kB"_s);
+  const auto match = line.match(QString::fromLatin1(status.readAll()));
+  return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+qint64 ServerProcess::residentKiB() const { return statusKiB("VmRSS"); }
+qint64 ServerProcess::peakResidentKiB() const { return statusKiB("VmHWM"); }
+
+int ServerProcess::accountCount() const {
+  lobbyd::Database db;
+  QString error;
+  if (!db.open(dir_.filePath(u"lobby.sqlite"_s), &error)) return -1;
+  return lobbyd::Accounts(db).count();
+}
+
+void ServerProcess::stop() {
+  if (process_.state() == QProcess::NotRunning) return;
+  process_.terminate();
+  if (!process_.waitForFinished(5000)) process_.kill();
+  process_.waitForFinished(1000);
+}
+
+QByteArray LoginMessage(const QByteArray& name, const QByteArray& password) {
+  return name + Wire::Login(name, password);
+}
+
+std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QByteArray& password, int timeoutMs) {
+  QElapsedTimer clock;
+  clock.start();
+  QTcpSocket socket;
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  bool sent = false;
+  QByteArray received;
+  const bool answered = PumpUntil(
+      [&] {
+        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
+          socket.write(LoginMessage(name, password));
+          sent = true;
+        }
+        received += socket.readAll();
+        return received.contains("loginok\0"_ba) || received.contains("alertmsg\0"_ba) ||
+               socket.state() == QAbstractSocket::UnconnectedState;
+      },
+      clock, timeoutMs);
+  const double seconds = double(clock.nsecsElapsed()) / 1e9;
+  socket.abort();
+  if (!answered || !received.contains("loginok\0"_ba)) return std::nullopt;
+  return seconds;
+}
+
+}  // namespace LoadBench

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <QByteArray>
+#include <QElapsedTimer>
+#include <QHostAddress>
+#include <QList>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+
+#include <functional>
+#include <optional>
+
+// What the lobby load benchmark's rows share: the real server as a child
+// process on loopback, accounts made beforehand, and bounded waiting.
+namespace LoadBench {
+
+constexpr int kDeadlineMs = 120'000;  // no wait in a run takes longer than this
+
+// The server under test: --server PATH, or the one built beside the benchmark.
+extern QString serverPath;
+extern bool realHashing;
+
+qint64 NowNs();
+// Pumps the event loop until `done` holds; false once `clock` passes the deadline.
+bool PumpUntil(const std::function<bool()>& done, const QElapsedTimer& clock, int deadlineMs = kDeadlineMs);
+void PumpFor(int ms);
+
+// A crypto_pwhash string of `password`, at the interactive cost or the minimum.
+QByteArray HashOf(const QByteArray& password, bool interactive);
+
+// A 127.x.y.z source address of its own for each flooding peer group, so
+// the server can tell the real user (127.0.0.1) from the flood.
+QHostAddress LoopbackAddress(int n);
+
+struct NewAccount {
+  QString name;
+  QByteArray hash;
+};
+
+class ServerProcess {
+ public:
+  ServerProcess() = default;
+  ~ServerProcess();
+  ServerProcess(const ServerProcess&) = delete;
+  ServerProcess& operator=(const ServerProcess&) = delete;
+
+  // Writes the accounts into a fresh database, starts the server on a free
+  // port and waits until it listens; the error text when it did not. A
+  // server with `cheapHashing` hashes new passwords at the minimum cost, as
+  // the accounts made beforehand are unless --real-hashing: it then has no
+  // reason to hash them again at login.
+  std::optional<QString> start(const QList<NewAccount>& accounts, bool cheapHashing);
+  quint16 port() const { return port_; }
+  qint64 residentKiB() const;
+  qint64 peakResidentKiB() const;
+  // Accounts in the database (the server may still be running).
+  int accountCount() const;
+  void stop();
+
+ private:
+  qint64 statusKiB(const char* field) const;
+
+  QTemporaryDir dir_;
+  QProcess process_;
+  quint16 port_ = 0;
+};
+
+// Connects from 127.0.0.1, logs in and waits for loginok: the seconds it
+// took, or nothing when the server refused or stayed silent for `timeoutMs`.
+std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QByteArray& password, int timeoutMs);
+
+QByteArray LoginMessage(const QByteArray& name, const QByteArray& password);
+
+}  // namespace LoadBench
