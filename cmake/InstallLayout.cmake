@@ -4,7 +4,13 @@
 include(GNUInstallDirs)
 set(VINTREL_APP_ID "org.vintrel.Vintrel")
 set(VINTREL_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/vintrel")
-set(VINTREL_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/vintrel")
+# A private module folder in the multiarch library folder where there is one
+# (Debian's place for plugins, and one that needs no ldconfig).
+if(CMAKE_LIBRARY_ARCHITECTURE)
+  set(VINTREL_INSTALL_MODULEDIR "lib/${CMAKE_LIBRARY_ARCHITECTURE}/vintrel")
+else()
+  set(VINTREL_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/vintrel")
+endif()
 set(VINTREL_WEBENGINE_MODULE "vintrel-webengine${CMAKE_SHARED_MODULE_SUFFIX}")
 
 function(vintrel_path_from_bin out destination)
