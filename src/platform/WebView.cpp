@@ -22,13 +22,15 @@ class UnavailablePage final : public WebPage {
 };
 
 WebPageEntry LoadEntry(const QStringList& modules) {
+  QStringList errors;
   for (const QString& path : modules) {
     // A QLibrary never unloads on destruction: the module stays for the
     // pages it made.
     QLibrary module(path);
     if (auto entry = reinterpret_cast<WebPageEntry>(module.resolve(kWebPageEntry))) return entry;
-    qWarning("%s", qUtf8Printable(module.errorString()));
+    errors << module.errorString();
   }
+  qWarning("No web engine module: %s", qUtf8Printable(errors.join(u"; ")));
   return nullptr;
 }
 

@@ -24,7 +24,6 @@ namespace {
 // costs nothing until the first page.
 void ShareOpenGLContexts() {
   if (qt_gl_global_share_context()) return;
-  QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
   auto* context = new QOpenGLContext(QCoreApplication::instance());
   context->create();
   qt_gl_set_global_share_context(context);
