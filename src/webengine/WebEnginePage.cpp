@@ -11,8 +11,8 @@
 
 #include <type_traits>
 
-// Qt's own, exported and stable since Qt 5.4, declared only in its private
-// headers; Qt WebEngine itself calls it.
+// Qt's own, exported under its public ABI version (Qt_6) and unchanged since
+// Qt 5.4, but declared only in its private headers; Qt WebEngine calls them.
 QOpenGLContext* qt_gl_global_share_context();
 void qt_gl_set_global_share_context(QOpenGLContext* context);
 
