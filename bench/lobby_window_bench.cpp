@@ -45,7 +45,7 @@ Platform BenchPlatform(bool webEngine) {
   p.end = std::make_unique<ProcessEnd>();
   p.media = std::make_unique<SilentMediaControl>();
   p.wave = std::make_unique<SilentWaveSound>();
-  if (webEngine) p.newWebPage = RealWebPages();
+  if (webEngine) p.newWebPage = WebPagesFromModule(WebEngineModulePaths(QStringLiteral(VINTREL_PROGRAM_DIR)));
   return p;
 }
 

@@ -1,8 +1,7 @@
 #include "app/Program.h"
 
+#include "platform/ProgramFolder.h"
 #include "ui/Windows.h"
-
-#include <QDir>
 
 namespace {
 Program* current = nullptr;
@@ -27,5 +26,6 @@ Program& Program::instance() {
 bool Program::exists() { return current != nullptr; }
 
 QString ProgramFile(const QString& relative) {
-  return QDir::cleanPath(QDir(Program::instance().platform().programFolder).filePath(relative));
+  const Platform& platform = Program::instance().platform();
+  return ProgramFolderFile({platform.programFolder, platform.shippedFolder}, relative);
 }

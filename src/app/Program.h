@@ -41,4 +41,5 @@ class Program {
 };
 
 // A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
+// Installed, the shipped Music/ and home/ files may lie in the data folder instead.
 QString ProgramFile(const QString& relative);

@@ -1,16 +1,17 @@
 #include "platform/Platform.h"
 
 #include "core/BuildSettings.h"
+#include "platform/ProgramFolder.h"
 #include "platform/SdlAudio.h"
 #include "platform/SdlMediaControl.h"
 #include "platform/SdlWaveSound.h"
 #include "platform/TcpSocket.h"
 
-#include <QCoreApplication>
-
 Platform Platform::Real() {
   Platform p;
-  p.programFolder = QCoreApplication::applicationDirPath();
+  ProgramFolders folders = RealProgramFolders();
+  p.programFolder = std::move(folders.folder);
+  p.shippedFolder = std::move(folders.shipped);
   p.server = {QString::fromLatin1(BuildSettings::kServerHost), BuildSettings::kServerPort};
   p.newSocket = [] { return std::make_unique<TcpSocket>(); };
   p.ticks = std::make_unique<SystemTicks>();

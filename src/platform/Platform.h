@@ -23,6 +23,7 @@ struct ServerAddress {
 // the program, fakes for tests.
 struct Platform {
   QString programFolder;
+  QString shippedFolder;  // see ProgramFolders; empty for a build and for tests
   ServerAddress server;
   std::function<std::unique_ptr<Socket>()> newSocket;
   std::unique_ptr<Ticks> ticks;
@@ -32,6 +33,7 @@ struct Platform {
   std::unique_ptr<WaveSound> wave;
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
 
-  // The executable's folder, the built-in server, the real devices.
+  // The program folder (the executable's, or the user's own when installed),
+  // the built-in server, the real devices.
   static Platform Real();
 };

@@ -1,6 +1,40 @@
 #include "platform/WebView.h"
 
+#include <QDir>
+#include <QLabel>
+#include <QLibrary>
 #include <QVBoxLayout>
+
+namespace {
+
+// In place of the page when no engine module loads: the rest of the program
+// does not need it.
+class UnavailablePage final : public WebPage {
+ public:
+  explicit UnavailablePage(QWidget& parent) {
+    auto* line = new QLabel(&parent);
+    line->setTextFormat(Qt::PlainText);
+    line->setText(QStringLiteral("This page cannot be shown: the web engine module could not be loaded."));
+    line->setAlignment(Qt::AlignCenter);
+    if (parent.layout()) parent.layout()->addWidget(line);
+  }
+  void Navigate(const QUrl&) override {}
+};
+
+WebPageEntry LoadEntry(const QStringList& modules) {
+  QStringList errors;
+  for (const QString& path : modules) {
+    // A QLibrary never unloads on destruction: the module stays for the
+    // pages it made.
+    QLibrary module(path);
+    if (auto entry = reinterpret_cast<WebPageEntry>(module.resolve(kWebPageEntry))) return entry;
+    errors << module.errorString();
+  }
+  qWarning("No web engine module: %s", qUtf8Printable(errors.join(u"; ")));
+  return nullptr;
+}
+
+}  // namespace
 
 WebView::WebView(WebPageFactory factory, QWidget* parent) : QWidget(parent), factory_(std::move(factory)) {
   auto* layout = new QVBoxLayout(this);
@@ -19,4 +53,19 @@ void WebView::showEvent(QShowEvent* event) {
   if (page_ || !factory_) return;
   page_ = factory_(*this);
   if (page_ && !address_.isEmpty()) page_->Navigate(address_);
+}
+
+WebPageFactory WebPagesFromModule(QStringList modules) {
+  return [modules = std::move(modules)](QWidget& parent) -> std::unique_ptr<WebPage> {
+    if (const WebPageEntry entry = LoadEntry(modules)) {
+      if (WebPage* page = entry(&parent)) return std::unique_ptr<WebPage>(page);
+    }
+    return std::make_unique<UnavailablePage>(parent);
+  };
+}
+
+QStringList WebEngineModulePaths(const QString& executableFolder) {
+  const QDir folder(executableFolder);
+  const QString name = QStringLiteral(VINTREL_WEBENGINE_MODULE);
+  return {folder.filePath(name), QDir::cleanPath(folder.filePath(QStringLiteral(VINTREL_MODULE_FROM_BIN "/") + name))};
 }

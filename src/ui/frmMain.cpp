@@ -14,6 +14,7 @@
 #include "ui/frmMainOptions.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -60,10 +61,13 @@ void WriteOption(const lobby::OptionControl& option, const QString& value, const
     ModINI::WriteINI(section, key, value, config);
 }
 
-// The built-in address: a URL, or a page in the program folder.
+// The built-in address: a URL, or a page in the program folder (or, installed,
+// in the shipped data folder).
 QUrl HomeAddress() {
-  return QUrl::fromUserInput(QString::fromUtf8(BuildSettings::kHomePage), Program::instance().platform().programFolder,
-                             QUrl::AssumeLocalFile);
+  const QString address = QString::fromUtf8(BuildSettings::kHomePage);
+  const QString page = ProgramFile(address);
+  if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
+  return QUrl::fromUserInput(address, Program::instance().platform().programFolder, QUrl::AssumeLocalFile);
 }
 
 }  // namespace

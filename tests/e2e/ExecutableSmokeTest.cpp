@@ -1,6 +1,7 @@
 #include "LobbyServerProcess.h"
 #include "LoopbackPeer.h"
 #include "RawPlayer.h"
+#include "VirtualDisplay.h"
 #include "core/BuildSettings.h"
 
 #include <QDir>
@@ -13,30 +14,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// An X display of its own, so the real program shows real windows.
-class VirtualDisplay {
- public:
-  VirtualDisplay() {
-    xvfb_.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
-    waitUntil([&] {
-      output_ += xvfb_.readAllStandardOutput();
-      return output_.contains('\n') || xvfb_.state() == QProcess::NotRunning;
-    }, 10000);
-    const QByteArray number = output_.trimmed();
-    if (!number.isEmpty()) name_ = u":"_s + QString::fromLatin1(number);
-  }
-  ~VirtualDisplay() {
-    xvfb_.terminate();
-    xvfb_.waitForFinished(3000);
-  }
-  const QString& name() const { return name_; }
-
- private:
-  QProcess xvfb_;
-  QByteArray output_;
-  QString name_;
-};
 
 // The shipped executable in a program folder of its own, set to log in by itself.
 void prepareProgramFolder(const QString& folder, const QString& name, const QString& password) {

@@ -9,10 +9,12 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
 #include <QTabWidget>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -106,6 +108,39 @@ TEST_F(LobbyTest, HomePageIsCreatedWhenItsTabIsFirstShownAndOpensTheRememberedAd
   window.SSTab1->setCurrentIndex(3);
   EXPECT_EQ(created, 1);
   EXPECT_EQ(opened, (QStringList{home, home}));
+}
+
+}  // namespace
+
+namespace {
+
+using namespace Qt::StringLiterals;
+
+// Installed, the shipped page lies in the data folder, not the program folder.
+struct HomePageCase {
+  const char* label;
+  bool inOwn, inShipped;
+  bool fromShipped;  // expected
+};
+
+TEST(HomePage, OpensThePageWhereItLies) {
+  const HomePageCase rows[] = {
+      {"OwnFolder", true, true, false}, {"ShippedOnly", false, true, true}, {"Nowhere", false, false, false}};
+  for (const HomePageCase& row : rows) {
+    SCOPED_TRACE(row.label);
+    QTemporaryDir shipped;
+    TestProgram app;
+    const QString page = u"home/index.html"_s;
+    if (row.inOwn) app.writeFile(page, "<p>own</p>");
+    if (row.inShipped) {
+      QDir().mkpath(shipped.filePath(u"home"_s));
+      QFile file(shipped.filePath(page));
+      ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    }
+    app.program().platform().shippedFolder = shipped.path();
+    const QString expected = (row.fromShipped ? shipped.filePath(page) : app.file(page));
+    EXPECT_EQ(app.program().windows().frmMain().WebBrowser1->LocationURL(), QUrl::fromLocalFile(expected));
+  }
 }
 
 }  // namespace

@@ -1,0 +1,7 @@
+#include "platform/WebView.h"
+
+#include <QCoreApplication>
+
+WebPageFactory RealWebPages() {
+  return WebPagesFromModule(WebEngineModulePaths(QCoreApplication::applicationDirPath()));
+}

@@ -1,0 +1,24 @@
+// A stand-in for the web engine module: its page is a label that shows the
+// address it was asked to open.
+#include "platform/WebView.h"
+
+#include <QLabel>
+#include <QLayout>
+
+namespace {
+
+class LabelPage final : public WebPage {
+ public:
+  explicit LabelPage(QWidget& parent) : label_(new QLabel(&parent)) {
+    label_->setObjectName(QStringLiteral("FakePage"));
+    if (parent.layout()) parent.layout()->addWidget(label_);
+  }
+  void Navigate(const QUrl& address) override { label_->setText(address.toString()); }
+
+ private:
+  QLabel* label_;  // owned by its parent widget
+};
+
+}  // namespace
+
+extern "C" Q_DECL_EXPORT WebPage* vintrelNewWebPage(QWidget* parent) { return new LabelPage(*parent); }
