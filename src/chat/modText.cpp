@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -104,14 +103,13 @@ QString ChatText(const QPlainTextEdit& box) {
 
 void SaveChat(const QPlainTextEdit& box) {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
-  QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) &&
-                     file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 && file.commit();
-  Dialogs& dialogs = *Program::instance().platform().dialogs;
+  Platform& platform = Program::instance().platform();
+  const SaveOutcome saved = ReplaceFile(*platform.files, path, Ansi::encode(QString(ChatText(box) + u"\r\n")));
+  Dialogs& dialogs = *platform.dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
   } else {
-    dialogs.MsgBox(QStringLiteral("The chat could not be saved to: ") + path + u"\r\n" + file.errorString(),
+    dialogs.MsgBox(QStringLiteral("The chat could not be saved to: ") + path + u"\r\n" + saved.reason,
                    Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
   }
 }

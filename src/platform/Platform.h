@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/MediaControl.h"
 #include "platform/ProgramEnd.h"
@@ -31,6 +32,8 @@ struct Platform {
   std::unique_ptr<MediaControl> media;
   std::unique_ptr<WaveSound> wave;
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
+  // Where settings files and the saved chat are written; tests put a full disk here.
+  std::unique_ptr<FileStore> files = std::make_unique<RealFileStore>();
 
   // The executable's folder, the built-in server, the real devices.
   static Platform Real();
