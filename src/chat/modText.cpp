@@ -2,6 +2,9 @@
 
 #include "app/Program.h"
 #include "core/Ansi.h"
+#include "core/Framing.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
@@ -99,6 +102,16 @@ QString ChatText(const QPlainTextEdit& box) {
   QString text = box.toPlainText();
   text.replace(u'\n', QStringLiteral("\r\n"));
   return text;
+}
+
+void WatchUnsendableText() {
+  Framing::SetUnsendableNotice([told = false]() mutable {
+    auto* lobby = Program::exists() ? Program::instance().windows().find<ui::frmMain>() : nullptr;
+    if (told || !lobby) return;
+    told = true;
+    AddChatLine(*lobby->txtChat,
+                QStringLiteral("A character you typed cannot be sent to the server: it went as \"?\"."), -1);
+  });
 }
 
 void SaveChat(const QPlainTextEdit& box) {
