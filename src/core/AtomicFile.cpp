@@ -50,8 +50,10 @@ class TemporaryBeside final : public FileReplacement {
 
   qint64 Write(QByteArrayView bytes) override { return temp_.write(bytes.data(), bytes.size()); }
 
+  // The device's buffer holds what Write took: its flush is where a full
+  // disk shows, and fsync where a lazy file system does.
   bool Flush() override {
-    if (!temp_.flush() || temp_.error() != QFileDevice::NoError) return false;
+    if (!temp_.flush() || temp_.error() != QFileDevice::NoError) return fail();
     if (::fsync(temp_.handle()) != 0) return fail();
     return true;
   }

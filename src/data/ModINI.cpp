@@ -70,8 +70,8 @@ std::optional<QString> RememberedPassword(const QString& file) {
 QString ReadRememberedPassword(const QString& file) { return RememberedPassword(file).value_or(QString()); }
 
 void ReportPasswordNotKept() {
-  box(QStringLiteral("Your password could not be remembered: the key that protects it cannot be stored. "
-                     "You will need to type it at the next login."));
+  box(QStringLiteral("Your password could not be remembered: the key that protects it cannot be stored. You "
+                     "will need to type it at the next login."));
 }
 
 }  // namespace ModINI

@@ -114,7 +114,9 @@ void frmLogin::Load() {
   }
   // A password protected for another user or under a lost key would log in
   // with nothing: the user types it instead.
-  txtPass->setPlaceholderText(unreadablePassword_ ? QStringLiteral("Type your password again") : QString());
+  txtPass->setPlaceholderText(unreadablePassword_ ? QStringLiteral("Type your password") : QString());
+  txtPass->setToolTip(unreadablePassword_ ? QStringLiteral("The remembered password could not be read on this account.")
+                                          : QString());
   if (flagOn(QStringLiteral("AutoLogin")) && !unreadablePassword_) modClientTCP::AccountAction(modClientTCP::kAutoLogin);
 }
 
