@@ -24,10 +24,10 @@ constexpr qsizetype kConfigBytes = 50 * 1024 * 1024;
 constexpr qint64 kMusicBytes = qint64(1) << 30;
 
 const QList<ProfileFile::Entry> kApplied = {
-    {u"MUSIC"_s, u"Music"_s, u"1"_s},          {u"MUSIC"_s, u"Loop"_s, u"0"_s},
-    {u"MUSIC"_s, u"Start"_s, u"a.mid"_s},      {u"MUSIC"_s, u"SendGetData"_s, u"b.mid"_s},
-    {u"MUSIC"_s, u"Main"_s, u"c.mid"_s},       {u"SOUND"_s, u"Sound"_s, u"1"_s},
-    {u"SOUND"_s, u"JoinLobby"_s, u"jl.wav"_s}, {u"SOUND"_s, u"JoinRoom"_s, u"jr.wav"_s},
+    {u"MUSIC"_s, u"Music"_s, u"1"_s},           {u"MUSIC"_s, u"Loop"_s, u"0"_s},
+    {u"MUSIC"_s, u"Start"_s, u"a.mid"_s},       {u"MUSIC"_s, u"SendGetData"_s, u"b.mid"_s},
+    {u"MUSIC"_s, u"Main"_s, u"c.mid"_s},        {u"SOUND"_s, u"Sound"_s, u"1"_s},
+    {u"SOUND"_s, u"JoinLobby"_s, u"jl.wav"_s},  {u"SOUND"_s, u"JoinRoom"_s, u"jr.wav"_s},
     {u"SOUND"_s, u"LeaveLobby"_s, u"ll.wav"_s}, {u"SOUND"_s, u"LeaveRoom"_s, u"lr.wav"_s},
 };
 

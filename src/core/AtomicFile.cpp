@@ -39,13 +39,15 @@ QFileDevice::Permissions usualPermissions() {
 
 class TemporaryBeside final : public FileReplacement {
  public:
-  explicit TemporaryBeside(const QString& target) : target_(target), temp_(target + QStringLiteral(".XXXXXX") + kLeftoverSuffix) {}
+  explicit TemporaryBeside(const QString& target)
+      : target_(target), temp_(target + QStringLiteral(".XXXXXX") + kLeftoverSuffix) {}
 
   bool open(std::optional<QFileDevice::Permissions> permissions) {
     if (!temp_.open()) return false;
     const QFileInfo existing(target_);
-    return temp_.setPermissions(permissions ? *permissions
-                                            : existing.exists() ? existing.permissions() : usualPermissions());
+    return temp_.setPermissions(permissions         ? *permissions
+                                : existing.exists() ? existing.permissions()
+                                                    : usualPermissions());
   }
 
   qint64 Write(QByteArrayView bytes) override { return temp_.write(bytes.data(), bytes.size()); }

@@ -13,6 +13,9 @@ namespace {
 
 const QString kRemember = QStringLiteral("Remember");
 const QString kPassword = QStringLiteral("Password");
+const QString kPasswordNotKept = QStringLiteral(
+    "Your password could not be remembered: the key that protects it cannot be stored. You will need to type it at "
+    "the next login.");
 
 FileStore& files() { return *Program::instance().platform().files; }
 
@@ -69,9 +72,6 @@ std::optional<QString> RememberedPassword(const QString& file) {
 
 QString ReadRememberedPassword(const QString& file) { return RememberedPassword(file).value_or(QString()); }
 
-void ReportPasswordNotKept() {
-  box(QStringLiteral("Your password could not be remembered: the key that protects it cannot be stored. You "
-                     "will need to type it at the next login."));
-}
+void ReportPasswordNotKept() { box(kPasswordNotKept); }
 
 }  // namespace ModINI

@@ -60,7 +60,8 @@ std::optional<Key> loadKey(bool create) {
 namespace DataProtection {
 
 QString KeyPath() {
-  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation)).filePath(QStringLiteral("password.key"));
+  return QDir(QStandardPaths::writableLocation(QStandardPaths::AppConfigLocation))
+      .filePath(QStringLiteral("password.key"));
 }
 
 bool Fits(const QString& clear) {

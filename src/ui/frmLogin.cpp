@@ -30,7 +30,9 @@ const QString kSection = QStringLiteral("Remember");
 
 bool flagOn(const QString& key) { return ModINI::ReadSwitch(kSection, key, ModINI::ConfigFile()); }
 
-ProfileFile::Entry entry(const char16_t* key, const QString& value) { return {kSection, QString::fromUtf16(key), value}; }
+ProfileFile::Entry entry(const char16_t* key, const QString& value) {
+  return {kSection, QString::fromUtf16(key), value};
+}
 
 QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -117,7 +119,8 @@ void frmLogin::Load() {
   txtPass->setPlaceholderText(unreadablePassword_ ? QStringLiteral("Type your password") : QString());
   txtPass->setToolTip(unreadablePassword_ ? QStringLiteral("The remembered password could not be read on this account.")
                                           : QString());
-  if (flagOn(QStringLiteral("AutoLogin")) && !unreadablePassword_) modClientTCP::AccountAction(modClientTCP::kAutoLogin);
+  if (flagOn(QStringLiteral("AutoLogin")) && !unreadablePassword_)
+    modClientTCP::AccountAction(modClientTCP::kAutoLogin);
 }
 
 Form::CloseVerdict frmLogin::QueryUnload() {

@@ -109,7 +109,8 @@ void frmMain::cmdApply_Click() {
   const QString config = ModINI::ConfigFile();
   SaveOutcome saved = ModINI::WriteINIKeys(entries, config);
   if (!saved) return ModINI::ReportNotSaved(config, saved);
-  if (!perUserSaved) ModINI::ReportNotSaved(UserSettings::FilePath(), {false, QStringLiteral("The settings store refused it.")});
+  if (!perUserSaved)
+    ModINI::ReportNotSaved(UserSettings::FilePath(), {false, QStringLiteral("The settings store refused it.")});
 }
 
 // Reads the stored setting, not chkPrompt, and never asks why the window closes.

@@ -223,8 +223,7 @@ TEST(StartUp, RemovesWhatAKilledWriteLeftBehind) {
                {"notes.txt.Ab12Cd.saving", false}};
   for (const auto& c : cases) test.writeFile(QString::fromLatin1(c.name), "partial");
   StartProgram();
-  for (const auto& c : cases)
-    EXPECT_EQ(QFile::exists(test.file(QString::fromLatin1(c.name))), !c.removed) << c.name;
+  for (const auto& c : cases) EXPECT_EQ(QFile::exists(test.file(QString::fromLatin1(c.name))), !c.removed) << c.name;
   EXPECT_TRUE(QFile::exists(test.file(QStringLiteral("config.ini"))));
 }
 

@@ -90,10 +90,14 @@ TEST_F(AtomicFileTest, LeftoversOfAKilledWriteGoAndNothingElseDoes) {
     QString name;
     bool removed;
   } cases[] = {
-      {u"settings.ini.a1B2c3.saving"_s, true},  {u"settings.ini.zzzzzz.saving"_s, true},
-      {u"settings.ini"_s, false},               {u"settings.ini.backup"_s, false},
-      {u"settings.ini.a1B2c3"_s, false},        {u"settings.ini.a1B2.saving"_s, false},
-      {u"other.ini.a1B2c3.saving"_s, false},    {u"settings.ini.a1B2c3.saving.txt"_s, false},
+      {u"settings.ini.a1B2c3.saving"_s, true},
+      {u"settings.ini.zzzzzz.saving"_s, true},
+      {u"settings.ini"_s, false},
+      {u"settings.ini.backup"_s, false},
+      {u"settings.ini.a1B2c3"_s, false},
+      {u"settings.ini.a1B2.saving"_s, false},
+      {u"other.ini.a1B2c3.saving"_s, false},
+      {u"settings.ini.a1B2c3.saving.txt"_s, false},
   };
   for (const auto& c : cases) put(c.name, "x");
   RemoveLeftovers(path());

@@ -34,10 +34,9 @@ class UnsendableText : public MemoryLobbyTest {
   }
 };
 
-using Expect = std::function<QByteArray(const QByteArray& field)>;
-
 QByteArray one(const char* keyword, const QByteArray& field) { return Wire::Message({keyword, field}); }
 
+// In the expected bytes "@" stands for the typed field.
 TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAndTheBareName) {
   // The two characters that Windows-1252 turns into framing bytes.
   const char16_t framing[] = {u'\u0000', u'\u00ED'};
@@ -45,31 +44,26 @@ TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAn
   const struct {
     const char* what;
     std::function<void(const QString&)> send;
-    Expect expected;
+    QByteArray expected;
   } builders[] = {
-      {"say", [](const QString& t) { tcp::SendSay(t); }, [](const QByteArray& f) -> QByteArray { return one("saymsg", f); }},
-      {"global", [](const QString& t) { tcp::SendGlobal(t); }, [](const QByteArray& f) -> QByteArray { return one("globalmsg", f); }},
-      {"broadcast", [](const QString& t) { tcp::SendBroadcast(t); },
-       [](const QByteArray& f) -> QByteArray { return one("broadcastmsg", f); }},
-      {"emote", [](const QString& t) { tcp::SendEmote(t); }, [](const QByteArray& f) -> QByteArray { return one("emotemsg", f); }},
-      {"admin", [](const QString& t) { tcp::SendAdminMsg(t); }, [](const QByteArray& f) -> QByteArray { return one("adminmsg", f); }},
-      {"motd", [](const QString& t) { tcp::SendSetMotd(t); }, [](const QByteArray& f) -> QByteArray { return one("SETMOTD", f); }},
-      {"kick", [](const QString& t) { tcp::SendKick(t); }, [](const QByteArray& f) -> QByteArray { return one("KICKPLAYER", f); }},
-      {"ban", [](const QString& t) { tcp::SendBan(t); }, [](const QByteArray& f) -> QByteArray { return one("BANPLAYER", f); }},
-      {"player message", [](const QString& t) { tcp::SendPlayerMsg(t, t); },
-       [](const QByteArray& f) -> QByteArray { return Wire::Message({"playermsg", f, f}); }},
-      {"set access", [](const QString& t) { tcp::SendSetAccess(t, 3); },
-       [](const QByteArray& f) -> QByteArray { return Wire::Message({"SETACCESS", f, "3"}); }},
+      {"say", [](const QString& t) { tcp::SendSay(t); }, one("saymsg", "@")},
+      {"global", [](const QString& t) { tcp::SendGlobal(t); }, one("globalmsg", "@")},
+      {"broadcast", [](const QString& t) { tcp::SendBroadcast(t); }, one("broadcastmsg", "@")},
+      {"emote", [](const QString& t) { tcp::SendEmote(t); }, one("emotemsg", "@")},
+      {"admin", [](const QString& t) { tcp::SendAdminMsg(t); }, one("adminmsg", "@")},
+      {"motd", [](const QString& t) { tcp::SendSetMotd(t); }, one("SETMOTD", "@")},
+      {"kick", [](const QString& t) { tcp::SendKick(t); }, one("KICKPLAYER", "@")},
+      {"ban", [](const QString& t) { tcp::SendBan(t); }, one("BANPLAYER", "@")},
+      {"player message", [](const QString& t) { tcp::SendPlayerMsg(t, t); }, Wire::Message({"playermsg", "@", "@"})},
+      {"set access", [](const QString& t) { tcp::SendSetAccess(t, 3); }, Wire::Message({"SETACCESS", "@", "3"})},
       {"delete account", [](const QString& t) { tcp::SendDeleteAccount(t, t); },
-       [](const QByteArray& f) -> QByteArray { return Wire::Message({"delimaccounted", f, f}); }},
-      {"login", [](const QString& t) { tcp::SendLogin(t, t); }, [](const QByteArray& f) -> QByteArray { return Wire::Login(f, f); }},
+       Wire::Message({"delimaccounted", "@", "@"})},
+      {"login", [](const QString& t) { tcp::SendLogin(t, t); }, Wire::Login("@", "@")},
       {"new account", [](const QString& t) { tcp::SendNewAccount(t, t, t, t, t, t, t, u"0"_s); },
-       [today](const QByteArray& f) -> QByteArray { return Wire::Message({"newfaccountied", f, f, f, f, f, f, "0", today, f}); }},
-      {"typed chat line", [this](const QString& t) { type(t); }, [](const QByteArray& f) -> QByteArray { return one("saymsg", f); }},
-      {"typed /info", [this](const QString& t) { type(u"/info "_s + t); },
-       [](const QByteArray& f) -> QByteArray { return one("playerinforequest", " " + f); }},
-      {"typed command", [this](const QString& t) { type(u"/zz"_s + t); },
-       [](const QByteArray& f) -> QByteArray { return one("checkcommands", "/zz" + f); }},
+       Wire::Message({"newfaccountied", "@", "@", "@", "@", "@", "@", "0", today, "@"})},
+      {"typed chat line", [this](const QString& t) { type(t); }, one("saymsg", "@")},
+      {"typed /info", [this](const QString& t) { type(u"/info "_s + t); }, one("playerinforequest", " @")},
+      {"typed command", [this](const QString& t) { type(u"/zz"_s + t); }, one("checkcommands", "/zz@")},
       {"profile of the selected player",
        [this](const QString& t) {
          lobby().lstPlayers->clear();
@@ -77,21 +71,21 @@ TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAn
          lobby().lstPlayers->setCurrentRow(0);
          lobby().MenuProfile->trigger();
        },
-       [](const QByteArray& f) -> QByteArray { return one("PLAYERSTATSPACKET", f); }},
+       one("PLAYERSTATSPACKET", "@")},
       {"bare name and login",
        [this](const QString& t) {
          windows().frmLogin().txtName->setText(t);
          windows().frmLogin().txtPass->setText(u"pw"_s);
          tcp::AccountAction(tcp::kLogin);
        },
-       [](const QByteArray& f) -> QByteArray { return f + Wire::Login(f, "pw") + Wire::kOnlineList; }},
+       "@" + Wire::Login("@", "pw") + Wire::kOnlineList},
   };
   for (const char16_t c : framing) {
     const QString text = u"a"_s + QChar(c) + u"b"_s;
     for (const auto& builder : builders) {
       SCOPED_TRACE(std::string(builder.what) + ", U+" + QString::number(c, 16).toStdString());
       builder.send(text);
-      EXPECT_EQ(takeSent(), builder.expected("a?b"));
+      EXPECT_EQ(takeSent(), QByteArray(builder.expected).replace('@', "a?b"));
     }
   }
 }

@@ -131,7 +131,8 @@ TEST(LoginWindow, APasswordThatCannotBeProtectedKeepsTheStoredOneAndSaysSo) {
   EXPECT_EQ(readKey(test, "Password"), stored);
   EXPECT_EQ(readKey(test, "Name"), QStringLiteral("bob"));
   qsizetype told = 0;
-  for (const auto& box : test.dialogs->boxes) told += box.text.startsWith(QStringLiteral("Your password could not be remembered"));
+  for (const auto& box : test.dialogs->boxes)
+    told += box.text.startsWith(QStringLiteral("Your password could not be remembered"));
   EXPECT_EQ(told, 1);
   QDir(DataProtection::KeyPath()).removeRecursively();
 }
