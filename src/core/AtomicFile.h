@@ -9,9 +9,10 @@
 
 // Replacing a whole file so that a crash, a full disk or a failed flush never
 // leaves it cut short: the bytes go to a temporary file beside it, and only a
-// complete, flushed temporary takes its place. A crash leaves the temporary
-// behind under a name of its own ("<name>.XXXXXX.saving"), which
-// RemoveLeftovers clears.
+// complete, flushed temporary takes its place. Where the file system allows
+// it the temporary has no name until then, so a crash leaves nothing; where
+// it does not, a crash leaves "<name>.XXXXXX.saving", which RemoveLeftovers
+// clears.
 
 // One replacement in progress.
 class FileReplacement {
