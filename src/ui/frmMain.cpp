@@ -107,7 +107,7 @@ void frmMain::cmdApply_Click() {
       entries.append({section, key, value});
   }
   const QString config = ModINI::ConfigFile();
-  SaveOutcome saved = ModINI::WriteINIKeys(entries, config);
+  const SaveOutcome saved = ModINI::WriteINIKeys(entries, config);
   if (!saved) return ModINI::ReportNotSaved(config, saved);
   if (!perUserSaved)
     ModINI::ReportNotSaved(UserSettings::FilePath(), {false, QStringLiteral("The settings store refused it.")});
