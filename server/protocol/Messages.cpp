@@ -8,18 +8,9 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-// A field cannot carry either framing character; one that holds them (a
-// name or text from the database) would split the message at the client.
-QString safe(QStringView field) {
-  QString out = field.toString();
-  out.replace(QChar(Framing::kFieldSep), u'?').replace(QChar(Framing::kPacketEnd), u'?');
-  return out;
-}
-
-QByteArray build(QStringList fields) {
-  for (QString& f : fields) f = safe(f);
-  return Ansi::encode(Framing::JoinFields(fields));
-}
+// The joiner sends a framing character in a field (a name or text from the
+// database) as "?", so it cannot split the message at the client.
+QByteArray build(const QStringList& fields) { return Ansi::encode(Framing::JoinFields(fields)); }
 
 QString number(qint64 n) { return QString::number(n); }
 

@@ -1,5 +1,7 @@
 #include "app/Program.h"
 
+#include "chat/modText.h"
+#include "core/Framing.h"
 #include "platform/ProgramFolder.h"
 #include "ui/Windows.h"
 
@@ -11,9 +13,11 @@ Program::Program(Platform platform) : platform_(std::move(platform)) {
   Q_ASSERT_X(!current, "Program", "only one program at a time");
   current = this;
   windows_ = std::make_unique<ui::Windows>();
+  modText::WatchUnsendableText();
 }
 
 Program::~Program() {
+  Framing::SetUnsendableNotice({});
   windows_.reset();
   current = nullptr;
 }

@@ -2,9 +2,13 @@
 
 #include "app/Program.h"
 #include "app/frmStart.h"
+#include "core/AtomicFile.h"
 #include "ui/Windows.h"
 
 void StartProgram() {
+  // What a write killed halfway left beside the files it was replacing.
+  for (const char* name : {"config.ini", "News.ini", "VintrelChat.txt"})
+    RemoveLeftovers(ProgramFile(QString::fromLatin1(name)));
   ui::Windows& windows = Program::instance().windows();
   windows.frmStart();
   // A failed start-up unloads the splash before the program ends.

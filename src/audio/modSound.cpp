@@ -15,7 +15,12 @@ bool switchOn(const QString& section, const QString& key) {
 
 QString musicFile(const QString& name) { return QStringLiteral("Music/") + name; }
 
-QString musicPath(const QString& name) { return QDir::toNativeSeparators(ProgramFile(musicFile(name))); }
+// Empty for a name that climbs out of the Music folder ("../"): nothing outside is opened.
+QString musicPath(const QString& name) {
+  const QString path = ProgramFile(musicFile(name));
+  if (!path.startsWith(ProgramFile(QStringLiteral("Music")) + u'/')) return {};
+  return QDir::toNativeSeparators(path);
+}
 
 MediaControl& media() { return *Program::instance().platform().media; }
 
@@ -34,8 +39,8 @@ void PlayMusic(const QString& name) {
   if (name == state().CurrentMusic) return;
   state().CurrentMusic = name;
   media().SendCommand(QStringLiteral("close all"));
-  media().SendCommand(QStringLiteral("open \"") + musicPath(name) +
-                      QStringLiteral("\" type sequencer alias background"));
+  if (const QString path = musicPath(name); !path.isEmpty())
+    media().SendCommand(QStringLiteral("open \"") + path + QStringLiteral("\" type sequencer alias background"));
   // May create the lobby window, whose load step plays the lobby tune nested
   // inside this call; the play below then acts on whatever is open by then.
   QObject& notify = Program::instance().windows().frmMain();
@@ -49,8 +54,9 @@ void StopMusic() {
 
 void PlaySoundFile(const QString& name) {
   if (!switchOn(QStringLiteral("SOUND"), QStringLiteral("Sound"))) return;
-  if (!ModINI::FileExists(musicFile(name))) return;
-  Program::instance().platform().wave->Play(musicPath(name));
+  const QString path = musicPath(name);
+  if (path.isEmpty() || !ModINI::FileExists(musicFile(name))) return;
+  Program::instance().platform().wave->Play(path);
 }
 
 void StopSound() { Program::instance().platform().wave->Play(QString()); }

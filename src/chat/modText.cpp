@@ -2,10 +2,12 @@
 
 #include "app/Program.h"
 #include "core/Ansi.h"
+#include "core/Framing.h"
+#include "ui/Windows.h"
+#include "ui/frmMain.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
-#include <QSaveFile>
 #include <QScrollBar>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -102,16 +104,25 @@ QString ChatText(const QPlainTextEdit& box) {
   return text;
 }
 
+void WatchUnsendableText() {
+  Framing::SetUnsendableNotice([told = false]() mutable {
+    auto* lobby = Program::exists() ? Program::instance().windows().find<ui::frmMain>() : nullptr;
+    if (told || !lobby) return;
+    told = true;
+    AddChatLine(*lobby->txtChat,
+                QStringLiteral("A character you typed cannot be sent to the server: it went as \"?\"."), -1);
+  });
+}
+
 void SaveChat(const QPlainTextEdit& box) {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
-  QSaveFile file(path);
-  const bool saved = file.open(QIODevice::WriteOnly) &&
-                     file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 && file.commit();
-  Dialogs& dialogs = *Program::instance().platform().dialogs;
+  Platform& platform = Program::instance().platform();
+  const SaveOutcome saved = ReplaceFile(*platform.files, path, Ansi::encode(QString(ChatText(box) + u"\r\n")));
+  Dialogs& dialogs = *platform.dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
   } else {
-    dialogs.MsgBox(QStringLiteral("The chat could not be saved to: ") + path + u"\r\n" + file.errorString(),
+    dialogs.MsgBox(QStringLiteral("The chat could not be saved to: ") + path + u"\r\n" + saved.reason,
                    Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
   }
 }

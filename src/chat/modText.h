@@ -24,6 +24,10 @@ void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex);
 // The whole log as plain text, line breaks as CR LF.
 QString ChatText(const QPlainTextEdit& box);
 
+// From now on, the first time in the run that typed text loses a character
+// on its way to the server, the log says so.
+void WatchUnsendableText();
+
 // Writes the log's plain text and one CR LF to VintrelChat.txt in the program
 // folder, then says where, or why it could not.
 void SaveChat(const QPlainTextEdit& box);

@@ -15,17 +15,17 @@ constexpr char16_t toUnicode(unsigned char byte) {
   return byte >= 0x80 && byte < 0xA0 ? kHighControls[byte - 0x80] : char16_t{byte};
 }
 
-char toByte(char16_t unit) {
+}  // namespace
+
+namespace Ansi {
+
+std::optional<char> byteOf(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
   for (std::size_t i = 0; i < kHighControls.size(); ++i) {
     if (kHighControls[i] == unit) return static_cast<char>(0x80 + i);
   }
-  return '?';
+  return std::nullopt;
 }
-
-}  // namespace
-
-namespace Ansi {
 
 QString decode(QByteArrayView bytes) {
   QString out;
@@ -47,7 +47,7 @@ QByteArray encode(QStringView text) {
     const char16_t unit = text[i].unicode();
     // A surrogate pair is one character the code page lacks: one "?".
     if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-    *dst++ = toByte(unit);
+    *dst++ = byteOf(unit).value_or('?');
   }
   out.truncate(dst - out.data());
   return out;

@@ -1,8 +1,43 @@
 #include "Framing.h"
 
+#include "Ansi.h"
+
 #include <cstring>
 
+namespace {
+
+std::function<void()>& unsendableNotice() {
+  static std::function<void()> notice;
+  return notice;
+}
+
+bool sendsAsItStands(char16_t unit) { return unit != 0 && unit < 0x80; }
+
+}  // namespace
+
 namespace Framing {
+
+QString SendableText(QStringView text) {
+  const auto plain = std::find_if_not(text.begin(), text.end(), [](QChar c) { return sendsAsItStands(c.unicode()); });
+  if (plain == text.end()) return text.toString();
+  QString out;
+  out.reserve(text.size());
+  out += text.first(plain - text.begin());
+  bool replaced = false;
+  for (qsizetype i = plain - text.begin(); i < text.size(); ++i) {
+    const char16_t unit = text[i].unicode();
+    // A surrogate pair is one character the code page lacks: one "?".
+    if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
+    const std::optional<char> byte = Ansi::byteOf(unit);
+    const bool sendable = byte && *byte != kFieldSepByte && *byte != kPacketEndByte;
+    out += sendable ? QChar(unit) : QChar(u'?');
+    replaced |= !sendable;
+  }
+  if (replaced && unsendableNotice()) unsendableNotice()();
+  return out;
+}
+
+void SetUnsendableNotice(std::function<void()> notice) { unsendableNotice() = std::move(notice); }
 
 void Framer::append(QByteArrayView bytes) {
   if (head_ == buffer_.size()) {
@@ -58,10 +93,10 @@ QString JoinFields(QStringView keyword, std::initializer_list<QStringView> field
   for (const QStringView f : fields) length += f.size() + 1;
   QString out;
   out.reserve(length);
-  out += keyword;
+  out += SendableText(keyword);
   out += QChar(kFieldSep);
   for (const QStringView f : fields) {
-    out += f;
+    out += SendableText(f);
     out += QChar(kFieldSep);
   }
   out += QChar(kPacketEnd);
@@ -71,7 +106,7 @@ QString JoinFields(QStringView keyword, std::initializer_list<QStringView> field
 QString JoinFields(const QStringList& fieldsWithKeyword) {
   QString out;
   for (const QString& f : fieldsWithKeyword) {
-    out += f;
+    out += SendableText(f);
     out += QChar(kFieldSep);
   }
   out += QChar(kPacketEnd);

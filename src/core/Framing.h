@@ -9,7 +9,9 @@
 // no length prefix, count, escaping or checksum. A sender ends every field,
 // the last one included, with FieldSep; a receiver cuts only at PacketEnd,
 // so the empty field after a trailing FieldSep is never read. 0xED is also
-// the letter U+00ED: text holding it ends its message early.
+// the letter U+00ED, so a field cannot carry it: what we send goes through
+// SendableText first, which sends it, the character 0 and every character
+// the code page lacks as "?". What we receive is taken as it comes.
 
 #include <QByteArray>
 #include <QString>
@@ -17,6 +19,7 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <functional>
 #include <initializer_list>
 #include <optional>
 
@@ -54,7 +57,16 @@ class Framer {
   qsizetype tailStart_ = 0;  // one past the last PacketEnd in buffer_
 };
 
-// keyword FieldSep f1 FieldSep ... fn FieldSep PacketEnd
+// The text as it can travel in a field, or as the bare user name: a
+// character that would become a framing byte (0x00, 0xED) or that the code
+// page lacks is sent as "?".
+QString SendableText(QStringView text);
+// Runs, when set, each time SendableText has had to replace a character;
+// the empty function stops it.
+void SetUnsendableNotice(std::function<void()> notice);
+
+// keyword FieldSep f1 FieldSep ... fn FieldSep PacketEnd, every field and the
+// keyword as SendableText makes them.
 QString JoinFields(QStringView keyword, std::initializer_list<QStringView> fields = {});
 QString JoinFields(const QStringList& fieldsWithKeyword);
 

@@ -3,24 +3,29 @@
 #include "Ansi.h"
 
 #include <QFile>
-#include <QSaveFile>
 #include <QStringList>
 
 #include <optional>
 
 namespace {
 
+constexpr QByteArrayView kByteOrderMark = "\xEF\xBB\xBF";
+
 struct Lines {
   QStringList lines;
   QString eol;
   bool endsWithEol = true;
+  bool byteOrderMark = false;
 };
 
 Lines load(const QString& path) {
   Lines result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return result;
-  const QString text = Ansi::decode(file.readAll());
+  QByteArray bytes = file.readAll();
+  result.byteOrderMark = bytes.startsWith(kByteOrderMark);
+  if (result.byteOrderMark) bytes.remove(0, kByteOrderMark.size());
+  const QString text = Ansi::decode(bytes);
   const qsizetype firstLf = text.indexOf(u'\n');
   if (firstLf >= 0) result.eol = firstLf > 0 && text[firstLf - 1] == u'\r' ? QStringLiteral("\r\n") : QStringLiteral("\n");
   if (text.isEmpty()) return result;
@@ -102,6 +107,26 @@ qsizetype findKey(const QStringList& lines, qsizetype start, qsizetype end, QStr
   return -1;
 }
 
+// Sets one key in the lines; true when it had to add the section at the end.
+bool set(QStringList& lines, const ProfileFile::Entry& entry) {
+  const qsizetype start = findSection(lines, entry.section);
+  if (start < 0) {
+    lines << (u'[' + entry.section + u']') << (entry.key + u'=' + quoteIfNeeded(entry.value));
+    return true;
+  }
+  const qsizetype end = sectionEnd(lines, start);
+  const qsizetype at = findKey(lines, start, end, entry.key);
+  if (at >= 0) {
+    lines[at] = keyLine(lines[at])->key.toString() + u'=' + quoteIfNeeded(entry.value);
+    return false;
+  }
+  // After the section's last non-blank line, so blank separators stay below it.
+  qsizetype insertAt = end;
+  while (insertAt > start + 1 && trimSpaces(lines[insertAt - 1]).isEmpty()) --insertAt;
+  lines.insert(insertAt, entry.key + u'=' + quoteIfNeeded(entry.value));
+  return false;
+}
+
 }  // namespace
 
 namespace ProfileFile {
@@ -116,33 +141,22 @@ QString Read(const QString& section, const QString& key, const QString& path) {
   return unquote(keyLine(file.lines[at])->value).left(kMaxValueLength);
 }
 
-bool Write(const QString& section, const QString& key, const QString& value, const QString& path) {
+SaveOutcome Write(const QList<Entry>& entries, const QString& path, FileStore& files) {
   Lines file = load(path);
   if (file.eol.isEmpty()) file.eol = QStringLiteral("\n");
-  const QString newLine = key + u'=' + quoteIfNeeded(value);
-
-  const qsizetype start = findSection(file.lines, section);
-  if (start < 0) {
-    file.lines << (u'[' + section + u']') << newLine;
-  } else {
-    const qsizetype end = sectionEnd(file.lines, start);
-    const qsizetype at = findKey(file.lines, start, end, key);
-    if (at >= 0) {
-      file.lines[at] = keyLine(file.lines[at])->key.toString() + u'=' + quoteIfNeeded(value);
-    } else {
-      // After the section's last non-blank line, so blank separators stay below it.
-      qsizetype insertAt = end;
-      while (insertAt > start + 1 && trimSpaces(file.lines[insertAt - 1]).isEmpty()) --insertAt;
-      file.lines.insert(insertAt, newLine);
-    }
-  }
+  bool addedSection = false;
+  for (const Entry& entry : entries) addedSection |= set(file.lines, entry);
 
   QString text = file.lines.join(file.eol);
-  if (file.endsWithEol || start < 0) text += file.eol;
-  QSaveFile out(path);
-  if (!out.open(QIODevice::WriteOnly)) return false;
-  out.write(Ansi::encode(text));
-  return out.commit();
+  if (file.endsWithEol || addedSection) text += file.eol;
+  QByteArray bytes = Ansi::encode(text);
+  if (file.byteOrderMark) bytes.prepend(kByteOrderMark);
+  return ReplaceFile(files, path, bytes);
+}
+
+SaveOutcome Write(const QString& section, const QString& key, const QString& value, const QString& path,
+                  FileStore& files) {
+  return Write({{section, key, value}}, path, files);
 }
 
 }  // namespace ProfileFile

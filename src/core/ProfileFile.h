@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/AtomicFile.h"
+
+#include <QList>
 #include <QString>
 
 // Private-profile (INI) files: "[section]" lines and "key=value" lines below
@@ -12,6 +15,8 @@
 // file, the section or the key as needed, keeps every other line and the
 // file's line endings, and replaces the file atomically. A line break inside a
 // value is written as a space, so a value can never add a line, key or section.
+// A UTF-8 byte-order mark at the start of the file is skipped when reading
+// and kept when writing.
 namespace ProfileFile {
 
 constexpr qsizetype kMaxValueLength = 254;
@@ -19,7 +24,16 @@ constexpr qsizetype kMaxValueLength = 254;
 // The empty text when the file, the section or the key is missing.
 QString Read(const QString& section, const QString& key, const QString& path);
 
-// False when the file could not be written; the old file is then unchanged.
-bool Write(const QString& section, const QString& key, const QString& value, const QString& path);
+struct Entry {
+  QString section;
+  QString key;
+  QString value;
+};
+
+// Sets every entry, in order, with one write of the file. When the file
+// could not be written the old one is unchanged and the outcome says why.
+SaveOutcome Write(const QList<Entry>& entries, const QString& path, FileStore& files = TheFileSystem());
+SaveOutcome Write(const QString& section, const QString& key, const QString& value, const QString& path,
+                  FileStore& files = TheFileSystem());
 
 }  // namespace ProfileFile

@@ -2,12 +2,28 @@
 
 #include "app/Program.h"
 #include "core/Numbers.h"
-#include "core/ProfileFile.h"
 #include "platform/DataProtection.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 namespace ModINI {
+
+namespace {
+
+const QString kRemember = QStringLiteral("Remember");
+const QString kPassword = QStringLiteral("Password");
+const QString kPasswordNotKept = QStringLiteral(
+    "Your password could not be remembered: the key that protects it cannot be stored. You will need to type it at "
+    "the next login.");
+
+FileStore& files() { return *Program::instance().platform().files; }
+
+void box(const QString& text) {
+  Program::instance().platform().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
+}
+
+}  // namespace
 
 QString ReadINI(const QString& section, const QString& key, const QString& file) {
   return ProfileFile::Read(section, key, file);
@@ -18,7 +34,16 @@ bool ReadSwitch(const QString& section, const QString& key, const QString& file)
 }
 
 void WriteINI(const QString& section, const QString& key, const QString& value, const QString& file) {
-  ProfileFile::Write(section, key, value, file);
+  WriteINIKeys({{section, key, value}}, file);
+}
+
+SaveOutcome WriteINIKeys(const QList<ProfileFile::Entry>& entries, const QString& file) {
+  return ProfileFile::Write(entries, file, files());
+}
+
+void ReportNotSaved(const QString& file, const SaveOutcome& outcome) {
+  box(QStringLiteral("The settings could not be saved to: ") + QDir::toNativeSeparators(file) + u"\r\n" +
+      outcome.reason + QStringLiteral("\r\nThe file was left as it was."));
 }
 
 bool FileExists(const QString& name) {
@@ -28,13 +53,25 @@ bool FileExists(const QString& name) {
 
 QString ConfigFile() { return ProgramFile(QStringLiteral("config.ini")); }
 
-void WriteRememberedPassword(const QString& password, const QString& file) {
-  WriteINI(QStringLiteral("Remember"), QStringLiteral("Password"),
-           DataProtection::Protect(password).value_or(QString()), file);
+std::optional<ProfileFile::Entry> RememberedPasswordEntry(const QString& password) {
+  if (!DataProtection::Fits(password)) return ProfileFile::Entry{kRemember, kPassword, QString()};
+  const std::optional<QString> form = DataProtection::Protect(password);
+  if (!form) return std::nullopt;
+  return ProfileFile::Entry{kRemember, kPassword, *form};
 }
 
-QString ReadRememberedPassword(const QString& file) {
-  return DataProtection::Unprotect(ReadINI(QStringLiteral("Remember"), QStringLiteral("Password"), file));
+bool WriteRememberedPassword(const QString& password, const QString& file) {
+  const auto entry = RememberedPasswordEntry(password);
+  if (entry) WriteINIKeys({*entry}, file);
+  return entry.has_value();
 }
+
+std::optional<QString> RememberedPassword(const QString& file) {
+  return DataProtection::TryUnprotect(ReadINI(kRemember, kPassword, file));
+}
+
+QString ReadRememberedPassword(const QString& file) { return RememberedPassword(file).value_or(QString()); }
+
+void ReportPasswordNotKept() { box(kPasswordNotKept); }
 
 }  // namespace ModINI

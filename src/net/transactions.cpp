@@ -1,4 +1,5 @@
 #include "app/Program.h"
+#include "core/Framing.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "ui/Windows.h"
@@ -74,7 +75,8 @@ void LogIn() {
     return;
   // The bare user name, as typed, unframed. A connection lost in this very
   // instant drops it, like every other send.
-  if (modClientTCP::IsConnected()) modClientTCP::LobbySocket().SendData(windows().frmLogin().txtName->text());
+  if (modClientTCP::IsConnected())
+    modClientTCP::LobbySocket().SendData(Framing::SendableText(windows().frmLogin().txtName->text()));
   modClientTCP::SetStatus(QStringLiteral("Connected, sending login information..."));
   const ui::frmLogin& login = windows().frmLogin();
   modClientTCP::SendLogin(login.txtName->text(), login.txtPass->text());

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/AtomicFile.h"
 #include "platform/Dialogs.h"
 #include "platform/MediaControl.h"
 #include "platform/ProgramEnd.h"
@@ -32,6 +33,8 @@ struct Platform {
   std::unique_ptr<MediaControl> media;
   std::unique_ptr<WaveSound> wave;
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
+  // Where settings files and the saved chat are written; tests put a full disk here.
+  std::unique_ptr<FileStore> files = std::make_unique<RealFileStore>();
 
   // The program folder (the executable's, or the user's own when installed),
   // the built-in server, the real devices.

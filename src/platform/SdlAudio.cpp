@@ -1,5 +1,7 @@
 #include "platform/SdlAudio.h"
 
+#include <QFileInfo>
+
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -31,4 +33,9 @@ SdlAudio::~SdlAudio() {
     Mix_Quit();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
   }
+}
+
+bool SdlAudio::Loadable(const QString& path) {
+  const QFileInfo file(path);
+  return file.isFile() && file.size() <= kMaxFileBytes;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QString>
+
 // The one SDL audio device that the music and the sound effects share.
 //
 // It opens on first use, once: when there is no sound device it stays closed,
@@ -16,6 +18,12 @@ class SdlAudio {
   bool Open();
   // Whether a previous Open succeeded; never tries to open.
   bool IsOpen() const { return state_ == State::Open; }
+
+  // MIDI tunes and sound effects are loaded whole, on the UI thread: only an
+  // ordinary file (never a pipe, which would stall the load) of a sane size
+  // is. Tunes are kilobytes, effects rarely a megabyte.
+  static constexpr qint64 kMaxFileBytes = 16 * 1024 * 1024;
+  static bool Loadable(const QString& path);
 
  private:
   enum class State { Untried, Open, Failed };

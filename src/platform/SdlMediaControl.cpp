@@ -78,6 +78,7 @@ void SdlMediaControl::open(const QString& path) {
     Mix_HookMusicFinished(&SdlMediaControl::onFinished);
     hooked_ = true;
   }
+  if (!SdlAudio::Loadable(path)) return;
   SDL_RWops* file = SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
   if (!file) return;
   if (!isStandardMidiFile(file)) {

@@ -18,7 +18,7 @@ SdlWaveSound::~SdlWaveSound() { stop(); }
 void SdlWaveSound::Play(const QString& path) {
   stop();
   // Stopping needs no device; playing opens it on first use.
-  if (path.isEmpty() || !audio_->Open()) return;
+  if (path.isEmpty() || !SdlAudio::Loadable(path) || !audio_->Open()) return;
   SDL_RWops* file = SDL_RWFromFile(QFile::encodeName(path).constData(), "rb");
   if (!file) return;
   chunk_ = Mix_LoadWAV_RW(file, 1);

@@ -30,7 +30,9 @@ const QString kSection = QStringLiteral("Remember");
 
 bool flagOn(const QString& key) { return ModINI::ReadSwitch(kSection, key, ModINI::ConfigFile()); }
 
-void write(const QString& key, const QString& value) { ModINI::WriteINI(kSection, key, value, ModINI::ConfigFile()); }
+ProfileFile::Entry entry(const char16_t* key, const QString& value) {
+  return {kSection, QString::fromUtf16(key), value};
+}
 
 QString flagText(bool on) { return on ? QStringLiteral("1") : QStringLiteral("0"); }
 
@@ -101,15 +103,24 @@ void frmLogin::Load() {
   if (flagOn(QStringLiteral("Remember"))) {
     const QString config = ModINI::ConfigFile();
     txtName->setText(ModINI::ReadINI(kSection, QStringLiteral("Name"), config));
-    txtPass->setText(ModINI::ReadRememberedPassword(config));
+    const std::optional<QString> password = ModINI::RememberedPassword(config);
+    txtPass->setText(password.value_or(QString()));
+    unreadablePassword_ = !password;
     chkRemember->setChecked(true);
     cmdLogin->setEnabled(true);  // even with an empty password
   } else {
     txtName->clear();
     txtPass->clear();
+    unreadablePassword_ = false;
     cmdLogin->setEnabled(false);
   }
-  if (flagOn(QStringLiteral("AutoLogin"))) modClientTCP::AccountAction(modClientTCP::kAutoLogin);
+  // A password protected for another user or under a lost key would log in
+  // with nothing: the user types it instead.
+  txtPass->setPlaceholderText(unreadablePassword_ ? QStringLiteral("Type your password") : QString());
+  txtPass->setToolTip(unreadablePassword_ ? QStringLiteral("The remembered password could not be read on this account.")
+                                          : QString());
+  if (flagOn(QStringLiteral("AutoLogin")) && !unreadablePassword_)
+    modClientTCP::AccountAction(modClientTCP::kAutoLogin);
 }
 
 Form::CloseVerdict frmLogin::QueryUnload() {
@@ -144,19 +155,23 @@ void frmLogin::chkRemember_Click() {
 
 void frmLogin::txtPass_Change() { cmdLogin->setEnabled(!txtPass->text().isEmpty()); }
 
+// One write of config.ini for the whole login; a password that cannot be
+// protected leaves the stored one as it was.
 void frmLogin::cmdLogin_Click() {
   modClientTCP::AccountAction(modClientTCP::kLogin);
-  if (chkRemember->isChecked()) {
-    write(QStringLiteral("Remember"), flagText(true));
-    write(QStringLiteral("Name"), txtName->text());
-    ModINI::WriteRememberedPassword(txtPass->text(), ModINI::ConfigFile());
-    write(QStringLiteral("AutoLogin"), flagText(chkAutoLogin->isChecked()));
-  } else {
-    // AutoLogin keeps what the file holds.
-    write(QStringLiteral("Remember"), flagText(false));
-    write(QStringLiteral("Name"), QString());
-    write(QStringLiteral("Password"), QString());
-  }
+  const bool remember = chkRemember->isChecked();
+  QList<ProfileFile::Entry> entries = {entry(u"Remember", flagText(remember)),
+                                       entry(u"Name", remember ? txtName->text() : QString())};
+  std::optional<ProfileFile::Entry> password = entry(u"Password", QString());
+  if (remember) password = ModINI::RememberedPasswordEntry(txtPass->text());
+  if (password) entries << *password;
+  // Unremembered, AutoLogin keeps what the file holds.
+  if (remember) entries << entry(u"AutoLogin", flagText(chkAutoLogin->isChecked()));
+  const QString config = ModINI::ConfigFile();
+  if (const SaveOutcome saved = ModINI::WriteINIKeys(entries, config); !saved)
+    ModINI::ReportNotSaved(config, saved);
+  else if (!password)
+    ModINI::ReportPasswordNotKept();
 }
 
 void frmLogin::cmdAccount_Click() {

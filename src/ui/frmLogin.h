@@ -52,6 +52,8 @@ class frmLogin final : public QWidget, public Form {
   // Closed while it was the only window left: nothing else could reach the
   // program, so it ends once the teardown has run.
   bool endAfterTeardown_ = false;
+  // The remembered password could not be unprotected: no auto-login.
+  bool unreadablePassword_ = false;
 };
 
 }  // namespace ui

@@ -53,14 +53,6 @@ QString ReadOption(const lobby::OptionControl& option, const QString& config) {
   return IsPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
 }
 
-void WriteOption(const lobby::OptionControl& option, const QString& value, const QString& config) {
-  const QString section = text(option.section), key = text(option.key);
-  if (IsPerUser(option))
-    UserSettings::Write(section, key, value);
-  else
-    ModINI::WriteINI(section, key, value, config);
-}
-
 // The built-in address: a URL, or a page in the program folder (or, installed,
 // in the shipped data folder).
 QUrl HomeAddress() {
@@ -106,11 +98,23 @@ void frmMain::Load() {
   modClientTCP::SendOnlineList();
 }
 
+// config.ini is written once for all its options; a failure is told once.
 void frmMain::cmdApply_Click() {
-  const QString config = ModINI::ConfigFile();
+  QList<ProfileFile::Entry> entries;
+  bool perUserSaved = true;
   for (const lobby::OptionControl& option : lobby::OptionControls()) {
-    WriteOption(option, option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text(), config);
+    const QString section = text(option.section), key = text(option.key);
+    const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
+    if (IsPerUser(option))
+      perUserSaved = UserSettings::Write(section, key, value);
+    else
+      entries.append({section, key, value});
   }
+  const QString config = ModINI::ConfigFile();
+  const SaveOutcome saved = ModINI::WriteINIKeys(entries, config);
+  if (!saved) return ModINI::ReportNotSaved(config, saved);
+  if (!perUserSaved)
+    ModINI::ReportNotSaved(UserSettings::FilePath(), {false, QStringLiteral("The settings store refused it.")});
 }
 
 // Reads the stored setting, not chkPrompt, and never asks why the window closes.

@@ -183,6 +183,7 @@ void frmMain::BuildLayout() {
   txtChat->setContextMenuPolicy(Qt::NoContextMenu);  // the chat pop-up opens on the press instead
   txtChat->viewport()->installEventFilter(this);
   txtMsg = make<QLineEdit>(fraChat, u"txtMsg", Twips::rect(120, 2520, 5415, 285));
+  txtMsg->setMaxLength(std::numeric_limits<int>::max());  // a pasted line is taken whole, never cut
   cmdSend = make<QPushButton>(fraChat, u"cmdSend", Twips::rect(5640, 2520, 735, 255));
   cmdSend->setText(QStringLiteral("Send"));
   cmdSend->setAutoDefault(false);

@@ -13,6 +13,7 @@
 #include "ui/frmSendGetData.h"
 
 #include <QApplication>
+#include <QFile>
 #include <QLabel>
 #include <QSet>
 #include <QTimer>
@@ -206,6 +207,24 @@ TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {
   EXPECT_FALSE(login.isVisible());
   EXPECT_FALSE(splash.isVisible());
   EXPECT_TRUE(splash.Timer1->isActive());
+}
+
+// Only what a killed write leaves goes; the user's own files beside it stay.
+TEST(StartUp, RemovesWhatAKilledWriteLeftBehind) {
+  TestProgram test({.realTicks = false, .serverListening = false});
+  test.ticks->step = 500;
+  const struct {
+    const char* name;
+    bool removed;
+  } cases[] = {{"config.ini.Ab12Cd.saving", true},
+               {"News.ini.x9Y8z7.saving", true},
+               {"VintrelChat.txt.QwErTy.saving", true},
+               {"config.ini.backup", false},
+               {"notes.txt.Ab12Cd.saving", false}};
+  for (const auto& c : cases) test.writeFile(QString::fromLatin1(c.name), "partial");
+  StartProgram();
+  for (const auto& c : cases) EXPECT_EQ(QFile::exists(test.file(QString::fromLatin1(c.name))), !c.removed) << c.name;
+  EXPECT_TRUE(QFile::exists(test.file(QStringLiteral("config.ini"))));
 }
 
 }  // namespace

@@ -105,3 +105,33 @@ TEST_F(ProfileFileTest, InterruptedWriteLeavesTheOldFileIntact) {
   ASSERT_TRUE(WIFSIGNALED(status)) << "the writer finished before it could be interrupted";
   EXPECT_EQ(contents(), old);
 }
+
+// A byte-order mark hides nothing: the first section is found, a write finds
+// it too instead of adding a second one, and the mark stays.
+TEST_F(ProfileFileTest, ByteOrderMarkIsSkippedWhenReadingAndKeptWhenWriting) {
+  const struct {
+    QByteArray before;
+    const char16_t* read;
+    QByteArray after;
+  } cases[] = {
+      {"\xEF\xBB\xBF[MUSIC]\r\nMusic=0\r\n", u"0", "\xEF\xBB\xBF[MUSIC]\r\nMusic=1\r\n"},
+      {"\xEF\xBB\xBF", u"", "\xEF\xBB\xBF[MUSIC]\nMusic=1\n"},
+      {"[MUSIC]\nMusic=0\n", u"0", "[MUSIC]\nMusic=1\n"},
+  };
+  for (const auto& c : cases) {
+    put(c.before);
+    EXPECT_EQ(Read(QStringLiteral("music"), QStringLiteral("Music"), path()), QString::fromUtf16(c.read));
+    ASSERT_TRUE(Write(QStringLiteral("MUSIC"), QStringLiteral("Music"), QStringLiteral("1"), path()));
+    EXPECT_EQ(contents(), c.after);
+  }
+}
+
+TEST_F(ProfileFileTest, SeveralKeysGoInOneWriteInTheirOrder) {
+  put("[Remember]\nName=old\n");
+  ASSERT_TRUE(ProfileFile::Write({{QStringLiteral("Remember"), QStringLiteral("Remember"), QStringLiteral("1")},
+                                  {QStringLiteral("Remember"), QStringLiteral("Name"), QStringLiteral("bob")},
+                                  {QStringLiteral("MUSIC"), QStringLiteral("Music"), QStringLiteral("0")},
+                                  {QStringLiteral("MUSIC"), QStringLiteral("Loop"), QStringLiteral("1")}},
+                                 path()));
+  EXPECT_EQ(contents(), QByteArray("[Remember]\nName=bob\nRemember=1\n[MUSIC]\nMusic=0\nLoop=1\n"));
+}

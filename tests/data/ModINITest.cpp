@@ -6,6 +6,9 @@
 #include <QFile>
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
 
 using namespace Qt::StringLiterals;
 
@@ -88,4 +91,88 @@ TEST(PasswordKey, IsCreatedOnFirstUseForTheUserOnly) {
   ASSERT_TRUE(file.exists()) << key.toStdString();
   EXPECT_EQ(file.permissions() & (QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther),
             QFile::Permissions());
+}
+
+namespace {
+
+QString keyFile() { return DataProtection::KeyPath(); }
+
+void putKey(const QByteArray& bytes, QFile::Permissions permissions) {
+  QFile::remove(keyFile());
+  QFile file(keyFile());
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(bytes);
+  file.close();
+  ASSERT_TRUE(QFile::setPermissions(keyFile(), permissions));
+}
+
+QByteArray readKey() {
+  QFile file(keyFile());
+  return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+constexpr auto kOwnerOnly = QFile::ReadOwner | QFile::WriteOwner;
+constexpr auto kEveryone = kOwnerOnly | QFile::ReadGroup | QFile::ReadOther;
+
+}  // namespace
+
+// Whatever became of the key, the next protection works: an unusable key is
+// replaced (what it protected is lost), one that others could read is made
+// the owner's alone and kept. Only a key that cannot be replaced fails.
+TEST(PasswordKey, AnUnusableKeyIsReplacedAndAnExposedOneMadePrivate) {
+  const struct {
+    const char* what;
+    std::function<void(const QByteArray& good)> damage;
+    bool protects;
+    bool earlierValueReads;
+  } cases[] = {
+      {"missing", [](const QByteArray&) { QFile::remove(keyFile()); }, true, false},
+      {"empty", [](const QByteArray&) { putKey({}, kOwnerOnly); }, true, false},
+      {"too short", [](const QByteArray& good) { putKey(good.left(16), kOwnerOnly); }, true, false},
+      {"too long", [](const QByteArray& good) { putKey(good + good, kOwnerOnly); }, true, false},
+      {"readable by others", [](const QByteArray& good) { putKey(good, kEveryone); }, true, true},
+      {"a pipe in its place",
+       [](const QByteArray&) {
+         QFile::remove(keyFile());
+         ASSERT_EQ(::mkfifo(QFile::encodeName(keyFile()).constData(), 0600), 0);
+       },
+       true, false},
+      {"a folder in its place",
+       [](const QByteArray&) {
+         QFile::remove(keyFile());
+         ASSERT_TRUE(QDir().mkpath(keyFile()));
+       },
+       false, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram test;
+    const QString earlier = DataProtection::Protect(u"pw"_s).value_or(QString());
+    ASSERT_FALSE(earlier.isEmpty());
+    c.damage(readKey());
+
+    const std::optional<QString> next = DataProtection::Protect(u"next"_s);
+    EXPECT_EQ(next.has_value(), c.protects);
+    EXPECT_EQ(DataProtection::Unprotect(earlier), c.earlierValueReads ? u"pw"_s : u""_s);
+    if (c.protects) {
+      EXPECT_EQ(DataProtection::Unprotect(next.value_or(QString())), u"next"_s);
+      EXPECT_EQ(readKey().size(), 32);
+      EXPECT_EQ(QFile::permissions(keyFile()) & kEveryone, kOwnerOnly);
+    }
+    QDir(keyFile()).removeRecursively();
+  }
+}
+
+// A key that cannot be had never costs the stored password: it stays as it
+// was, and the user is told.
+TEST(RememberedPassword, OneThatCannotBeProtectedKeepsTheStoredValue) {
+  TestProgram test;
+  const QString config = ModINI::ConfigFile();
+  ASSERT_TRUE(ModINI::WriteRememberedPassword(u"good"_s, config));
+  const QString stored = ModINI::ReadINI(u"Remember"_s, u"Password"_s, config);
+  QFile::remove(keyFile());
+  ASSERT_TRUE(QDir().mkpath(keyFile()));  // nothing can be written there
+  EXPECT_FALSE(ModINI::WriteRememberedPassword(u"other"_s, config));
+  EXPECT_EQ(ModINI::ReadINI(u"Remember"_s, u"Password"_s, config), stored);
+  QDir(keyFile()).removeRecursively();
 }

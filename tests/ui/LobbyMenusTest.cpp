@@ -88,6 +88,16 @@ TEST_F(LobbyTest, StaffItemsCarryTheirCaptionsAndPutTheirTextIntoTheInputBox) {
   EXPECT_EQ(window.txtMsg->text(), QStringLiteral("typed"));
 }
 
+// Far past the 32,767 characters a line box takes by default.
+TEST_F(LobbyTest, APastedLineIsSentWhole) {
+  connectLobby();
+  const QString line(100'000, u'x');
+  lobby().txtMsg->insert(line);
+  EXPECT_EQ(lobby().txtMsg->text().size(), line.size());
+  lobby().cmdSend->click();
+  EXPECT_EQ(receivedAfterConnect(line.size() + 9), Wire::Message({"saymsg", line.toLatin1()}));
+}
+
 TEST_F(LobbyTest, ApplyWritesTheElevenValuesInOrder) {
   app.writeFile(QStringLiteral("config.ini"), {});
   ui::frmMain& window = lobby();

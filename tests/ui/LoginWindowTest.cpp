@@ -2,6 +2,7 @@
 #include "KeyboardOrder.h"
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
+#include "platform/DataProtection.h"
 #include "platform/Socket.h"
 #include "support/CaseLabel.h"
 #include "support/TestProgram.h"
@@ -12,6 +13,8 @@
 #include "ui/frmSendGetData.h"
 
 #include <QCheckBox>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -83,6 +86,56 @@ INSTANTIATE_TEST_SUITE_P(Remember, LoginLoad,
                                          LoadCase{"Off", "0", "ann", "pw", true, "", "", false},
                                          LoadCase{"NotANumber", "yes", "ann", "pw", true, "", "", false}),
                          CaseLabel());
+
+// Auto-login goes ahead only with a password that could be read; one
+// protected for another user or under a lost key would log in with nothing.
+TEST(LoginWindow, AutoLoginWaitsForAPasswordThatCannotBeRead) {
+  const struct {
+    const char* what;
+    bool readable;
+  } cases[] = {{"readable", true}, {"protected under another key", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TestProgram test({.writeConfig = true, .realTicks = false, .serverListening = false});
+    test.ticks->step = 500;
+    writeKey(test, "Remember", QStringLiteral("1"));
+    writeKey(test, "Name", QStringLiteral("ann"));
+    writeKey(test, "AutoLogin", QStringLiteral("1"));
+    if (c.readable)
+      ModINI::WriteRememberedPassword(QStringLiteral("pw"), config(test));
+    else
+      writeKey(test, "Password", QStringLiteral("vp1:") + QString::fromLatin1(QByteArray(48, 'k').toBase64()));
+
+    const ui::frmLogin& login = windows().frmLogin();
+    EXPECT_EQ(windows().find<ui::frmSendGetData>() != nullptr, c.readable);  // the transaction's status window
+    EXPECT_EQ(login.txtName->text(), QStringLiteral("ann"));
+    EXPECT_EQ(login.txtPass->text(), c.readable ? QStringLiteral("pw") : QString());
+    EXPECT_EQ(login.txtPass->placeholderText().isEmpty(), c.readable);
+  }
+}
+
+// The login writes config.ini once; when the password cannot be protected
+// the stored one stays, and one box says it was not remembered.
+TEST(LoginWindow, APasswordThatCannotBeProtectedKeepsTheStoredOneAndSaysSo) {
+  TestProgram test({.writeConfig = true, .realTicks = false, .serverListening = false});
+  test.ticks->step = 500;
+  ASSERT_TRUE(ModINI::WriteRememberedPassword(QStringLiteral("old"), config(test)));
+  const QString stored = readKey(test, "Password");
+  QFile::remove(DataProtection::KeyPath());
+  ASSERT_TRUE(QDir().mkpath(DataProtection::KeyPath()));  // no key can be written there
+  ui::frmLogin& login = windows().frmLogin();
+  login.txtName->setText(QStringLiteral("bob"));
+  login.txtPass->setText(QStringLiteral("new"));
+  login.chkRemember->setChecked(true);
+  login.cmdLogin->click();
+  EXPECT_EQ(readKey(test, "Password"), stored);
+  EXPECT_EQ(readKey(test, "Name"), QStringLiteral("bob"));
+  qsizetype told = 0;
+  for (const auto& box : test.dialogs->boxes)
+    told += box.text.startsWith(QStringLiteral("Your password could not be remembered"));
+  EXPECT_EQ(told, 1);
+  QDir(DataProtection::KeyPath()).removeRecursively();
+}
 
 TEST(LoginWindow, MasksThePasswordAndKeepsItsKeyboardOrder) {
   TestProgram test;
