@@ -18,6 +18,7 @@ class SdlAudio {
   bool IsOpen() const { return state_ == State::Open; }
 
  private:
+  static bool ReportSilence();
   enum class State { Untried, Open, Failed };
   State state_ = State::Untried;
   bool sdlStarted_ = false;
