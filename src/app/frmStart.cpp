@@ -10,6 +10,7 @@
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
+#include "ui/frmMain.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -109,7 +110,11 @@ void frmStart::Load() {
 void frmStart::Timer1_Timer() {
   if (!isVisible()) return;
   hide();
-  Program::instance().windows().frmLogin().show();
+  // After an auto-login the lobby is on screen already; a login window beside
+  // it would only invite logging in twice.
+  Windows& windows = Program::instance().windows();
+  if (const frmMain* lobby = windows.find<frmMain>(); lobby && lobby->isVisible()) return;
+  windows.frmLogin().show();
 }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 #include "app/Startup.h"
 
 #include <QApplication>
+#include <QLoggingCategory>
 
 int main(int argc, char* argv[]) {
   QApplication app(argc, argv);
@@ -9,6 +10,9 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("Vintrel"));
   // The program decides itself when it ends: hiding the last window must not.
   QApplication::setQuitOnLastWindowClosed(false);
+  // The web engine lists its start parameters at info level when the home tab
+  // first opens; QT_LOGGING_RULES can still turn that on.
+  QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
   Program program(Platform::Real());
   StartProgram();

@@ -1,6 +1,9 @@
 #include "platform/SdlAudio.h"
 
+#include "platform/AlsaMessages.h"
+
 #include <QFileInfo>
+#include <QtGlobal>
 
 #include <SDL.h>
 #include <SDL_mixer.h>
@@ -17,14 +20,21 @@ bool SdlAudio::Open() {
   // SDL's audio start brings up its event subsystem, which would otherwise
   // take SIGINT and SIGTERM away from the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return false;
+  RouteAlsaMessagesToLog();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return ReportSilence();
   sdlStarted_ = true;
   // MIDI goes through FluidSynth with the SoundFont SDL_mixer finds by
   // default; without one, a MIDI file simply fails to open.
   Mix_Init(MIX_INIT_MID);
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kFramesPerBuffer) != 0) return false;
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kFramesPerBuffer) != 0) return ReportSilence();
   state_ = State::Open;
   return true;
+}
+
+// One line instead of the sound library's probe messages.
+bool SdlAudio::ReportSilence() {
+  qWarning("Vintrel: no sound device could be opened (%s); music and sound effects stay silent.", SDL_GetError());
+  return false;
 }
 
 SdlAudio::~SdlAudio() {

@@ -10,12 +10,24 @@
 #include "ui/frmSendGetData.h"
 
 #include <QAbstractButton>
+#include <QApplication>
+
+#include <algorithm>
 
 namespace ui {
 
 namespace {
 constexpr char kUnloadedProperty[] = "vintrelUnloaded";
+
+// Pop-up menus and tooltips are not windows a user can come back to.
+bool AnyWindowShown() {
+  const QWidgetList windows = QApplication::topLevelWidgets();
+  return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
+    const Qt::WindowType type = window->windowType();
+    return window->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
+  });
 }
+}  // namespace
 
 // A close from the title bar, the system menu or the session manager goes
 // through Unload, so the close request and the teardown always run.
@@ -26,7 +38,7 @@ class Windows::CloseInterceptor : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override {
     if (event->type() != QEvent::Close) return false;
     event->ignore();
-    if (Form* form = formOf(watched)) windows_.Unload(*form);
+    if (Form* form = formOf(watched)) windows_.CloseByUser(*form);
     return true;
   }
 
@@ -91,9 +103,13 @@ bool Windows::Unload(Form& window) {
   return true;
 }
 
+void Windows::CloseByUser(Form& window) {
+  if (Unload(window) && !AnyWindowShown()) Program::instance().platform().end->EndProgram();
+}
+
 void UnloadOnClick(QAbstractButton& button, Form& window) {
   QObject::connect(&button, &QAbstractButton::clicked, &window.widget(),
-                   [&window] { Program::instance().windows().Unload(window); });
+                   [&window] { Program::instance().windows().CloseByUser(window); });
 }
 
 }  // namespace ui

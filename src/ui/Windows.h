@@ -63,6 +63,10 @@ class Windows {
 
   // False when the close request refused, or ended the program.
   bool Unload(Form& window);
+  // The user closed the window (its close box, Close or Cancel). When that
+  // leaves nothing on screen the program ends, rather than run on with no
+  // window to come back to.
+  void CloseByUser(Form& window);
 
   // Any single-instance window by its type; the accessors above name them.
   template <class W>
@@ -83,7 +87,7 @@ class Windows {
   CloseInterceptor* interceptor_;
 };
 
-// The button's click unloads the window (a Close or Cancel button).
+// The button's click closes the window for the user (a Close or Cancel button).
 void UnloadOnClick(QAbstractButton& button, Form& window);
 
 }  // namespace ui

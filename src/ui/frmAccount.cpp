@@ -4,9 +4,11 @@
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
+#include "ui/PasswordBox.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -34,6 +36,7 @@ frmAccount::frmAccount()
       txtName(Named(new QLineEdit(Frame1), "txtName")),
       Label2(label(QStringLiteral("Password:"), "Label2", Frame1)),
       txtPassword(Named(new QLineEdit(Frame1), "txtPassword")),
+      chkShowPassword(MaskedWithShowBox(*txtPassword, *Frame1, "chkShowPassword")),
       Frame3(Named(new QGroupBox(QStringLiteral("Avatar"), this), "Frame3")),
       cboAvatars(Named(new QComboBox(Frame3), "cboAvatars")),
       Picture1(Named(new QLabel(Frame3), "Picture1")),
@@ -57,6 +60,7 @@ frmAccount::frmAccount()
   required->addWidget(txtName, 0, 1);
   required->addWidget(Label2, 1, 0);
   required->addWidget(txtPassword, 1, 1);
+  required->addWidget(chkShowPassword, 1, 2);
 
   cboAvatars->setPlaceholderText(QStringLiteral("Avatar List"));
   Picture1->setFrameShape(QFrame::StyledPanel);
@@ -104,7 +108,7 @@ frmAccount::frmAccount()
     inner->setSpacing(4);
   }
 
-  SetKeyboardOrder({txtName, txtPassword, txtRealName, txtWebsite, txtEmail, txtLocation, Picture1, cboAvatars,
+  SetKeyboardOrder({txtName, txtPassword, chkShowPassword, txtRealName, txtWebsite, txtEmail, txtLocation, Picture1, cboAvatars,
                     txtMessage, cmdCreate, cmdCancel});
   txtName->setFocus();
 

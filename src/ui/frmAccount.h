@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -33,6 +34,7 @@ class frmAccount final : public QWidget, public Form {
   QLineEdit* txtName;
   QLabel* Label2;
   QLineEdit* txtPassword;
+  QCheckBox* chkShowPassword;
   QGroupBox* Frame3;
   QComboBox* cboAvatars;
   QLabel* Picture1;

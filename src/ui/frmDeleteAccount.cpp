@@ -4,8 +4,10 @@
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
+#include "ui/PasswordBox.h"
 #include "ui/Windows.h"
 
+#include <QCheckBox>
 #include <QGridLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -18,6 +20,7 @@ frmDeleteAccount::frmDeleteAccount()
       txtName(Named(new QLineEdit(this), "txtName")),
       Label2(Named(new QLabel(QStringLiteral("Password:"), this), "Label2")),
       txtPass(Named(new QLineEdit(this), "txtPass")),
+      chkShowPass(MaskedWithShowBox(*txtPass, *this, "chkShowPass")),
       cmdDelete(Named(new QPushButton(QStringLiteral("Delete"), this), "cmdDelete")),
       cmdCancel(Named(new QPushButton(QStringLiteral("Cancel"), this), "cmdCancel")) {
   setWindowTitle(QStringLiteral("Vintrel - Delete Account"));
@@ -27,15 +30,16 @@ frmDeleteAccount::frmDeleteAccount()
   grid->setSpacing(4);
   grid->addWidget(Label1, 0, 0);
   grid->addWidget(txtName, 0, 1);
-  grid->addWidget(cmdDelete, 0, 2);
+  grid->addWidget(cmdDelete, 0, 3);
   grid->addWidget(Label2, 1, 0);
   grid->addWidget(txtPass, 1, 1);
-  grid->addWidget(cmdCancel, 1, 2);
+  grid->addWidget(chkShowPass, 1, 2);
+  grid->addWidget(cmdCancel, 1, 3);
   grid->setColumnStretch(1, 1);
 
   // Room for a name; the window grows past its designed width if need be.
   for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(100);
-  SetKeyboardOrder({txtName, txtPass, cmdDelete, cmdCancel});
+  SetKeyboardOrder({txtName, txtPass, chkShowPass, cmdDelete, cmdCancel});
   txtName->setFocus();
 
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);

@@ -4,6 +4,7 @@
 
 #include <QWidget>
 
+class QCheckBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -23,6 +24,7 @@ class frmDeleteAccount final : public QWidget, public Form {
   QLineEdit* txtName;
   QLabel* Label2;
   QLineEdit* txtPass;
+  QCheckBox* chkShowPass;
   QPushButton* cmdDelete;
   QPushButton* cmdCancel;
 

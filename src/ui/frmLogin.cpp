@@ -9,7 +9,6 @@
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -19,8 +18,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
-
-#include <algorithm>
 
 namespace ui {
 
@@ -123,20 +120,10 @@ void frmLogin::Load() {
     modClientTCP::AccountAction(modClientTCP::kAutoLogin);
 }
 
-Form::CloseVerdict frmLogin::QueryUnload() {
-  const QWidgetList windows = QApplication::topLevelWidgets();
-  endAfterTeardown_ = std::none_of(windows.begin(), windows.end(), [this](const QWidget* window) {
-    const Qt::WindowType type = window->windowType();
-    return window != this && window->isVisible() && type != Qt::Popup && type != Qt::ToolTip;
-  });
-  return CloseVerdict::Unload;
-}
-
 void frmLogin::Teardown() {
   modSound::StopMusic();
   modSound::StopSound();
   modClientTCP::CloseAll();
-  if (endAfterTeardown_) Program::instance().platform().end->EndProgram();
 }
 
 void frmLogin::keyPressEvent(QKeyEvent* event) {

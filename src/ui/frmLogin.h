@@ -22,7 +22,6 @@ class frmLogin final : public QWidget, public Form {
 
   QWidget& widget() override { return *this; }
   void Load() override;
-  CloseVerdict QueryUnload() override;
   void Teardown() override;
 
   QLabel* Label1;
@@ -49,9 +48,6 @@ class frmLogin final : public QWidget, public Form {
   void cmdAccount_Click();
   void cmdExit_Click();
 
-  // Closed while it was the only window left: nothing else could reach the
-  // program, so it ends once the teardown has run.
-  bool endAfterTeardown_ = false;
   // The remembered password could not be unprotected: no auto-login.
   bool unreadablePassword_ = false;
 };

@@ -13,6 +13,9 @@ namespace ui {
 // interpreted. An empty box has no piece to look at, and a local command
 // without its file name does nothing.
 void frmMain::cmdSend_Click() {
+  // Back to the input box, so the next line can be typed at once, also when
+  // what was sent opens a box (the box gives the focus back to it).
+  txtMsg->setFocus();
   const QString typed = txtMsg->text();
   if (typed.isEmpty()) return;
   const QStringList pieces = typed.split(QChar(Framing::kFieldSep));

@@ -117,6 +117,13 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
   ASSERT_TRUE(test.peer.waitForReceived(bytes.size()));
   test.peer.waitForReceived(bytes.size() + 1, 200);  // nothing more may come
   EXPECT_EQ(test.peer.received(), bytes);
+
+  // The first tick replaces the splash by the login window, unless the
+  // auto-login has put the lobby on screen already.
+  windows().find<ui::frmStart>()->Timer1_Timer();
+  EXPECT_FALSE(splash->isVisible());
+  EXPECT_EQ(windows().find<ui::frmLogin>()->isVisible(), !row.autoLogin);
+  EXPECT_EQ(windows().find<ui::frmMain>()->isVisible(), row.autoLogin);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -196,6 +196,13 @@ TEST_F(ChatLine, OnlyTheSendButtonInterprets) {
   EXPECT_TRUE(takeSent().isEmpty());
 }
 
+TEST_F(ChatLine, TheInputBoxKeepsTheFocusAfterSend) {
+  lobby().show();
+  lobby().cmdSend->setFocus();  // as a mouse click on it leaves it
+  send(u"hello"_s, 0);
+  EXPECT_EQ(lobby().focusWidget(), lobby().txtMsg);
+}
+
 // While not connected every send is dropped: the line is gone all the same.
 TEST_F(ChatLine, ALineTypedWhileNotConnectedIsDropped) {
   socket->state = Socket::kClosed;

@@ -11,6 +11,7 @@
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -124,22 +125,67 @@ TEST(AccountWindows, CaptionsAndKeyboardOrder) {
   TestProgram test;
   ui::frmAccount& account = windows().frmAccount();
   EXPECT_EQ(account.windowTitle(), QStringLiteral("New Vintrel Account"));
-  EXPECT_EQ(account.txtPassword->echoMode(), QLineEdit::Normal);
   EXPECT_EQ(account.cboAvatars->count(), 0);
   EXPECT_EQ(account.cboAvatars->placeholderText(), QStringLiteral("Avatar List"));
   EXPECT_EQ(account.AvatarIdentifier(), QStringLiteral("0"));
   EXPECT_EQ(KeyboardOrder(account.txtName),
-            (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPassword"), QStringLiteral("txtRealName"),
+            (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPassword"), QStringLiteral("chkShowPassword"),
+                         QStringLiteral("txtRealName"),
                          QStringLiteral("txtWebsite"), QStringLiteral("txtEmail"), QStringLiteral("txtLocation"),
                          QStringLiteral("Picture1"), QStringLiteral("cboAvatars"), QStringLiteral("txtMessage"),
                          QStringLiteral("cmdCreate"), QStringLiteral("cmdCancel")}));
 
   ui::frmDeleteAccount& form = windows().frmDeleteAccount();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Vintrel - Delete Account"));
-  EXPECT_EQ(form.txtPass->echoMode(), QLineEdit::Normal);
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));  // not in the task bar
   EXPECT_EQ(KeyboardOrder(form.txtName), (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"),
-                                                      QStringLiteral("cmdDelete"), QStringLiteral("cmdCancel")}));
+                                                      QStringLiteral("chkShowPass"), QStringLiteral("cmdDelete"),
+                                                      QStringLiteral("cmdCancel")}));
 }
+
+// Each password box with its window and its Show box.
+struct PasswordCase {
+  const char* label;
+  QWidget& (*window)();
+  QLineEdit* (*box)(QWidget&);
+  QCheckBox* (*show)(QWidget&);
+};
+void PrintTo(const PasswordCase& row, std::ostream* out) { *out << row.label; }
+
+class PasswordBoxes : public testing::TestWithParam<PasswordCase> {};
+
+TEST_P(PasswordBoxes, AreMaskedUnlessShownAndForgottenWhenTheWindowIsShownAgain) {
+  TestProgram test;
+  QWidget& window = GetParam().window();
+  QLineEdit& box = *GetParam().box(window);
+  QCheckBox& show = *GetParam().show(window);
+  window.show();
+  EXPECT_EQ(box.echoMode(), QLineEdit::Password);
+  EXPECT_EQ(show.text(), QStringLiteral("Show"));
+  box.setText(QStringLiteral("secret"));
+  show.setChecked(true);
+  EXPECT_EQ(box.echoMode(), QLineEdit::Normal);
+  show.setChecked(false);
+  EXPECT_EQ(box.echoMode(), QLineEdit::Password);
+  show.setChecked(true);
+
+  window.hide();  // as a transaction leaves it
+  EXPECT_EQ(box.text(), QStringLiteral("secret"));
+  window.show();
+  EXPECT_TRUE(box.text().isEmpty());
+  EXPECT_EQ(box.echoMode(), QLineEdit::Password);
+  EXPECT_FALSE(show.isChecked());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Windows, PasswordBoxes,
+    testing::Values(
+        PasswordCase{"NewAccount", []() -> QWidget& { return windows().frmAccount(); },
+                     [](QWidget& w) { return static_cast<ui::frmAccount&>(w).txtPassword; },
+                     [](QWidget& w) { return static_cast<ui::frmAccount&>(w).chkShowPassword; }},
+        PasswordCase{"DeleteAccount", []() -> QWidget& { return windows().frmDeleteAccount(); },
+                     [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).txtPass; },
+                     [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).chkShowPass; }}),
+    CaseLabel());
 
 }  // namespace

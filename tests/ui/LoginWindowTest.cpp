@@ -270,7 +270,7 @@ void PrintTo(const CloseCase& row, std::ostream* out) { *out << row.label; }
 
 class LoginCloseBox : public testing::TestWithParam<CloseCase> {};
 
-TEST_P(LoginCloseBox, RunsTheTeardownAndEndsWhenNothingElseWasShown) {
+TEST_P(LoginCloseBox, RunsTheTeardownThenEndsWithNothingLeftOnScreen) {
   TestProgram test;
   ASSERT_TRUE(modClientTCP::ConnectToServer());
   ui::frmLogin& login = windows().frmLogin();
@@ -287,7 +287,8 @@ TEST_P(LoginCloseBox, RunsTheTeardownAndEndsWhenNothingElseWasShown) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Close, LoginCloseBox,
-                         testing::Values(CloseCase{"OnlyWindow", false, 1}, CloseCase{"LobbyShown", true, 0}),
+                         // The teardown hides the lobby too: nothing is left on screen either way.
+                         testing::Values(CloseCase{"OnlyWindow", false, 1}, CloseCase{"LobbyShown", true, 1}),
                          CaseLabel());
 
 TEST(LoginWindow, ExitEndsAtOnceWithoutTeardown) {

@@ -142,4 +142,34 @@ TEST_F(Registry, WindowsCreatedAnewEachTimeStayOpenSideBySide) {
   EXPECT_TRUE(windows().CreateNew<Plain>().isHidden());
 }
 
+// A window the user closes ends the program only when nothing is left on
+// screen; a window unloaded by the program itself never does.
+TEST_F(Registry, AUsersCloseThatLeavesNothingOnScreenEndsTheProgram) {
+  const struct {
+    const char* label;
+    bool otherShown;
+    bool byUser;
+    int ends;
+  } cases[] = {
+      {"last window, closed by the user", false, true, 1},
+      {"another window still shown", true, true, 0},
+      {"unloaded by the program", false, false, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const int endsBefore = test.end->calls;
+    Plain& window = windows().CreateNew<Plain>();
+    Plain& other = windows().CreateNew<Plain>();
+    window.show();
+    other.setVisible(c.otherShown);
+    if (c.byUser)
+      window.close();
+    else
+      windows().Unload(window);
+    EXPECT_EQ(test.end->calls - endsBefore, c.ends);
+    windows().Unload(other);
+    RunDeferredDeletes();
+  }
+}
+
 }  // namespace
