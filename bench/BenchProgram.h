@@ -30,6 +30,7 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.end = std::make_unique<ProcessEnd>();
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
+  platform.clock = std::make_unique<SystemClock>();
   return std::make_unique<Program>(std::move(platform));
 }
 

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/LinkOpener.h"
 #include "platform/MediaControl.h"
+#include "platform/Notifier.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Ticks.h"
@@ -31,6 +34,9 @@ struct Platform {
   std::unique_ptr<MediaControl> media;
   std::unique_ptr<WaveSound> wave;
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<LinkOpener> links;
+  std::unique_ptr<Notifier> notifier;
 
   // The executable's folder, the built-in server, the real devices.
   static Platform Real();

@@ -4,6 +4,7 @@
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
 #include <QGridLayout>
@@ -39,6 +40,7 @@ frmDeleteAccount::frmDeleteAccount()
   txtName->setFocus();
 
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);
+  CentreOverLobbyWhenShown(*this);
 
   connect(cmdDelete, &QPushButton::clicked, this, &frmDeleteAccount::cmdDelete_Click);
   UnloadOnClick(*cmdCancel, *this);

@@ -40,6 +40,9 @@ class TestProgram {
   ScriptedDialogs* dialogs = nullptr;
   RecordingEnd* end = nullptr;
   FakeTicks* ticks = nullptr;  // only with realTicks off
+  FakeClock* clock = nullptr;
+  RecordingLinks* links = nullptr;
+  RecordingNotifier* notifier = nullptr;
 
  private:
   QTemporaryDir dir_;
