@@ -14,7 +14,7 @@ namespace chatview {
 namespace {
 
 const QRegularExpression& AddressPattern() {
-  static const QRegularExpression pattern(QStringLiteral(R"(\bhttps?://[^\s<>"]+)"),
+  static const QRegularExpression pattern(QStringLiteral(R"((?:^|(?<=[\s(\[<>]))https?://[^\s<>"]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
@@ -29,7 +29,8 @@ QList<LinkSpan> FindLinks(QStringView text) {
     const QRegularExpressionMatch match = it.next();
     qsizetype length = match.capturedLength();
     while (length > 0 && IsTrailingPunctuation(text[match.capturedStart() + length - 1])) --length;
-    if (IsWebAddress(text.sliced(match.capturedStart(), length).toString())) links.append({match.capturedStart(), length});
+    if (IsWebAddress(text.sliced(match.capturedStart(), length).toString()))
+      links.append({match.capturedStart(), length});
   }
   return links;
 }
@@ -63,8 +64,7 @@ LinkClicks::LinkClicks(QPlainTextEdit& log, LinkOpener& opener) : QObject(&log),
 // text from an address does not.
 bool LinkClicks::eventFilter(QObject*, QEvent* event) {
   const auto type = event->type();
-  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove)
-    return false;
+  if (type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease && type != QEvent::MouseMove) return false;
   const auto* mouse = static_cast<QMouseEvent*>(event);
   const QString address = log_.anchorAt(mouse->position().toPoint());
   if (type == QEvent::MouseMove) {

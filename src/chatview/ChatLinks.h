@@ -19,8 +19,10 @@ struct LinkSpan {
   friend bool operator==(const LinkSpan&, const LinkSpan&) = default;
 };
 
-// The http and https addresses in a text, each ending before white space or
-// the punctuation that usually follows an address in a sentence.
+// The http and https addresses in a text: each starts the text, or follows
+// white space, an opening bracket or ">" (so one inside markup such as
+// href="..." is not one), and ends before white space or the punctuation
+// that usually follows an address in a sentence.
 QList<LinkSpan> FindLinks(QStringView text);
 
 // The address, when it is one this program opens: http or https with a host.

@@ -12,8 +12,7 @@ qsizetype WordStart(const QString& text, int caret) {
 
 }  // namespace
 
-std::optional<NameCompletion::Edit> NameCompletion::Complete(const QString& text, int caret,
-                                                             const QStringList& names) {
+std::optional<NameCompletion::Edit> NameCompletion::Complete(const QString& text, int caret, const QStringList& names) {
   const bool again = cycle_ && cycle_->shown == Edit{text, caret};
   if (!again) {
     const qsizetype start = WordStart(text, caret);
@@ -31,9 +30,9 @@ std::optional<NameCompletion::Edit> NameCompletion::Complete(const QString& text
   cycle.index = (cycle.index + 1) % cycle.matches.size();
   const QString& name = cycle.matches[cycle.index];
   // What follows the word being completed stays as it was.
-  const qsizetype wordEnd = again ? cycle.wordStart + cycle.matches[(cycle.index + cycle.matches.size() - 1) %
-                                                                     cycle.matches.size()].size()
-                                  : caret;
+  const qsizetype wordEnd =
+      again ? cycle.wordStart + cycle.matches[(cycle.index + cycle.matches.size() - 1) % cycle.matches.size()].size()
+            : caret;
   const QString completed = text.left(cycle.wordStart) + name + text.mid(wordEnd);
   cycle.shown = {completed, int(cycle.wordStart + name.size())};
   return cycle.shown;

@@ -24,7 +24,7 @@ class NameCompletion {
 
  private:
   struct Cycle {
-    Edit shown;         // what the last completion left in the box
+    Edit shown;  // what the last completion left in the box
     qsizetype wordStart;
     QStringList matches;
     qsizetype index;

@@ -14,9 +14,9 @@ namespace {
 const QString kGroup = QStringLiteral("Preferences");
 
 constexpr FlagKey kFlags[] = {
-    {Flag::EnterSends, u"EnterSends", false},   {Flag::RecallAndComplete, u"RecallAndComplete", false},
-    {Flag::ShowTimes, u"ShowTimes", false},     {Flag::ShowPresence, u"ShowPresence", false},
-    {Flag::Reconnect, u"Reconnect", false},     {Flag::Notify, u"Notify", true},
+    {Flag::EnterSends, u"EnterSends", false}, {Flag::RecallAndComplete, u"RecallAndComplete", false},
+    {Flag::ShowTimes, u"ShowTimes", false},   {Flag::ShowPresence, u"ShowPresence", false},
+    {Flag::Reconnect, u"Reconnect", false},   {Flag::Notify, u"Notify", true},
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";
@@ -61,11 +61,8 @@ std::optional<QRect> LobbyGeometry() {
 }
 
 void SetLobbyGeometry(const QRect& geometry) {
-  write(kLobbyGeometry, QStringLiteral("%1,%2,%3,%4")
-                            .arg(geometry.x())
-                            .arg(geometry.y())
-                            .arg(geometry.width())
-                            .arg(geometry.height()));
+  write(kLobbyGeometry,
+        QStringLiteral("%1,%2,%3,%4").arg(geometry.x()).arg(geometry.y()).arg(geometry.width()).arg(geometry.height()));
 }
 
 }  // namespace Preferences

@@ -77,9 +77,7 @@ void CentreOnScreen(QWidget& window) {
 
 void CentreWhenShown(QWidget& window) { window.installEventFilter(new PlaceOnShow(window, &CentreOnScreen)); }
 
-void CentreOverLobbyWhenShown(QWidget& window) {
-  window.installEventFilter(new PlaceOnShow(window, &CentreOverLobby));
-}
+void CentreOverLobbyWhenShown(QWidget& window) { window.installEventFilter(new PlaceOnShow(window, &CentreOverLobby)); }
 
 QRect KeptInside(const QRect& wanted, const QRect& available) {
   QRect kept(wanted.topLeft(), wanted.size().boundedTo(available.size()));

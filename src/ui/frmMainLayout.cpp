@@ -202,9 +202,9 @@ void frmMain::BuildLayout() {
 void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
   const bool still = false, right = true;
   std::vector<Growth> controls = {
-      {SSTab1, still, Band::None, right, Band::Upper},       {fraPlayers, still, Band::Upper, still, Band::Lower},
-      {lstPlayers, still, Band::None, still, Band::Lower},   {fraChat, still, Band::Upper, right, Band::Lower},
-      {txtChat, still, Band::None, right, Band::Lower},      {txtMsg, still, Band::Lower, right, Band::None},
+      {SSTab1, still, Band::None, right, Band::Upper},     {fraPlayers, still, Band::Upper, still, Band::Lower},
+      {lstPlayers, still, Band::None, still, Band::Lower}, {fraChat, still, Band::Upper, right, Band::Lower},
+      {txtChat, still, Band::None, right, Band::Lower},    {txtMsg, still, Band::Lower, right, Band::None},
       {cmdSend, right, Band::Lower, still, Band::None},
   };
   for (QWidget* page : std::initializer_list<QWidget*>{fraGames, lstRooms, Frame1, lstFriends, WebBrowser1})

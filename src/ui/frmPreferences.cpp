@@ -31,6 +31,7 @@ struct FlagChoice {
 constexpr FlagChoice kChoices[] = {
     {Flag::EnterSends, u"chkEnterSends", u"&Enter sends the line"},
     {Flag::RecallAndComplete, u"chkRecallAndComplete", u"&Up and Down recall sent lines, Tab completes names"},
+    {Flag::ShowTimes, u"chkShowTimes", u"Show the &time before each chat line"},
 };
 
 }  // namespace

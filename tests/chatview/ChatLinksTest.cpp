@@ -25,6 +25,7 @@ TEST(ChatLinks, OnlyHttpAndHttpsAddressesAreFoundWithoutTheirTrailingPunctuation
       {"ftp://a.b file:///etc/passwd javascript:alert(1) mailto:a@b", {}},
       {"http:// https://", {}},
       {"xhttp://a.b", {}},
+      {"<a href=\"http://x\">link</a> [https://y.z]", {{29, 11}}},
       {"no address at all", {}},
   };
   for (const Row& row : rows) EXPECT_EQ(FindLinks(QString::fromLatin1(row.text)), row.links) << row.text;
@@ -73,8 +74,8 @@ TEST_F(LinkClicksTest, AClickOpensTheWebAddressAndNothingElseOpensAnything) {
 
 TEST(ChatLinks, OnlyWebAddressesWithAHostAreOpened) {
   const std::pair<const char*, bool> rows[] = {
-      {"http://a.b", true},   {"https://a.b/c", true}, {"HTTP://A.B", true},          {"ftp://a.b", false},
-      {"file:///x", false},   {"javascript:x", false}, {"https:///nohost", false},    {"", false},
+      {"http://a.b", true}, {"https://a.b/c", true}, {"HTTP://A.B", true},       {"ftp://a.b", false},
+      {"file:///x", false}, {"javascript:x", false}, {"https:///nohost", false}, {"", false},
   };
   for (const auto& [address, web] : rows)
     EXPECT_EQ(chatview::IsWebAddress(QString::fromLatin1(address)), web) << address;

@@ -105,7 +105,8 @@ class InputKeysBoxTest : public testing::Test {
   QLineEdit& box = *new QLineEdit(&window);
   QLineEdit& next = *new QLineEdit(&window);  // where Tab goes while completing is off
   chatview::InputMemory memory;
-  chatview::InputKeys keys{box, memory,
+  chatview::InputKeys keys{box,
+                           memory,
                            {.choices = [this] { return choices; },
                             .send = [this] { ++sends; },
                             .hint = [this] { ++hints; },

@@ -16,8 +16,8 @@
 class TestProgram {
  public:
   struct Options {
-    bool writeConfig = true;    // the shipped config.ini in the program folder
-    bool realTicks = true;      // false: FakeTicks that a test drives
+    bool writeConfig = true;      // the shipped config.ini in the program folder
+    bool realTicks = true;        // false: FakeTicks that a test drives
     bool serverListening = true;  // false: the connection goes to a port nobody listens on
   };
   TestProgram();

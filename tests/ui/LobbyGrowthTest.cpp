@@ -128,10 +128,8 @@ TEST_F(LobbyGrowthTest, TheFindBarOpenWhileTheWindowGrowsStaysUnderTheLog) {
 TEST(KeptInside, AWindowIsMovedAndCutToLieInsideTheScreen) {
   const QRect screen(0, 0, 800, 600);
   const std::pair<QRect, QRect> rows[] = {
-      {QRect(40, 30, 600, 400), QRect(40, 30, 600, 400)},
-      {QRect(5000, 5000, 600, 400), QRect(200, 200, 600, 400)},
-      {QRect(-300, -20, 600, 400), QRect(0, 0, 600, 400)},
-      {QRect(700, 10, 600, 400), QRect(200, 10, 600, 400)},
+      {QRect(40, 30, 600, 400), QRect(40, 30, 600, 400)},  {QRect(5000, 5000, 600, 400), QRect(200, 200, 600, 400)},
+      {QRect(-300, -20, 600, 400), QRect(0, 0, 600, 400)}, {QRect(700, 10, 600, 400), QRect(200, 10, 600, 400)},
       {QRect(10, 10, 2000, 1500), QRect(0, 0, 800, 600)},
   };
   for (const auto& [wanted, kept] : rows) EXPECT_EQ(ui::KeptInside(wanted, screen), kept) << wanted.x();
@@ -162,7 +160,8 @@ TEST_F(LobbyGrowthTest, ALobbyNeverPlacedBeforeOpensInTheCentreOfTheScreen) {
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   lobby().show();
   QCoreApplication::processEvents();
-  EXPECT_LE((lobby().frameGeometry().center() - screen.center()).manhattanLength(), 4);  // the menu bar settles once shown
+  EXPECT_LE((lobby().frameGeometry().center() - screen.center()).manhattanLength(),
+            4);  // the menu bar settles once shown
   EXPECT_EQ(client().size(), kDesigned);
 }
 
