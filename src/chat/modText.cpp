@@ -83,11 +83,12 @@ class ChatBurst final : public QObject {
   void finish() {
     open_ = false;
     end_.endEditBlock();
+    const int dropped = chatview::DropOldestLines(box_);  // the ScrollbackLines preference
     QTextCursor caret(box_.document());
     caret.setPosition(std::max(0, box_.document()->characterCount() - 2));
     box_.setTextCursor(caret);
     QScrollBar& bar = *box_.verticalScrollBar();
-    bar.setValue(following_ ? bar.maximum() : readingAt_);
+    bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
   }
 
   QPlainTextEdit& box_;

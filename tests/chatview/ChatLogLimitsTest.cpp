@@ -17,13 +17,14 @@ TEST(ChatLogLimits, TheLogKeepsItsNewestLinesOrAllOfThem) {
   struct Row {
     int kept;
     int added;
+    int dropped;
     QString expected;
   };
   const Row rows[] = {
-      {0, 5, QStringLiteral("\n1\n2\n3\n4\n5")},
-      {3, 2, QStringLiteral("\n1\n2")},
-      {3, 5, QStringLiteral("3\n4\n5")},
-      {1, 4, QStringLiteral("4")},
+      {0, 5, 0, QStringLiteral("\n1\n2\n3\n4\n5")},
+      {3, 2, 0, QStringLiteral("\n1\n2")},
+      {3, 5, 3, QStringLiteral("3\n4\n5")},
+      {1, 4, 4, QStringLiteral("4")},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kept);
@@ -34,8 +35,20 @@ TEST(ChatLogLimits, TheLogKeepsItsNewestLinesOrAllOfThem) {
       end.movePosition(QTextCursor::End);
       end.insertText(QStringLiteral("\r\n") + QString::number(line));
     }
+    EXPECT_EQ(chatview::DropOldestLines(log), row.dropped);
     EXPECT_EQ(log.toPlainText(), row.expected);
   }
+}
+
+TEST(ChatLogLimits, ChoosingFewerLinesDropsTheOldestAtOnce) {
+  QPlainTextEdit log;
+  log.setPlainText(QStringLiteral("a\nb\nc\nd"));
+  chatview::KeepLines(log, 2);
+  EXPECT_EQ(log.toPlainText(), QStringLiteral("c\nd"));
+  chatview::KeepLines(log, 0);
+  log.appendPlainText(QStringLiteral("e"));
+  EXPECT_EQ(chatview::DropOldestLines(log), 0);
+  EXPECT_EQ(log.toPlainText(), QStringLiteral("c\nd\ne"));
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "chat/modText.h"
 #include "platform/Preferences.h"
 #include "ui/frmPreferences.h"
 
@@ -111,13 +112,28 @@ TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
 
 // The lobby's log keeps only as many lines as chosen, from the moment of the choice.
 TEST_F(PreferencesWindowTest, ChatLinesKeptHoldForTheOpenLobbyAtOnce) {
-  for (int i = 0; i < 10; ++i) lobby().txtChat->appendPlainText(QString::number(i));
+  const auto add = [&](const QString& line) {
+    modText::AddChatLine(*lobby().txtChat, line, 7);
+    QCoreApplication::processEvents();  // the end of the burst
+  };
+  for (int i = 0; i < 10; ++i) add(QString::number(i));
   open().spnScrollbackLines->setValue(4);
-  lobby().txtChat->appendPlainText(QStringLiteral("new"));
-  EXPECT_EQ(lobby().txtChat->toPlainText(), QStringLiteral("7\n8\n9\nnew"));
+  EXPECT_EQ(modText::ChatText(*lobby().txtChat), QStringLiteral("6\r\n7\r\n8\r\n9"));
+  add(QStringLiteral("new"));
+  EXPECT_EQ(modText::ChatText(*lobby().txtChat), QStringLiteral("7\r\n8\r\n9\r\nnew"));
+  lobby().mnuSave->trigger();  // Save Chat saves what the log holds
+  EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("7\r\n8\r\n9\r\nnew\r\n"));
   windows().find<ui::frmPreferences>()->spnScrollbackLines->setValue(0);
-  for (int i = 0; i < 10; ++i) lobby().txtChat->appendPlainText(QString::number(i));
+  for (int i = 0; i < 10; ++i) add(QString::number(i));
   EXPECT_EQ(lobby().txtChat->document()->blockCount(), 14);
+}
+
+// A new lobby keeps as many lines as stored.
+TEST_F(PreferencesWindowTest, ANewLobbyKeepsTheStoredNumberOfLines) {
+  Preferences::SetScrollbackLines(2);
+  for (const char* line : {"a", "b", "c"}) modText::AddChatLine(*lobby().txtChat, QString::fromLatin1(line), 7);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(modText::ChatText(*lobby().txtChat), QStringLiteral("b\r\nc"));
 }
 
 }  // namespace
