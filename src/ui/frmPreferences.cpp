@@ -68,6 +68,7 @@ frmPreferences::frmPreferences()
     emit ScrollbackLinesChanged(lines);
   });
 
+  chkFlags.front()->setFocus();
   MakeFixedWindow(*this, 4500, 1800, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
   UnloadOnClick(*cmdClose, *this);
