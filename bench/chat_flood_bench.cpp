@@ -34,6 +34,23 @@ QByteArray ChatLines(int first = 0, int count = kLines) {
   return bytes;
 }
 
+// The real client, its lobby shown and settled, connected to a loopback peer.
+struct ConnectedLobby {
+  LoopbackPeer peer;
+  QTemporaryDir folder;
+  std::unique_ptr<Program> program;
+
+  bool connect() {
+    program = NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
+    modClientTCP::LoadServerAddress();
+    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) return false;
+    lobby().show();
+    waitUntil([] { return false; }, 200);
+    return true;
+  }
+  ui::frmMain& lobby() { return program->windows().frmMain(); }
+};
+
 void BM_ChatFlood(benchmark::State& state) {
   Preferences::Write(Preferences::Flag::ShowTimes, state.range(0) == 1);
   const QByteArray flood = ChatLines();
@@ -43,18 +60,13 @@ void BM_ChatFlood(benchmark::State& state) {
       "1\0"
       "0\0\xED"_ba;
   for (auto _ : state) {
-    LoopbackPeer peer;
-    QTemporaryDir folder;
-    std::unique_ptr<Program> program =
-        NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
-    ui::frmMain& lobby = program->windows().frmMain();
-    modClientTCP::LoadServerAddress();
-    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) {
+    ConnectedLobby client;
+    if (!client.connect()) {
       state.SkipWithError("no loopback connection");
       return;
     }
-    lobby.show();
-    waitUntil([] { return false; }, 200);
+    ui::frmMain& lobby = client.lobby();
+    LoopbackPeer& peer = client.peer;
     const double residentBefore = ResidentKiB();
 
     QElapsedTimer timer;
@@ -89,18 +101,13 @@ void BM_ChatFloodKept(benchmark::State& state) {
   Preferences::Write(Preferences::Flag::ShowTimes, false);
   Preferences::SetScrollbackLines(kKept);
   for (auto _ : state) {
-    LoopbackPeer peer;
-    QTemporaryDir folder;
-    std::unique_ptr<Program> program =
-        NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
-    ui::frmMain& lobby = program->windows().frmMain();
-    modClientTCP::LoadServerAddress();
-    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) {
+    ConnectedLobby client;
+    if (!client.connect()) {
       state.SkipWithError("no loopback connection");
       return;
     }
-    lobby.show();
-    waitUntil([] { return false; }, 200);
+    ui::frmMain& lobby = client.lobby();
+    LoopbackPeer& peer = client.peer;
     double seconds = 0, residentFull = 0;
     for (int part = 1; part <= kParts; ++part) {
       const QByteArray lines = ChatLines((part - 1) * kKept, kKept);
