@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDBusConnection>
-#include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QVariantMap>
 
@@ -10,20 +9,19 @@ namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 
-// Sent without waiting for an answer: a slow or absent service never holds
-// up the lobby.
+// Sent without waiting for an answer, and without starting a service that
+// is not running: a slow or absent service never holds up the lobby, and
+// the error reply for a missing one is dropped unread.
 void SendDesktopNotification(const QString& title, const QString& body) {
   QDBusConnection bus = QDBusConnection::sessionBus();
   if (!bus.isConnected()) return;
-  const QDBusConnectionInterface* services = bus.interface();
-  if (!services || !services->isServiceRegistered(kService)) return;
   QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
                                                      kService, QStringLiteral("Notify"));
   const int expireDefault = -1;
   call << QStringLiteral("Vintrel") << 0u << QString() << title << body << QStringList() << QVariantMap()
        << expireDefault;
   call.setAutoStartService(false);
-  bus.asyncCall(call);
+  bus.send(call);
 }
 
 }  // namespace

@@ -13,6 +13,12 @@ namespace {
 
 const QString kGroup = QStringLiteral("Preferences");
 
+// Each on/off choice: its key and its value until the user picks one.
+struct FlagKey {
+  Flag flag;
+  const char16_t* key;
+  bool byDefault;
+};
 constexpr FlagKey kFlags[] = {
     {Flag::EnterSends, u"EnterSends", false}, {Flag::RecallAndComplete, u"RecallAndComplete", false},
     {Flag::ShowTimes, u"ShowTimes", false},   {Flag::ShowPresence, u"ShowPresence", false},
@@ -29,8 +35,6 @@ QString read(const char16_t* key) { return UserSettings::Read(kGroup, QString::f
 void write(const char16_t* key, const QString& value) { UserSettings::Write(kGroup, QString::fromUtf16(key), value); }
 
 }  // namespace
-
-std::span<const FlagKey> Flags() { return kFlags; }
 
 bool Read(Flag flag) {
   const FlagKey& key = row(flag);

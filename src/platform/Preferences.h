@@ -4,7 +4,6 @@
 #include <QString>
 
 #include <optional>
-#include <span>
 
 // The user's own choices for how the lobby behaves, in the per-user settings
 // store beside "ask before closing", group "Preferences". Never cached: every
@@ -12,14 +11,6 @@
 namespace Preferences {
 
 enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify };
-
-// One on/off choice: its key and its value until the user picks one.
-struct FlagKey {
-  Flag flag;
-  const char16_t* key;
-  bool byDefault;
-};
-std::span<const FlagKey> Flags();
 
 // Stored "1" is on and "0" off; anything else, or nothing, is the default.
 bool Read(Flag flag);
