@@ -49,6 +49,9 @@ constexpr int kFrame2Width = 8175;
 constexpr int kGap = 90;
 constexpr int kBoxHeight = 285;
 
+// The client area below the menu bar, as designed.
+constexpr QSize kClientArea(Twips::px(8475), Twips::px(5700));
+
 template <class W>
 W* make(QWidget* parent, const char16_t* name, QRect place) {
   auto* widget = new W(parent);
@@ -209,7 +212,7 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
   };
   for (QWidget* page : std::initializer_list<QWidget*>{fraGames, lstRooms, Frame1, lstFriends, WebBrowser1})
     controls.push_back({page, still, Band::None, right, Band::Upper});
-  GrowWithContainer(client, QSize(Twips::px(8475), Twips::px(5700)), std::move(controls), [this, &find] {
+  GrowWithContainer(client, kClientArea, std::move(controls), [this, &find] {
     lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->gridSize().height()));
     find.Relayout();
   });
@@ -218,7 +221,7 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
 // The client area below the menu bar, in the centre of the screen, or where
 // the user last left the lobby.
 void frmMain::PlaceWindow() {
-  resize(Twips::px(8475), Twips::px(5700) + menuBar()->sizeHint().height());
+  resize(kClientArea + QSize(0, menuBar()->sizeHint().height()));
   CentreOnScreen(*this);
   RestoreLobbyPlacement(*this);
   RememberLobbyPlacement(*this);
