@@ -30,6 +30,7 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.end = std::make_unique<ProcessEnd>();
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
+  platform.clock = std::make_unique<SystemClock>();
   return std::make_unique<Program>(std::move(platform));
 }
 
@@ -40,10 +41,13 @@ inline double ResidentKiB() {
   return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-// main() of a benchmark of windows: offscreen unless told otherwise, and no
-// window's closing ends the run.
+// main() of a benchmark of windows: offscreen unless told otherwise, no
+// window's closing ends the run, and the per-user settings (preferences, the
+// lobby's place) live in a folder of the run's own, starting from defaults.
 inline int RunWindowBenchmarks(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  const QTemporaryDir settings;
+  qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());
   QApplication app(argc, argv);
   QApplication::setQuitOnLastWindowClosed(false);
   benchmark::Initialize(&argc, argv);

@@ -2,10 +2,14 @@
 // TCP socket, the receive path, the handlers and the shown lobby's chat
 // log), timed from the first byte sent until a message sent after them has
 // been handled. Figures: lines_per_s, and the resident memory that each line
-// kept in the log costs (KiB_per_line, measured once the log holds them all).
+// kept in the log costs (KiB_per_line, measured once the log holds them all);
+// with every preference off (/0) and with ShowTimes on (/1).
+// BM_ChatFloodKept: 1,000,000 lines into a log that keeps 200,000, in five
+// parts; the resident memory once the log is full and at the end.
 
 #include "BenchProgram.h"
 #include "net/modClientTCP.h"
+#include "platform/Preferences.h"
 #include "platform/TcpSocket.h"
 #include "support/LoopbackPeer.h"
 #include "ui/Windows.h"
@@ -22,15 +26,33 @@ namespace {
 
 constexpr int kLines = 100000;
 
-QByteArray ChatLines() {
+QByteArray ChatLines(int first = 0, int count = kLines) {
   QByteArray bytes;
-  for (int i = 0; i < kLines; ++i)
+  for (int i = first; i < first + count; ++i)
     bytes += "saymsg\0player"_ba + QByteArray::number(i % 97) + ": a line of chat number " + QByteArray::number(i) +
              ", about as long as most\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
   return bytes;
 }
 
+// The real client, its lobby shown and settled, connected to a loopback peer.
+struct ConnectedLobby {
+  LoopbackPeer peer;
+  QTemporaryDir folder;
+  std::unique_ptr<Program> program;
+
+  bool connect() {
+    program = NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
+    modClientTCP::LoadServerAddress();
+    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) return false;
+    lobby().show();
+    waitUntil([] { return false; }, 200);
+    return true;
+  }
+  ui::frmMain& lobby() { return program->windows().frmMain(); }
+};
+
 void BM_ChatFlood(benchmark::State& state) {
+  Preferences::Write(Preferences::Flag::ShowTimes, state.range(0) == 1);
   const QByteArray flood = ChatLines();
   const QByteArray after =
       "maxinfo\0Flood over\0"
@@ -38,18 +60,13 @@ void BM_ChatFlood(benchmark::State& state) {
       "1\0"
       "0\0\xED"_ba;
   for (auto _ : state) {
-    LoopbackPeer peer;
-    QTemporaryDir folder;
-    std::unique_ptr<Program> program =
-        NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
-    ui::frmMain& lobby = program->windows().frmMain();
-    modClientTCP::LoadServerAddress();
-    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) {
+    ConnectedLobby client;
+    if (!client.connect()) {
       state.SkipWithError("no loopback connection");
       return;
     }
-    lobby.show();
-    waitUntil([] { return false; }, 200);
+    ui::frmMain& lobby = client.lobby();
+    LoopbackPeer& peer = client.peer;
     const double residentBefore = ResidentKiB();
 
     QElapsedTimer timer;
@@ -69,7 +86,61 @@ void BM_ChatFlood(benchmark::State& state) {
     state.counters["resident_MiB"] = ResidentKiB() / 1024.0;
   }
 }
-BENCHMARK(BM_ChatFlood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ChatFlood)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+QByteArray Marker(int part) {
+  return "maxinfo\0Part "_ba + QByteArray::number(part) +
+         "\0"
+         "10\0"
+         "1\0"
+         "0\0\xED"_ba;
+}
+
+void BM_ChatFloodKept(benchmark::State& state) {
+  constexpr int kKept = 200000, kParts = 5;
+  Preferences::Write(Preferences::Flag::ShowTimes, false);
+  Preferences::SetScrollbackLines(kKept);
+  for (auto _ : state) {
+    ConnectedLobby client;
+    if (!client.connect()) {
+      state.SkipWithError("no loopback connection");
+      return;
+    }
+    ui::frmMain& lobby = client.lobby();
+    LoopbackPeer& peer = client.peer;
+    double seconds = 0, residentFull = 0;
+    for (int part = 1; part <= kParts; ++part) {
+      const QByteArray lines = ChatLines((part - 1) * kKept, kKept);
+      QElapsedTimer timer;
+      timer.start();
+      peer.send(lines);
+      peer.send(Marker(part));
+      const QString title = u"Part "_s + QString::number(part);
+      if (!waitUntil([&] { return lobby.windowTitle().startsWith(title); }, 120000)) {
+        state.SkipWithError("a part was not handled whole");
+        return;
+      }
+      const double partSeconds = double(timer.nsecsElapsed()) / 1e9;
+      seconds += partSeconds;
+      waitUntil([] { return false; }, 200);
+      if (part == 1) {
+        residentFull = ResidentKiB();
+        state.counters["lines_per_s_filling"] = kKept / partSeconds;
+      }
+    }
+    if (lobby.txtChat->document()->blockCount() != kKept) {
+      state.SkipWithError("the log does not hold the lines it keeps");
+      return;
+    }
+    state.SetIterationTime(seconds);
+    state.counters["lines_per_s"] = kParts * kKept / seconds;  // filling and then dropping the oldest
+    state.counters["resident_MiB_at_200k"] = residentFull / 1024.0;
+    state.counters["resident_MiB_at_1M"] = ResidentKiB() / 1024.0;
+    state.counters["growth_MiB"] = (ResidentKiB() - residentFull) / 1024.0;
+  }
+  Preferences::SetScrollbackLines(0);
+}
+BENCHMARK(BM_ChatFloodKept)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

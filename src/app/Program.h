@@ -2,6 +2,7 @@
 
 #include "audio/SoundState.h"
 #include "chat/GameLogicState.h"
+#include "chatview/InputKeys.h"
 #include "data/TypesState.h"
 #include "net/ClientTcpState.h"
 #include "platform/Platform.h"
@@ -34,6 +35,7 @@ class Program {
   modTypes::State types;
   modGameLogic::State chat;
   modSound::State sound;
+  chatview::InputMemory input;  // the input box's sent lines and hint, for the whole run
 
  private:
   Platform platform_;

@@ -1,14 +1,18 @@
 #include "chat/modText.h"
 
 #include "app/Program.h"
+#include "chatview/ChatLinks.h"
+#include "chatview/ChatLogLimits.h"
 #include "core/Ansi.h"
 #include "core/Framing.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
+#include "platform/Preferences.h"
 
 #include <QDir>
 #include <QPlainTextEdit>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -55,7 +59,8 @@ class ChatBurst final : public QObject {
     if (!open_) begin();
     // setPosition, not movePosition: moving would lay out the line it starts from.
     end_.setPosition(box_.document()->characterCount() - 1);
-    end_.insertText(line, colour);
+    end_.insertText(QStringLiteral("\r\n") + stamp_ + line, colour);
+    if (line.contains(u"://")) chatview::MarkLinks(end_.block());
   }
 
  private:
@@ -64,6 +69,11 @@ class ChatBurst final : public QObject {
     const QScrollBar& bar = *box_.verticalScrollBar();
     following_ = bar.value() == bar.maximum();
     readingAt_ = bar.value();
+    // The lines of one burst arrive within a moment: one reading of the
+    // choice and the clock serves them all.
+    stamp_ = Preferences::Read(Preferences::Flag::ShowTimes)
+                 ? chatview::TimeStamp(Program::instance().platform().clock->TimeOfDay())
+                 : QString();
     end_ = QTextCursor(box_.document());
     end_.beginEditBlock();
     open_ = true;
@@ -75,15 +85,17 @@ class ChatBurst final : public QObject {
   void finish() {
     open_ = false;
     end_.endEditBlock();
+    const int dropped = chatview::DropOldestLines(box_);  // the ScrollbackLines preference
     QTextCursor caret(box_.document());
     caret.setPosition(std::max(0, box_.document()->characterCount() - 2));
     box_.setTextCursor(caret);
     QScrollBar& bar = *box_.verticalScrollBar();
-    bar.setValue(following_ ? bar.maximum() : readingAt_);
+    bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
   }
 
   QPlainTextEdit& box_;
   QTextCursor end_;
+  QString stamp_;  // what each line of the burst starts with
   bool open_ = false;
   bool following_ = true;
   int readingAt_ = 0;
@@ -95,7 +107,7 @@ void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
   QTextCharFormat colour;  // no colour of its own: the log's default text colour
   if (const auto rgb = PaletteColour(colourIndex)) colour.setForeground(*rgb);
   // Line break and text in one insertion, as one replacement of the selection.
-  ChatBurst::of(box).append(QStringLiteral("\r\n") + text, colour);
+  ChatBurst::of(box).append(text, colour);
 }
 
 QString ChatText(const QPlainTextEdit& box) {

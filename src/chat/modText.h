@@ -16,7 +16,8 @@ std::optional<QColor> PaletteColour(int index);
 
 // Appends a line break and the text in the palette colour of the index (the
 // log's default text colour outside 0 to 15); the text already there keeps
-// its colours. When the event loop next runs, the caret stands one character
+// its colours. With the ShowTimes preference the text follows the time of
+// day as "HH:MM "; web addresses in it become links. When the event loop next runs, the caret stands one character
 // before the end, and the view has followed the new lines if it was at the
 // bottom, or stayed where it was if the user had scrolled up to read.
 void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex);

@@ -21,5 +21,8 @@ Platform Platform::Real() {
   p.media = std::make_unique<SdlMediaControl>(audio);
   p.wave = std::make_unique<SdlWaveSound>(audio);
   p.newWebPage = RealWebPages();
+  p.clock = std::make_unique<SystemClock>();
+  p.links = std::make_unique<DesktopLinkOpener>();
+  p.notifier = std::make_unique<DesktopNotifier>();
   return p;
 }

@@ -1,8 +1,11 @@
 #pragma once
 
 #include "core/AtomicFile.h"
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/LinkOpener.h"
 #include "platform/MediaControl.h"
+#include "platform/Notifier.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Ticks.h"
@@ -35,6 +38,9 @@ struct Platform {
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
   // Where settings files and the saved chat are written; tests put a full disk here.
   std::unique_ptr<FileStore> files = std::make_unique<RealFileStore>();
+  std::unique_ptr<Clock> clock;
+  std::unique_ptr<LinkOpener> links;
+  std::unique_ptr<Notifier> notifier;
 
   // The program folder (the executable's, or the user's own when installed),
   // the built-in server, the real devices.

@@ -5,6 +5,7 @@
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 
 #include <QCheckBox>
@@ -43,6 +44,7 @@ frmDeleteAccount::frmDeleteAccount()
   txtName->setFocus();
 
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);
+  CentreOverLobbyWhenShown(*this);
 
   connect(cmdDelete, &QPushButton::clicked, this, &frmDeleteAccount::cmdDelete_Click);
   UnloadOnClick(*cmdCancel, *this);

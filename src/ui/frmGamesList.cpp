@@ -1,5 +1,7 @@
 #include "ui/frmGamesList.h"
 
+#include "ui/WindowPlacement.h"
+
 #include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -18,6 +20,7 @@ frmGamesList::frmGamesList()
   layout->addWidget(lstGames);
   layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  CentreOverLobbyWhenShown(*this);
   connect(cmdOK, &QPushButton::clicked, this, &QWidget::hide);
 }
 

@@ -10,6 +10,7 @@
 #include "platform/UserSettings.h"
 #include "platform/WebView.h"
 #include "ui/Utf16.h"
+#include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
 #include "ui/frmMainOptions.h"
 
@@ -119,6 +120,7 @@ void frmMain::cmdApply_Click() {
 
 // Reads the stored setting, not chkPrompt, and never asks why the window closes.
 Form::CloseVerdict frmMain::QueryUnload() {
+  StoreLobbyPlacement(*this);  // the program may end without a teardown
   if (Relogging) return CloseVerdict::Unload;
   if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
   const int answer = Program::instance().platform().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),

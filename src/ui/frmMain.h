@@ -21,6 +21,10 @@ class QTabWidget;
 class Socket;
 class WebView;
 
+namespace chatview {
+class ChatFindBar;
+}
+
 namespace ui {
 
 // The lobby window. It owns the server connection's socket, so unloading the
@@ -52,9 +56,11 @@ class frmMain final : public QMainWindow, public Form {
   void mnuDelete_Click();
   void mnuSave_Click();
   void mnuExit_Click();
+  void mnuPreferences_Click();
   void mnuList_Click();
   void mnuVintrel_Click();
   void MenuClearChat_Click();
+  void MenuCopyChat_Click();
   void MenuProfile_Click();
   void mnuBuddy_Click();
   // The four staff menus, in the order of the menu bar.
@@ -95,6 +101,7 @@ class frmMain final : public QMainWindow, public Form {
   QAction* mnuDelete = nullptr;
   QAction* mnuSave = nullptr;
   QAction* mnuExit = nullptr;
+  QAction* mnuPreferences = nullptr;
   QMenu* mnuGames = nullptr;
   QAction* mnuList = nullptr;
   QMenu* mnuHlp = nullptr;
@@ -122,6 +129,7 @@ class frmMain final : public QMainWindow, public Form {
   QList<QAction*> mnuMoniter;
   QMenu* MenuChat = nullptr;
   QAction* MenuClearChat = nullptr;
+  QAction* MenuCopyChat = nullptr;
   QMenu* MenuPlayerList = nullptr;
   QAction* MenuProfile = nullptr;
   QAction* mnuBuddy = nullptr;
@@ -132,11 +140,13 @@ class frmMain final : public QMainWindow, public Form {
 
  private:
   void BuildLayout();  // frmMainLayout.cpp
+  void GrowLayout(QWidget& client, chatview::ChatFindBar& find);
   void BuildMenus();   // frmMainMenus.cpp
   void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
   void SetGuildItems();
   void ShowStaffMenu();
   void SendSelectedPlayer(QStringView keyword);
+  void KeepChatLines(int lines);
 
   std::unique_ptr<::Socket> socket_;
 };

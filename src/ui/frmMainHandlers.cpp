@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "chat/modText.h"
+#include "chatview/ChatLogLimits.h"
 #include "core/Framing.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
@@ -9,6 +10,7 @@
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/frmPreferences.h"
 
 #include <QListWidget>
 #include <QMenu>
@@ -37,6 +39,19 @@ void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().widget().show(); 
 void frmMain::mnuSave_Click() { modText::SaveChat(*txtChat); }
 
 void frmMain::MenuClearChat_Click() { txtChat->clear(); }
+
+void frmMain::MenuCopyChat_Click() { txtChat->copy(); }
+
+// The one preferences window; a change of the chat lines kept holds at once.
+void frmMain::mnuPreferences_Click() {
+  frmPreferences& preferences = windows().single<frmPreferences>();
+  connect(&preferences, &frmPreferences::ScrollbackLinesChanged, this, &frmMain::KeepChatLines, Qt::UniqueConnection);
+  preferences.show();
+  preferences.raise();
+  preferences.activateWindow();
+}
+
+void frmMain::KeepChatLines(int lines) { chatview::KeepLines(*txtChat, lines); }
 
 // Asked for at most once between two load steps, written straight to the
 // socket without a yield, and only while connected.

@@ -1,5 +1,8 @@
 #include "app/Program.h"
+#include "chatview/ChatFindBar.h"
 #include "platform/WebView.h"
+#include "ui/GrowingLayout.h"
+#include "ui/LobbyChatView.h"
 #include "ui/Twips.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
@@ -45,6 +48,9 @@ constexpr int kLine2 = 4560;
 constexpr int kFrame2Width = 8175;
 constexpr int kGap = 90;
 constexpr int kBoxHeight = 285;
+
+// The client area below the menu bar, as designed.
+constexpr QSize kClientArea(Twips::px(8475), Twips::px(5700));
 
 template <class W>
 W* make(QWidget* parent, const char16_t* name, QRect place) {
@@ -117,7 +123,8 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
 std::span<const OptionControl> lobby::OptionControls() { return kOptionControls; }
 
 void frmMain::BuildLayout() {
-  // The window can be resized; the controls keep their places and sizes.
+  // The window can be resized; past its designed size the lists and the
+  // chat log grow with it (GrowLayout).
   auto* client = new QWidget(this);
   client->setObjectName(QStringLiteral("client"));
   client->setBackgroundRole(QPalette::Midlight);  // the nearest to the system's scroll-bar colour
@@ -189,12 +196,36 @@ void frmMain::BuildLayout() {
   cmdSend->setAutoDefault(false);
 
   SSTab1->setCurrentIndex(0);
+  GrowLayout(*client, AttachChatView(*this));
 }
 
-// The client area below the menu bar, in the centre of the screen.
+// Past the designed size the upper band (the tab control and what its pages
+// list) takes a third of the extra height and the lower band (players and
+// chat) two thirds; both take the extra width, the player list excepted. The
+// input box and Send stay on the bottom row, the box taking the width.
+void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
+  const bool still = false, right = true;
+  std::vector<Growth> controls = {
+      {SSTab1, still, Band::None, right, Band::Upper},     {fraPlayers, still, Band::Upper, still, Band::Lower},
+      {lstPlayers, still, Band::None, still, Band::Lower}, {fraChat, still, Band::Upper, right, Band::Lower},
+      {txtChat, still, Band::None, right, Band::Lower},    {txtMsg, still, Band::Lower, right, Band::None},
+      {cmdSend, right, Band::Lower, still, Band::None},
+  };
+  for (QWidget* page : std::initializer_list<QWidget*>{fraGames, lstRooms, Frame1, lstFriends, WebBrowser1})
+    controls.push_back({page, still, Band::None, right, Band::Upper});
+  GrowWithContainer(client, kClientArea, std::move(controls), [this, &find] {
+    lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->gridSize().height()));
+    find.Relayout();
+  });
+}
+
+// The client area below the menu bar, in the centre of the screen, or where
+// the user last left the lobby.
 void frmMain::PlaceWindow() {
-  resize(Twips::px(8475), Twips::px(5700) + menuBar()->sizeHint().height());
+  resize(kClientArea + QSize(0, menuBar()->sizeHint().height()));
   CentreOnScreen(*this);
+  RestoreLobbyPlacement(*this);
+  RememberLobbyPlacement(*this);
 }
 
 }  // namespace ui

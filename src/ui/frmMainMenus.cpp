@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 
 #include <array>
 
@@ -44,6 +45,8 @@ constexpr MenuRow kMenus[] = {
     item(&frmMain::mnuSave, u"mnuSave", u"&Save Chat", &frmMain::mnuSave_Click),
     separator(),
     item(&frmMain::mnuExit, u"mnuExit", u"E&xit", &frmMain::mnuExit_Click),
+    separator(),
+    item(&frmMain::mnuPreferences, u"mnuPreferences", u"&Preferences\u2026", &frmMain::mnuPreferences_Click),
     menu(&frmMain::mnuGames, u"mnuGames", u"&Games"),
     item(&frmMain::mnuList, u"mnuList", u"Game List", &frmMain::mnuList_Click),
     menu(&frmMain::mnuHlp, u"mnuHlp", u"&Help"),
@@ -72,6 +75,7 @@ constexpr MenuRow kMenus[] = {
     menu(&frmMain::mnuMoniterMenu, u"mnuMoniterMenu", u"&Moniter Menu", Shown::Hidden),
     menu(&frmMain::MenuChat, u"MenuChat", u"Chat Popup", Shown::Never),
     item(&frmMain::MenuClearChat, u"MenuClearChat", u"&Clear Chat", &frmMain::MenuClearChat_Click),
+    item(&frmMain::MenuCopyChat, u"MenuCopyChat", u"C&opy", &frmMain::MenuCopyChat_Click),
     menu(&frmMain::MenuPlayerList, u"MenuPlayerList", u"Player List Popup"),
     item(&frmMain::MenuProfile, u"MenuProfile", u"Profile...", &frmMain::MenuProfile_Click),
     separator(),
@@ -155,6 +159,8 @@ void frmMain::BuildMenus() {
       items.append(action);
     }
   }
+  MenuCopyChat->setEnabled(false);  // until some of the log is selected
+  connect(txtChat, &QPlainTextEdit::copyAvailable, MenuCopyChat, &QAction::setEnabled);
 }
 
 void frmMain::StaffItem_Click(StaffMenu menu, int Index) {

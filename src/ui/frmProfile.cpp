@@ -84,7 +84,7 @@ frmProfile::frmProfile()
   grid->setSizeConstraint(QLayout::SetFixedSize);
 
   UnloadOnClick(*cmdClose, *this);
-  CentreWhenShown(*this);
+  CentreOverLobbyWhenShown(*this);
 }
 
 }  // namespace ui

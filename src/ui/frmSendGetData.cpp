@@ -23,7 +23,7 @@ frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   QFont font(QStringLiteral("MS Sans Serif"));
   font.setPointSizeF(9.75);
   lblStatus->setFont(font);
-  CentreOnScreen(*this);
+  CentreOverLobbyWhenShown(*this);
 }
 
 void frmSendGetData::Load() {

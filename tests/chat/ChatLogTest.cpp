@@ -1,4 +1,5 @@
 #include "chat/modText.h"
+#include "chatview/ChatLogLimits.h"
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
@@ -93,6 +94,24 @@ TEST_F(ChatLogTest, ViewFollowsAtTheBottomAndStaysPutWhileScrolledUp) {
   const int newBottom = scrolledTo();
   EXPECT_EQ(newBottom, bar.maximum());
   EXPECT_EQ(caret(), end() - 1);
+}
+
+// With a number of lines kept, the oldest leave as new ones come; a user
+// reading further up keeps the same line at the top of the view.
+TEST_F(ChatLogTest, LinesThatLeaveTheLogDoNotMoveWhatTheUserReads) {
+  chatview::KeepLines(log(), 60);
+  lobby().show();
+  for (int i = 0; i < 100; ++i) add(QStringLiteral("line %1").arg(i), 2);
+  const int bottom = scrolledTo();  // the burst ends: the oldest lines leave
+  EXPECT_EQ(bottom, log().verticalScrollBar()->maximum());
+  EXPECT_EQ(log().document()->blockCount(), 60);
+  log().verticalScrollBar()->setValue(20);
+  const QString topLine = log().cursorForPosition(QPoint(2, 2)).block().text();
+  ASSERT_EQ(topLine, QStringLiteral("line 60"));
+  for (int i = 100; i < 110; ++i) add(QStringLiteral("line %1").arg(i), 2);
+  scrolledTo();
+  EXPECT_EQ(log().document()->firstBlock().text(), QStringLiteral("line 50"));
+  EXPECT_EQ(log().cursorForPosition(QPoint(2, 2)).block().text(), topLine);
 }
 
 TEST_F(ChatLogTest, WholeReplacementAndPaintingInTheMiddleOfABurstKeepTheLogSound) {

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "platform/Clock.h"
 #include "platform/Dialogs.h"
+#include "platform/LinkOpener.h"
+#include "platform/Notifier.h"
 #include "platform/ProgramEnd.h"
 #include "platform/Ticks.h"
 #include "platform/Yield.h"
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -60,4 +64,32 @@ class RecordingEnd final : public ProgramEnd {
  public:
   int calls = 0;
   void EndProgram() override { ++calls; }
+};
+
+// A clock that shows what the test sets.
+class FakeClock final : public Clock {
+ public:
+  QTime now{12, 0};
+  QTime TimeOfDay() override { return now; }
+};
+
+// Records every address it is asked to open; opens nothing.
+class RecordingLinks final : public LinkOpener {
+ public:
+  QList<QUrl> opened;
+  void Open(const QUrl& address) override { opened.append(address); }
+};
+
+// Records every notification.
+class RecordingNotifier final : public Notifier {
+ public:
+  struct Note {
+    QPointer<QWidget> window;
+    QString title;
+    QString body;
+  };
+  QList<Note> notes;
+  void Notify(QWidget& window, const QString& title, const QString& body) override {
+    notes.append({&window, title, body});
+  }
 };

@@ -18,6 +18,19 @@ const QByteArray kConfig =
 
 }  // namespace
 
+namespace {
+
+// Puts a new fake into the platform's slot; the test keeps a pointer to it.
+template <class Fake, class Seam>
+Fake* Install(std::unique_ptr<Seam>& slot) {
+  auto fake = std::make_unique<Fake>();
+  Fake* kept = fake.get();
+  slot = std::move(fake);
+  return kept;
+}
+
+}  // namespace
+
 TestProgram::TestProgram() : TestProgram(Options{}) {}
 
 TestProgram::TestProgram(Options options) {
@@ -47,6 +60,9 @@ TestProgram::TestProgram(Options options) {
   platform.end = std::move(recording);
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
+  clock = Install<FakeClock>(platform.clock);
+  links = Install<RecordingLinks>(platform.links);
+  notifier = Install<RecordingNotifier>(platform.notifier);
   program_ = std::make_unique<Program>(std::move(platform));
 }
 

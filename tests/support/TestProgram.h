@@ -16,8 +16,8 @@
 class TestProgram {
  public:
   struct Options {
-    bool writeConfig = true;    // the shipped config.ini in the program folder
-    bool realTicks = true;      // false: FakeTicks that a test drives
+    bool writeConfig = true;      // the shipped config.ini in the program folder
+    bool realTicks = true;        // false: FakeTicks that a test drives
     bool serverListening = true;  // false: the connection goes to a port nobody listens on
   };
   TestProgram();
@@ -40,6 +40,9 @@ class TestProgram {
   ScriptedDialogs* dialogs = nullptr;
   RecordingEnd* end = nullptr;
   FakeTicks* ticks = nullptr;  // only with realTicks off
+  FakeClock* clock = nullptr;
+  RecordingLinks* links = nullptr;
+  RecordingNotifier* notifier = nullptr;
 
  private:
   QTemporaryDir dir_;

@@ -28,9 +28,13 @@ TEST_F(LobbyTest, MenuBarHoldsTheShownMenusInOrderAndNeitherPopUp) {
   EXPECT_EQ(titles, (QStringList{QStringLiteral("&Options"), QStringLiteral("&Games"), QStringLiteral("&Help"),
                                  QStringLiteral("&Guild"), QStringLiteral("Player List Popup")}));
   const QList<QAction*> options = lobby().mnuOpt->actions();
-  ASSERT_EQ(options.size(), 6);
+  ASSERT_EQ(options.size(), 8);
   EXPECT_TRUE(options[2]->isSeparator());
   EXPECT_EQ(options[5]->text(), QStringLiteral("E&xit"));
+  // Preferences comes after what the menu always held.
+  EXPECT_TRUE(options[6]->isSeparator());
+  EXPECT_EQ(options[7], lobby().mnuPreferences);
+  EXPECT_EQ(options[7]->text(), QStringLiteral("&Preferences\u2026"));
   EXPECT_FALSE(lobby().menuBar()->actions().contains(lobby().MenuChat->menuAction()));
   EXPECT_FALSE(lobby().menuBar()->actions().contains(lobby().menuPopup->menuAction()));
 }

@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QList>
+#include <QObject>
+#include <QPoint>
+#include <QString>
+#include <QStringView>
+
+class LinkOpener;
+class QPlainTextEdit;
+class QTextBlock;
+
+namespace chatview {
+
+// Where a web address stands in a text.
+struct LinkSpan {
+  qsizetype start;
+  qsizetype length;
+  friend bool operator==(const LinkSpan&, const LinkSpan&) = default;
+};
+
+// The http and https addresses in a text: each starts the text, or follows
+// white space, an opening bracket or ">" (so one inside markup such as
+// href="..." is not one), and ends before white space or the punctuation
+// that usually follows an address in a sentence.
+QList<LinkSpan> FindLinks(QStringView text);
+
+// The address, when it is one this program opens: http or https with a host.
+bool IsWebAddress(const QString& address);
+
+// Gives the addresses in the block an underline and a link target; the text
+// itself is unchanged, and nothing in it is read as markup.
+void MarkLinks(const QTextBlock& block);
+
+// A left click on a marked address in the log hands it to `opener` (only
+// web addresses); the pointer shows a hand over one.
+class LinkClicks final : public QObject {
+ public:
+  LinkClicks(QPlainTextEdit& log, LinkOpener& opener);
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  QPlainTextEdit& log_;
+  LinkOpener& opener_;
+  QString pressed_;
+};
+
+}  // namespace chatview

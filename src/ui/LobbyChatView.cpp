@@ -1,0 +1,60 @@
+#include "ui/LobbyChatView.h"
+
+#include "app/Program.h"
+#include "chat/modText.h"
+#include "chatview/ChatFindBar.h"
+#include "chatview/ChatLinks.h"
+#include "chatview/ChatLogLimits.h"
+#include "chatview/InputKeys.h"
+#include "platform/Preferences.h"
+#include "ui/frmMain.h"
+
+#include <QGroupBox>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShortcut>
+
+namespace ui {
+
+namespace {
+
+const QString kEnterHint =
+    QStringLiteral("Enter does not send: press Send, or tick \"Enter sends the line\" under Options, Preferences...");
+constexpr int kHintColour = 15;
+
+QStringList PlayerNames(const QListWidget& players) {
+  QStringList names;
+  for (int row = 0; row < players.count(); ++row) names.append(players.item(row)->text());
+  return names;
+}
+
+chatview::InputChoices StoredChoices() {
+  return {Preferences::Read(Preferences::Flag::EnterSends), Preferences::Read(Preferences::Flag::RecallAndComplete)};
+}
+
+}  // namespace
+
+chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
+  auto* find = new chatview::ChatFindBar(*lobby.txtChat, lobby.fraChat);
+  auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
+  open->setContext(Qt::WindowShortcut);
+
+  new chatview::LinkClicks(*lobby.txtChat, *Program::instance().platform().links);
+
+  chatview::InputMemory& memory = Program::instance().input;
+  // Before the lobby's own Send handler, which takes the line out of the box.
+  QObject::connect(lobby.cmdSend, &QPushButton::clicked, lobby.txtMsg,
+                   [&memory, box = lobby.txtMsg] { memory.sent.Add(box->text()); });
+  new chatview::InputKeys(*lobby.txtMsg, memory,
+                          {.choices = &StoredChoices,
+                           .send = [send = lobby.cmdSend] { send->click(); },
+                           .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
+                           .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
+
+  chatview::KeepLines(*lobby.txtChat, Preferences::ScrollbackLines());
+  return *find;
+}
+
+}  // namespace ui

@@ -1,0 +1,86 @@
+#include "ui/frmPreferences.h"
+
+#include "ui/FixedWindow.h"
+#include "ui/Named.h"
+#include "ui/Utf16.h"
+#include "ui/WindowPlacement.h"
+#include "ui/Windows.h"
+
+#include <QCheckBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+#include <limits>
+
+namespace ui {
+
+namespace {
+
+using Preferences::Flag;
+
+// The on/off choices the window offers, top to bottom.
+struct FlagChoice {
+  Flag flag;
+  const char16_t* name;
+  const char16_t* caption;
+};
+constexpr FlagChoice kChoices[] = {
+    {Flag::EnterSends, u"chkEnterSends", u"&Enter sends the line"},
+    {Flag::RecallAndComplete, u"chkRecallAndComplete", u"&Up and Down recall sent lines, Tab completes names"},
+    {Flag::ShowTimes, u"chkShowTimes", u"Show the &time before each chat line"},
+};
+
+}  // namespace
+
+frmPreferences::frmPreferences()
+    : spnScrollbackLines(Named(new QSpinBox(this), "spnScrollbackLines")),
+      cmdClose(Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose")) {
+  setWindowTitle(QStringLiteral("Vintrel - Preferences"));
+  auto* column = new QVBoxLayout(this);
+  column->setContentsMargins(8, 8, 8, 8);
+  for (const FlagChoice& choice : kChoices) {
+    auto* box = new QCheckBox(text(choice.caption), this);
+    box->setObjectName(text(choice.name));
+    column->addWidget(box);
+    chkFlags.append(box);
+    const Flag flag = choice.flag;
+    connect(box, &QCheckBox::toggled, this, [this, flag](bool on) {
+      Preferences::Write(flag, on);
+      emit FlagChanged(flag, on);
+    });
+  }
+  spnScrollbackLines->setRange(0, std::numeric_limits<int>::max());
+  spnScrollbackLines->setSingleStep(1000);
+  spnScrollbackLines->setSpecialValueText(QStringLiteral("all"));
+  auto* form = new QFormLayout();
+  form->addRow(QStringLiteral("Chat lines &kept:"), spnScrollbackLines);
+  column->addLayout(form);
+  auto* buttons = new QHBoxLayout();
+  buttons->addStretch();
+  buttons->addWidget(cmdClose);
+  column->addLayout(buttons);
+  connect(spnScrollbackLines, &QSpinBox::valueChanged, this, [this](int lines) {
+    Preferences::SetScrollbackLines(lines);
+    emit ScrollbackLinesChanged(lines);
+  });
+
+  chkFlags.front()->setFocus();
+  MakeFixedWindow(*this, 4500, 1800, Placement::SystemDefault, Taskbar::Hidden);
+  CentreOverLobbyWhenShown(*this);
+  UnloadOnClick(*cmdClose, *this);
+}
+
+void frmPreferences::Load() {
+  for (qsizetype i = 0; i < chkFlags.size(); ++i) {
+    const QSignalBlocker quiet(chkFlags[i]);
+    chkFlags[i]->setChecked(Preferences::Read(kChoices[i].flag));
+  }
+  const QSignalBlocker quiet(spnScrollbackLines);
+  spnScrollbackLines->setValue(Preferences::ScrollbackLines());
+}
+
+}  // namespace ui

@@ -1,0 +1,101 @@
+#include "platform/Notifier.h"
+#include "support/WaitUntil.h"
+
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QProcess>
+#include <QVariantMap>
+#include <QWidget>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+// A session bus of our own, so the test never reaches the user's desktop.
+class PrivateBus {
+ public:
+  PrivateBus() {
+    daemon_.start(QStringLiteral("dbus-daemon"), {QStringLiteral("--session"), QStringLiteral("--nofork"),
+                                                  QStringLiteral("--nopidfile"), QStringLiteral("--print-address=1")});
+    if (daemon_.waitForStarted() && waitUntil([this] { return daemon_.canReadLine(); }))
+      address = QString::fromUtf8(daemon_.readLine()).trimmed();
+  }
+  ~PrivateBus() {
+    daemon_.kill();
+    daemon_.waitForFinished();
+  }
+  QString address;
+
+ private:
+  QProcess daemon_;
+};
+
+// The desktop's notification service, as far as the program uses it.
+class NotificationService : public QObject {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
+ public:
+  QStringList summaries, bodies, apps;
+
+ public slots:
+  uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
+              const QVariantMap&, int) {
+    apps << app;
+    summaries << summary;
+    bodies << body;
+    return uint(summaries.size());
+  }
+};
+
+// Each case runs in a process of its own, so the session bus that Qt opens
+// at the first use is the one set here.
+class NotifierTest : public testing::Test {
+ protected:
+  void useBus(const QString& address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
+  QWidget window;
+  QList<QWidget*> alerted;
+  DesktopNotifier notifier{[this](QWidget& w) { alerted << &w; }};
+};
+
+TEST_F(NotifierTest, TheMarkIsAskedForAndTheServiceGetsTheNotification) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty());
+  useBus(bus.address);
+  QDBusConnection desktop = QDBusConnection::connectToBus(bus.address, QStringLiteral("desktop"));
+  NotificationService service;
+  ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                     QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+
+  notifier.Notify(window, QStringLiteral("Private message"), QStringLiteral("amy: <b>hi</b>"));
+  EXPECT_EQ(alerted, (QList<QWidget*>{&window}));
+  ASSERT_TRUE(waitUntil([&] { return !service.summaries.isEmpty(); }));
+  EXPECT_EQ(service.summaries, QStringList{QStringLiteral("Private message")});
+  EXPECT_EQ(service.bodies, QStringList{QStringLiteral("amy: <b>hi</b>")});
+  EXPECT_EQ(service.apps, QStringList{QStringLiteral("Vintrel")});
+  QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+}
+
+// No notification service on the bus, or no bus at all: the mark alone, quietly.
+TEST_F(NotifierTest, WithoutAServiceOnlyTheMarkIsAskedFor) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty());
+  useBus(bus.address);
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
+  EXPECT_EQ(alerted, (QList<QWidget*>{&window}));
+  EXPECT_TRUE(QDBusConnection::sessionBus().isConnected());
+  EXPECT_FALSE(
+      QDBusConnection::sessionBus().interface()->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications")));
+}
+
+TEST_F(NotifierTest, WithoutASessionBusOnlyTheMarkIsAskedFor) {
+  useBus(QStringLiteral("unix:path=/nonexistent/vintrel-bus"));
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
+  EXPECT_EQ(alerted.size(), 2);
+  EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
+}
+
+}  // namespace
+
+#include "NotifierTest.moc"
