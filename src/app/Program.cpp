@@ -1,8 +1,7 @@
 #include "app/Program.h"
 
+#include "ui/RegistryViews.h"
 #include "ui/Windows.h"
-
-#include <QDir>
 
 namespace {
 Program* current = nullptr;
@@ -12,8 +11,10 @@ Program::Program(Platform platform) : platform_(std::move(platform)) {
   Q_ASSERT_X(!current, "Program", "only one program at a time");
   current = this;
   windows_ = std::make_unique<ui::Windows>();
+  views_ = std::make_unique<ui::RegistryViews>(*windows_);
 }
 
+// The windows go first: their destruction may still reach the views.
 Program::~Program() {
   windows_.reset();
   current = nullptr;
@@ -25,7 +26,3 @@ Program& Program::instance() {
 }
 
 bool Program::exists() { return current != nullptr; }
-
-QString ProgramFile(const QString& relative) {
-  return QDir::cleanPath(QDir(Program::instance().platform().programFolder).filePath(relative));
-}

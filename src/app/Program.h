@@ -3,20 +3,23 @@
 #include "audio/SoundState.h"
 #include "chat/GameLogicState.h"
 #include "data/TypesState.h"
+#include "lobby/LobbyEvents.h"
 #include "net/ClientTcpState.h"
+#include "platform/Installed.h"
 #include "platform/Platform.h"
-
-#include <QString>
 
 #include <memory>
 
 namespace ui {
 class Windows;
-}
+class RegistryViews;
+}  // namespace ui
 
-// The whole program-wide state: one struct per module, the platform bundle and
-// the window registry. main() creates one; every test creates its own, so no
-// test sees another's state. At most one exists at a time.
+// The program assembled: one state struct per module, the platform bundle,
+// the lobby's events, the window registry and the logic's views on it, each
+// installed where its module reaches it. main() creates one; every test
+// creates its own, so no test sees another's state. At most one exists at a
+// time.
 class Program {
  public:
   explicit Program(Platform platform);
@@ -29,6 +32,7 @@ class Program {
 
   Platform& platform() { return platform_; }
   ui::Windows& windows() { return *windows_; }
+  lobby::LobbyEvents& events() { return events_; }
 
   modClientTCP::State tcp;
   modTypes::State types;
@@ -37,8 +41,13 @@ class Program {
 
  private:
   Platform platform_;
+  lobby::LobbyEvents events_;
+  Installed<modClientTCP::State> tcpInstalled_{tcp};
+  Installed<modTypes::State> typesInstalled_{types};
+  Installed<modGameLogic::State> chatInstalled_{chat};
+  Installed<modSound::State> soundInstalled_{sound};
+  Installed<Platform> platformInstalled_{platform_};
+  Installed<lobby::LobbyEvents> eventsInstalled_{events_};
   std::unique_ptr<ui::Windows> windows_;
+  std::unique_ptr<ui::RegistryViews> views_;
 };
-
-// A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
-QString ProgramFile(const QString& relative);

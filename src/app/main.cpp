@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "platform/widgets/RealPlatform.h"
 
 #include <QApplication>
 
@@ -10,7 +11,7 @@ int main(int argc, char* argv[]) {
   // The program decides itself when it ends: hiding the last window must not.
   QApplication::setQuitOnLastWindowClosed(false);
 
-  Program program(Platform::Real());
+  Program program(RealPlatform());
   StartProgram();
   return QApplication::exec();
 }

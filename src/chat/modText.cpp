@@ -1,113 +1,20 @@
 #include "chat/modText.h"
 
-#include "app/Program.h"
 #include "core/Ansi.h"
+#include "lobby/LobbyView.h"
+#include "platform/Platform.h"
 
 #include <QDir>
-#include <QPlainTextEdit>
 #include <QSaveFile>
-#include <QScrollBar>
-#include <QTextCursor>
-#include <QTextDocument>
-
-#include <array>
 
 namespace modText {
 
-namespace {
-
-constexpr std::array<QRgb, 16> kPalette = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
-};
-
-}  // namespace
-
-std::optional<QColor> PaletteColour(int index) {
-  if (index < 0 || index >= int(kPalette.size())) return std::nullopt;
-  return QColor(kPalette[std::size_t(index)]);
-}
-
-namespace {
-
-// The view reacts to every change of the log by laying out its newest lines,
-// and placing the caret lays out the line it stands in: both cost far more
-// than appending a line. So each line goes into the document at once, but a
-// burst of them (all that arrive before the event loop runs again) shares one
-// edit block, which the view hears of only when it closes; the caret and the
-// view are then set once. Nothing reads the caret of the read-only log in
-// between.
-class ChatBurst final : public QObject {
-  Q_OBJECT
- public:
-  explicit ChatBurst(QPlainTextEdit& box) : QObject(&box), box_(box) {}
-
-  static ChatBurst& of(QPlainTextEdit& box) {
-    auto* burst = box.findChild<ChatBurst*>(QString(), Qt::FindDirectChildrenOnly);
-    return burst ? *burst : *new ChatBurst(box);
-  }
-
-  void append(const QString& line, const QTextCharFormat& colour) {
-    if (!open_) begin();
-    // setPosition, not movePosition: moving would lay out the line it starts from.
-    end_.setPosition(box_.document()->characterCount() - 1);
-    end_.insertText(line, colour);
-  }
-
- private:
-  // Remembers where the user was reading before the first line comes.
-  void begin() {
-    const QScrollBar& bar = *box_.verticalScrollBar();
-    following_ = bar.value() == bar.maximum();
-    readingAt_ = bar.value();
-    end_ = QTextCursor(box_.document());
-    end_.beginEditBlock();
-    open_ = true;
-    QMetaObject::invokeMethod(this, &ChatBurst::finish, Qt::QueuedConnection);
-  }
-
-  // The caret one character before the end; characterCount() counts the
-  // document's closing separator too.
-  void finish() {
-    open_ = false;
-    end_.endEditBlock();
-    QTextCursor caret(box_.document());
-    caret.setPosition(std::max(0, box_.document()->characterCount() - 2));
-    box_.setTextCursor(caret);
-    QScrollBar& bar = *box_.verticalScrollBar();
-    bar.setValue(following_ ? bar.maximum() : readingAt_);
-  }
-
-  QPlainTextEdit& box_;
-  QTextCursor end_;
-  bool open_ = false;
-  bool following_ = true;
-  int readingAt_ = 0;
-};
-
-}  // namespace
-
-void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
-  QTextCharFormat colour;  // no colour of its own: the log's default text colour
-  if (const auto rgb = PaletteColour(colourIndex)) colour.setForeground(*rgb);
-  // Line break and text in one insertion, as one replacement of the selection.
-  ChatBurst::of(box).append(QStringLiteral("\r\n") + text, colour);
-}
-
-QString ChatText(const QPlainTextEdit& box) {
-  QString text = box.toPlainText();
-  text.replace(u'\n', QStringLiteral("\r\n"));
-  return text;
-}
-
-void SaveChat(const QPlainTextEdit& box) {
+void SaveChat() {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   QSaveFile file(path);
   const bool saved = file.open(QIODevice::WriteOnly) &&
-                     file.write(Ansi::encode(QString(ChatText(box) + u"\r\n"))) >= 0 && file.commit();
-  Dialogs& dialogs = *Program::instance().platform().dialogs;
+                     file.write(Ansi::encode(QString(lobby::LobbyWindow().ChatText() + u"\r\n"))) >= 0 && file.commit();
+  Dialogs& dialogs = *Platform::installed().dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
   } else {
@@ -117,5 +24,3 @@ void SaveChat(const QPlainTextEdit& box) {
 }
 
 }  // namespace modText
-
-#include "modText.moc"

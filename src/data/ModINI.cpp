@@ -1,9 +1,9 @@
 #include "data/ModINI.h"
 
-#include "app/Program.h"
 #include "core/Numbers.h"
 #include "core/ProfileFile.h"
 #include "platform/DataProtection.h"
+#include "platform/Platform.h"
 
 #include <QFileInfo>
 

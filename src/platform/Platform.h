@@ -5,7 +5,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Ticks.h"
-#include "platform/WebView.h"
+#include "platform/WebPage.h"
 
 #include <QString>
 
@@ -32,6 +32,9 @@ struct Platform {
   std::unique_ptr<WaveSound> wave;
   WebPageFactory newWebPage;  // empty: the home tab shows nothing
 
-  // The executable's folder, the built-in server, the real devices.
-  static Platform Real();
+  // The installed bundle (see Installed).
+  static Platform& installed();
 };
+
+// A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
+QString ProgramFile(const QString& relative);

@@ -5,10 +5,11 @@
 #include "core/BuildSettings.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "ui/Utf16.h"
 #include "ui/Windows.h"
 #include "ui/frmMainOptions.h"
@@ -68,14 +69,15 @@ QUrl HomeAddress() {
 
 }  // namespace
 
-frmMain::frmMain() : socket_(Program::instance().platform().newSocket()) {
+frmMain::frmMain()
+    : connection_(std::make_unique<modClientTCP::LobbyConnection>(Program::instance().platform().newSocket(),
+                                                                  &modClientTCP::HandlePacket)) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
   BuildLayout();
   BuildMenus();
   PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
-  connect(socket_.get(), &::Socket::DataArrival, this, [](qint64 bytes) { modClientTCP::ReceiveData(bytes); });
 }
 
 frmMain::~frmMain() = default;

@@ -18,13 +18,16 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class Socket;
 class WebView;
+
+namespace modClientTCP {
+class LobbyConnection;
+}
 
 namespace ui {
 
-// The lobby window. It owns the server connection's socket, so unloading the
-// lobby drops the connection. Its layout, menus and menu handlers have files
+// The lobby window. It owns the server connection, so unloading the lobby
+// drops the connection. Its layout, menus and menu handlers have files
 // of their own (frmMainLayout, frmMainMenus, frmMainHandlers).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
@@ -37,7 +40,7 @@ class frmMain final : public QMainWindow, public Form {
   CloseVerdict QueryUnload() override;
   void Teardown() override;
 
-  ::Socket& socket() { return *socket_; }
+  modClientTCP::LobbyConnection& connection() { return *connection_; }
 
   // Set while the window is unloaded only to go back to the login window:
   // the close request then lets it go without asking.
@@ -138,7 +141,7 @@ class frmMain final : public QMainWindow, public Form {
   void ShowStaffMenu();
   void SendSelectedPlayer(QStringView keyword);
 
-  std::unique_ptr<::Socket> socket_;
+  std::unique_ptr<modClientTCP::LobbyConnection> connection_;
 };
 
 }  // namespace ui

@@ -1,8 +1,8 @@
 #include "app/Program.h"
 #include "chat/modText.h"
 #include "core/Framing.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
-#include "platform/Socket.h"
 #include "ui/Windows.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDeleteAccount.h"
@@ -34,7 +34,7 @@ void frmMain::mnuExit_Click() { windows().Unload(*this); }
 
 void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().widget().show(); }
 
-void frmMain::mnuSave_Click() { modText::SaveChat(*txtChat); }
+void frmMain::mnuSave_Click() { modText::SaveChat(); }
 
 void frmMain::MenuClearChat_Click() { txtChat->clear(); }
 
@@ -42,8 +42,8 @@ void frmMain::MenuClearChat_Click() { txtChat->clear(); }
 // socket without a yield, and only while connected.
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
-    if (socket().State() != ::Socket::kConnected) return;
-    socket().SendData(Framing::JoinFields(u"GAMESLIST"));
+    if (!connection().IsConnected()) return;
+    connection().SendWithoutYield(Framing::JoinFields(u"GAMESLIST"));
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();

@@ -1,5 +1,5 @@
 #include "app/Program.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "ui/Twips.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"

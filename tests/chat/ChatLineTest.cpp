@@ -1,10 +1,10 @@
 #include "audio/modSound.h"
 #include "chat/modGameLogic.h"
-#include "chat/modText.h"
 #include "data/ModINI.h"
 #include "data/modTypes.h"
 #include "net/MemoryLobby.h"
 #include "platform/MediaControl.h"
+#include "ui/ChatLog.h"
 
 #include <QDir>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
-#include "chat/modText.h"
 #include "support/TestProgram.h"
+#include "ui/ChatLog.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 

@@ -1,6 +1,6 @@
-#include "chat/modText.h"
 #include "data/ModINI.h"
 #include "net/MemoryLobby.h"
+#include "ui/ChatLog.h"
 
 #include <QPlainTextEdit>
 #include <QTextBlock>

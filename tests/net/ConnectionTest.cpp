@@ -1,3 +1,4 @@
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "support/TestProgram.h"
@@ -89,11 +90,11 @@ TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
   };
   for (const auto& c : cases) {
     test.writeFile(u"config.ini"_s, "[IPCONFIG]\r\nIP=" + c.ip + "\r\nPORT=" + c.port + "\r\n");
-    tcp::state().RecvBuffer.append("partial"_ba);
+    tcp::Connection().RecvBuffer.append("partial"_ba);
     tcp::LoadServerAddress();
     EXPECT_EQ(tcp::LobbySocket().RemoteHost, QString::fromLatin1(c.ip));
     EXPECT_EQ(tcp::LobbySocket().RemotePort, c.remotePort) << c.port.constData();
-    EXPECT_EQ(tcp::state().RecvBuffer.pendingSize(), 0);
+    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
   }
 }
 

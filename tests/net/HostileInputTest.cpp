@@ -1,6 +1,7 @@
-#include "chat/modText.h"
+#include "net/LobbyConnection.h"
 #include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
+#include "ui/ChatLog.h"
 #include "ui/frmProfile.h"
 
 #include <QApplication>
@@ -91,7 +92,8 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
     }
     int deepest = 0;
     QTimer depthProbe;  // runs in every yield and box
-    QObject::connect(&depthProbe, &QTimer::timeout, [&] { deepest = std::max(deepest, tcp::state().receiveDepth); });
+    QObject::connect(&depthProbe, &QTimer::timeout,
+                     [&] { deepest = std::max(deepest, tcp::Connection().receiveDepth); });
     depthProbe.start(0);
     app.peer.send(bytes);
     ASSERT_TRUE(waitUntil([&] { return app.dialogs->boxes.size() >= kCount; }, 60000));
@@ -109,7 +111,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
       app.peer.waitUntilQuiet(50);
       EXPECT_TRUE(SortedMessages(app.peer.received()) == SortedMessages(replies)) << "not one reply per prompt";
     }
-    EXPECT_EQ(tcp::state().receiveDepth, 0);
+    EXPECT_EQ(tcp::Connection().receiveDepth, 0);
   }
 }
 
