@@ -2,9 +2,9 @@
 #include "chat/modGameLogic.h"
 #include "data/ModINI.h"
 #include "data/modTypes.h"
-#include "net/MemoryLobby.h"
 #include "platform/MediaControl.h"
 #include "ui/ChatLog.h"
+#include "ui/MemoryLobby.h"
 
 #include <QDir>
 #include <QLineEdit>

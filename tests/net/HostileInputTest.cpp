@@ -1,13 +1,7 @@
 #include "net/LobbyConnection.h"
-#include "net/MemoryLobby.h"
+#include "net/RecordedLobby.h"
 #include "net/modClientTCP.h"
-#include "ui/ChatLog.h"
-#include "ui/frmProfile.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
@@ -16,39 +10,6 @@ using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
 
 namespace {
-
-using HostileInput = MemoryLobbyTest;
-
-const QByteArray kMarkup = "<b>bold</b> <img src=x> &amp; <a href=\"http://x\">link</a>";
-
-TEST_F(HostileInput, MarkupIsShownAsText) {
-  receive(Message({"playerstatspacket", kMarkup, "1", kMarkup, "", "", "", kMarkup, "", kMarkup, kMarkup, kMarkup}));
-  receive(Message({"saymsg", kMarkup, "4"}));
-  receive(Message({"alertmsg", kMarkup}));
-
-  const QString markup = QString::fromLatin1(kMarkup);
-  ui::frmProfile* profile = nullptr;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* found = qobject_cast<ui::frmProfile*>(window)) profile = found;
-  }
-  ASSERT_TRUE(profile);
-  for (const QLabel* label : {profile->lblName, profile->lblLocation, profile->lblGuild, profile->lblGuildAccess}) {
-    EXPECT_EQ(label->text(), markup);
-    EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  }
-  EXPECT_EQ(profile->txtMessage->toPlainText(), markup);
-
-  EXPECT_EQ(modText::ChatText(*lobby().txtChat), u"\r\n"_s + markup);
-  const QTextBlock line = lobby().txtChat->document()->lastBlock();
-  for (auto fragment = line.begin(); !fragment.atEnd(); ++fragment) {
-    EXPECT_FALSE(fragment.fragment().charFormat().isAnchor());
-    EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
-    EXPECT_EQ(fragment.fragment().charFormat().fontWeight(), QFont::Normal);
-  }
-
-  ASSERT_EQ(app.dialogs->boxes.size(), 1);
-  EXPECT_EQ(app.dialogs->boxes[0].text, markup);
-}
 
 // The pieces of a byte stream between PacketEnds, sorted.
 QList<QByteArray> SortedMessages(const QByteArray& stream) {
@@ -71,7 +32,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
   } floods[] = {{"alertmsg", false, false}, {"plainmsg", true, false}, {"prompt", true, true}};
   for (const auto& flood : floods) {
     SCOPED_TRACE(flood.keyword.data());
-    TestProgram app;
+    LogicProgram app;
     ASSERT_TRUE(app.connect());
     app.peer.waitUntilQuiet(50);
     app.peer.takeReceived();

@@ -1,4 +1,4 @@
-#include "net/MemoryLobby.h"
+#include "ui/MemoryLobby.h"
 
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
