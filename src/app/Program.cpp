@@ -11,12 +11,15 @@ Program::Program(Platform platform) : platform_(std::move(platform)) {
   Q_ASSERT_X(!current, "Program", "only one program at a time");
   current = this;
   windows_ = std::make_unique<ui::Windows>();
+  windowsInstalled_ = std::make_unique<Installed<ui::Windows>>(*windows_);
   views_ = std::make_unique<ui::RegistryViews>(*windows_);
 }
 
 // The windows go first: their destruction may still reach the views.
 Program::~Program() {
+  views_.reset();
   windows_.reset();
+  windowsInstalled_.reset();
   current = nullptr;
 }
 

@@ -49,5 +49,6 @@ class Program {
   Installed<Platform> platformInstalled_{platform_};
   Installed<lobby::LobbyEvents> eventsInstalled_{events_};
   std::unique_ptr<ui::Windows> windows_;
+  std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
   std::unique_ptr<ui::RegistryViews> views_;
 };

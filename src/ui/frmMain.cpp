@@ -1,12 +1,12 @@
 #include "ui/frmMain.h"
 
-#include "app/Program.h"
 #include "audio/modSound.h"
 #include "core/BuildSettings.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "platform/widgets/WebView.h"
@@ -63,14 +63,14 @@ void WriteOption(const lobby::OptionControl& option, const QString& value, const
 
 // The built-in address: a URL, or a page in the program folder.
 QUrl HomeAddress() {
-  return QUrl::fromUserInput(QString::fromUtf8(BuildSettings::kHomePage), Program::instance().platform().programFolder,
+  return QUrl::fromUserInput(QString::fromUtf8(BuildSettings::kHomePage), Platform::installed().programFolder,
                              QUrl::AssumeLocalFile);
 }
 
 }  // namespace
 
 frmMain::frmMain()
-    : connection_(std::make_unique<modClientTCP::LobbyConnection>(Program::instance().platform().newSocket(),
+    : connection_(std::make_unique<modClientTCP::LobbyConnection>(Platform::installed().newSocket(),
                                                                   &modClientTCP::HandlePacket)) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
   BuildLayout();
@@ -87,7 +87,7 @@ frmMain::~frmMain() = default;
 void frmMain::Load() {
   // The login window's load step sets up the framing and the server address;
   // an auto-login runs this load step again, nested, before it returns.
-  Program::instance().windows().frmLogin();
+  Windows::installed().frmLogin();
   GamesRequested = false;
   const QString config = ModINI::ConfigFile();
   const auto options = lobby::OptionControls();
@@ -115,8 +115,8 @@ void frmMain::cmdApply_Click() {
 Form::CloseVerdict frmMain::QueryUnload() {
   if (Relogging) return CloseVerdict::Unload;
   if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
-  const int answer = Program::instance().platform().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
-                                                                    Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
+  const int answer = Platform::installed().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
+                                                           Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
   return answer == Dialogs::kYes ? CloseVerdict::EndProgram : CloseVerdict::Refuse;
 }
 

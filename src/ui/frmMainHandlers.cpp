@@ -1,4 +1,3 @@
-#include "app/Program.h"
 #include "chat/modText.h"
 #include "core/Framing.h"
 #include "net/LobbyConnection.h"
@@ -18,7 +17,7 @@
 namespace ui {
 
 namespace {
-Windows& windows() { return Program::instance().windows(); }
+Windows& windows() { return Windows::installed(); }
 }  // namespace
 
 // The way back to the login window. Everything after the unload touches only
