@@ -1,10 +1,6 @@
 #pragma once
 
-#include "audio/SoundState.h"
-#include "chat/GameLogicState.h"
-#include "data/TypesState.h"
-#include "lobby/LobbyEvents.h"
-#include "net/ClientTcpState.h"
+#include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 
@@ -15,9 +11,9 @@ class Windows;
 class RegistryViews;
 }  // namespace ui
 
-// The program assembled: one state struct per module, the platform bundle,
-// the lobby's events, the window registry and the logic's views on it, each
-// installed where its module reaches it. main() creates one; every test
+// The program assembled: the logic's module states and events, the platform
+// bundle, the window registry and the logic's views on it, each installed
+// where its module reaches it. main() creates one; every test
 // creates its own, so no test sees another's state. At most one exists at a
 // time.
 class Program {
@@ -32,22 +28,13 @@ class Program {
 
   Platform& platform() { return platform_; }
   ui::Windows& windows() { return *windows_; }
-  lobby::LobbyEvents& events() { return events_; }
+  lobby::LobbyEvents& events() { return states.events; }
 
-  modClientTCP::State tcp;
-  modTypes::State types;
-  modGameLogic::State chat;
-  modSound::State sound;
+  ModuleStates states;
 
  private:
   Platform platform_;
-  lobby::LobbyEvents events_;
-  Installed<modClientTCP::State> tcpInstalled_{tcp};
-  Installed<modTypes::State> typesInstalled_{types};
-  Installed<modGameLogic::State> chatInstalled_{chat};
-  Installed<modSound::State> soundInstalled_{sound};
   Installed<Platform> platformInstalled_{platform_};
-  Installed<lobby::LobbyEvents> eventsInstalled_{events_};
   std::unique_ptr<ui::Windows> windows_;
   std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
   std::unique_ptr<ui::RegistryViews> views_;

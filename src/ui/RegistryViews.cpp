@@ -17,46 +17,40 @@
 #include <QPlainTextEdit>
 #include <QPointer>
 
+#include <type_traits>
+
 namespace ui {
 
 namespace {
 
-// The window of each name, through its accessor: created on first use.
-Form& FormOf(Windows& windows, lobby::Window window) {
+// Calls `visit` with the window class of each name.
+template <class Visit>
+decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
   switch (window) {
     case lobby::Window::Lobby:
-      return windows.frmMain();
+      return visit(std::type_identity<frmMain>());
     case lobby::Window::Login:
-      return windows.frmLogin();
+      return visit(std::type_identity<frmLogin>());
     case lobby::Window::NewAccount:
-      return windows.frmAccount();
+      return visit(std::type_identity<frmAccount>());
     case lobby::Window::DeleteAccount:
-      return windows.frmDeleteAccount();
+      return visit(std::type_identity<frmDeleteAccount>());
     case lobby::Window::Status:
-      return windows.frmSendGetData();
+      return visit(std::type_identity<frmSendGetData>());
     case lobby::Window::GamesList:
-      return windows.frmGamesList();
+      return visit(std::type_identity<frmGamesList>());
   }
   Q_UNREACHABLE();
 }
 
+// The window of each name, through the registry: created on first use.
+Form& FormOf(Windows& windows, lobby::Window window) {
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.single<W>(); });
+}
+
 // The same when the window exists; creates nothing.
 Form* ExistingFormOf(const Windows& windows, lobby::Window window) {
-  switch (window) {
-    case lobby::Window::Lobby:
-      return windows.find<frmMain>();
-    case lobby::Window::Login:
-      return windows.find<frmLogin>();
-    case lobby::Window::NewAccount:
-      return windows.find<frmAccount>();
-    case lobby::Window::DeleteAccount:
-      return windows.find<frmDeleteAccount>();
-    case lobby::Window::Status:
-      return windows.find<frmSendGetData>();
-    case lobby::Window::GamesList:
-      return windows.find<frmGamesList>();
-  }
-  Q_UNREACHABLE();
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.find<W>(); });
 }
 
 }  // namespace

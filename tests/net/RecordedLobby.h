@@ -3,20 +3,13 @@
 #include "lobby/WindowsView.h"
 #include "support/LogicProgram.h"
 #include "support/MemorySocket.h"
+#include "support/TextPrinting.h"
 #include "support/Wire.h"
 
 #include <QByteArray>
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures: texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-  *out << '{' << texts.join(QStringLiteral("\", \"")).prepend(u'"').append(u'"').toStdString() << '}';
-}
 
 using Wire::Message;
 

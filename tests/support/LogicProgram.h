@@ -2,11 +2,7 @@
 
 #include "RecordingViews.h"
 #include "TestPlatform.h"
-#include "audio/SoundState.h"
-#include "chat/GameLogicState.h"
-#include "data/TypesState.h"
-#include "lobby/LobbyEvents.h"
-#include "net/ClientTcpState.h"
+#include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 
 // A fresh program of the logic alone for one test: the module states, the
@@ -14,7 +10,7 @@
 // windows would be. No window exists, nor can one: these tests run without
 // a widget application. Complete messages go to HandlePacket unless the
 // test gives another handler.
-class LogicProgram : public TestPlatform {
+class LogicProgram : public TestPlatform, public ModuleStates {
   Platform platform_;  // first: the views' sockets come from it
 
  public:
@@ -23,20 +19,10 @@ class LogicProgram : public TestPlatform {
 
   Platform& platform() { return platform_; }
 
-  modClientTCP::State tcp;
-  modTypes::State types;
-  modGameLogic::State chat;
-  modSound::State sound;
-  lobby::LobbyEvents events;
   RecordingViews views;
 
  private:
-  Installed<modClientTCP::State> tcpInstalled_{tcp};
-  Installed<modTypes::State> typesInstalled_{types};
-  Installed<modGameLogic::State> chatInstalled_{chat};
-  Installed<modSound::State> soundInstalled_{sound};
   Installed<Platform> platformInstalled_{platform_};
-  Installed<lobby::LobbyEvents> eventsInstalled_{events};
   Installed<lobby::LobbyView> lobbyViewInstalled_{views};
   Installed<lobby::WindowsView> windowsViewInstalled_{views};
   Installed<lobby::RequestForms> requestFormsInstalled_{views};
