@@ -1,6 +1,6 @@
 #include "data/ModINI.h"
 #include "platform/DataProtection.h"
-#include "support/TestProgram.h"
+#include "support/LogicProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -10,7 +10,7 @@
 using namespace Qt::StringLiterals;
 
 TEST(FileExists, IsTrueOnlyForAnOrdinaryVisibleFile) {
-  TestProgram test;
+  LogicProgram test;
   test.writeFile(u"Music/theme.mid"_s, "MThd");
   test.writeFile(u"Music/.hidden.wav"_s, "RIFF");
   QDir(test.folder()).mkpath(u"Music/folder.mid"_s);
@@ -26,7 +26,7 @@ TEST(FileExists, IsTrueOnlyForAnOrdinaryVisibleFile) {
 }
 
 TEST(RememberedPassword, IsStoredProtectedAndReadBack) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"s3cret pass"_s, config);
   const QString stored = ModINI::ReadINI(u"Remember"_s, u"Password"_s, config);
@@ -41,7 +41,7 @@ TEST(RememberedPassword, IsStoredProtectedAndReadBack) {
 }
 
 TEST(RememberedPassword, ReadsOlderClearValuesAndLosesDamagedOnes) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   const QString good = *DataProtection::Protect(u"pw"_s);
   QString damaged = good;
@@ -64,7 +64,7 @@ TEST(RememberedPassword, ReadsOlderClearValuesAndLosesDamagedOnes) {
 }
 
 TEST(RememberedPassword, AnotherUsersKeyCannotReadIt) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"pw"_s, config);
   QTemporaryDir otherUser;
@@ -73,7 +73,7 @@ TEST(RememberedPassword, AnotherUsersKeyCannotReadIt) {
 }
 
 TEST(RememberedPassword, OneTooLongToStoreIsNotRemembered) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"old"_s, config);
   ModINI::WriteRememberedPassword(QString(200, u'x'), config);
@@ -81,7 +81,7 @@ TEST(RememberedPassword, OneTooLongToStoreIsNotRemembered) {
 }
 
 TEST(PasswordKey, IsCreatedOnFirstUseForTheUserOnly) {
-  TestProgram test;
+  LogicProgram test;
   ASSERT_TRUE(DataProtection::Protect(u"pw"_s).has_value());
   const QString key = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"Vintrel/Vintrel/password.key"_s);
   QFile file(key);
