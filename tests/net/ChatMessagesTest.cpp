@@ -1,5 +1,5 @@
 #include "data/ModINI.h"
-#include "net/RecordedLobby.h"
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 

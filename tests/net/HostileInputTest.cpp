@@ -1,5 +1,5 @@
 #include "net/LobbyConnection.h"
-#include "net/RecordedLobby.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
 
 #include <QTimer>

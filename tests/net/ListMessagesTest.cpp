@@ -1,4 +1,4 @@
-#include "net/RecordedLobby.h"
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 

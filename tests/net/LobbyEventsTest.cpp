@@ -1,7 +1,7 @@
 #include "data/modTypes.h"
 #include "lobby/LobbyEvents.h"
 #include "net/LobbyConnection.h"
-#include "net/RecordedLobby.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
 
 using namespace Qt::StringLiterals;

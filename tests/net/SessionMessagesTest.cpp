@@ -1,5 +1,5 @@
 #include "data/modTypes.h"
-#include "net/RecordedLobby.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
 
 using namespace Qt::StringLiterals;
