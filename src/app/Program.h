@@ -28,11 +28,9 @@ class Program {
 
   Platform& platform() { return platform_; }
   ui::Windows& windows() { return *windows_; }
-  lobby::LobbyEvents& events() { return states.events; }
-
-  ModuleStates states;
 
  private:
+  ModuleStates states_;
   Platform platform_;
   Installed<Platform> platformInstalled_{platform_};
   std::unique_ptr<ui::Windows> windows_;
