@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Program.h"
+#include "platform/widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
 #include <QFile>

@@ -7,6 +7,7 @@
 // messages only (framing only, the foundation's figure for this stream).
 
 #include "BenchProgram.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "support/MemorySocket.h"
 #include "support/Wire.h"
@@ -87,8 +88,17 @@ void Run(benchmark::State& state, bool handle) {
     });
     ui::frmMain& lobby = program->windows().frmMain();
     lobby.show();
+    // The baseline: the same stream cut into messages by a connection of its
+    // own that only counts them, beside the same shown lobby.
     qsizetype framed = 0;
-    if (!handle) program->tcp.packetHandler = [&framed](const QString& message) { framed += message.size(); };
+    std::unique_ptr<modClientTCP::LobbyConnection> counting;
+    if (!handle) {
+      auto memory = std::make_unique<MemorySocket>();
+      memory->state = Socket::kConnected;
+      socket = memory.get();
+      counting = std::make_unique<modClientTCP::LobbyConnection>(
+          std::move(memory), [&framed](const QString& message) { framed += message.size(); });
+    }
     QCoreApplication::processEvents();
     state.ResumeTiming();
 
@@ -102,6 +112,7 @@ void Run(benchmark::State& state, bool handle) {
     benchmark::DoNotOptimize(framed);
 
     state.PauseTiming();
+    counting.reset();
     program.reset();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     state.ResumeTiming();

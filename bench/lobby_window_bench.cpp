@@ -11,8 +11,10 @@
 //    and after.
 #include "BenchProgram.h"
 #include "app/Program.h"
-#include "chat/modText.h"
 #include "platform/TcpSocket.h"
+#include "platform/widgets/MessageBoxDialogs.h"
+#include "platform/widgets/WebView.h"
+#include "ui/ChatLog.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 

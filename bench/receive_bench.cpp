@@ -3,15 +3,12 @@
 // every terminator once. Figures: bytes_per_second of each pair.
 
 #include "BenchProgram.h"
-#include "app/Program.h"
 #include "core/Ansi.h"
 #include "core/Framing.h"
-#include "net/modClientTCP.h"
+#include "lobby/LobbyEvents.h"
+#include "net/LobbyConnection.h"
+#include "platform/Installed.h"
 #include "support/MemorySocket.h"
-#include "ui/Windows.h"
-#include "ui/frmMain.h"
-
-#include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
 
@@ -59,27 +56,24 @@ const char* nameFor(int which) {
   return names[which];
 }
 
-// A program whose lobby window has an in-memory socket.
+// The lobby's connection on an in-memory socket, counting what it hands on.
 class ReceivingProgram {
  public:
   ReceivingProgram()
-      : program_(NewBenchProgram(folder_, [this] {
-          auto socket = std::make_unique<MemorySocket>();
-          socket_ = socket.get();
-          return socket;
-        })) {
-    program_->windows().frmMain();
-    program_->tcp.packetHandler = [this](const QString& message) { handled_ += message.size(); };
+      : socket_(new MemorySocket),
+        connection_(std::unique_ptr<Socket>(socket_), [this](const QString& message) { handled_ += message.size(); }) {
+    socket_->state = Socket::kConnected;
   }
 
   MemorySocket& socket() { return *socket_; }
   qsizetype handled() const { return handled_; }
 
  private:
-  QTemporaryDir folder_;
-  MemorySocket* socket_ = nullptr;
-  std::unique_ptr<Program> program_;
+  lobby::LobbyEvents events_;
+  Installed<lobby::LobbyEvents> eventsInstalled_{events_};
+  MemorySocket* socket_;
   qsizetype handled_ = 0;
+  modClientTCP::LobbyConnection connection_;
 };
 
 void Framing(benchmark::State& state) {

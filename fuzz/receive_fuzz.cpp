@@ -6,6 +6,7 @@
 // rest is what the server sends.
 
 #include "app/Program.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "support/MemorySocket.h"
 #include "support/TestFakes.h"
@@ -84,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A handler may have unloaded the lobby window, and its socket with it.
       ui::frmMain* lobby = program->windows().find<ui::frmMain>();
       if (!lobby) break;
-      static_cast<MemorySocket&>(lobby->socket()).arrive(stream.sliced(at, std::min(pieceSize, stream.size() - at)));
+      static_cast<MemorySocket&>(lobby->connection().socket())
+          .arrive(stream.sliced(at, std::min(pieceSize, stream.size() - at)));
     }
     QCoreApplication::processEvents();
   }

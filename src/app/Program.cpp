@@ -2,7 +2,7 @@
 
 #include "chat/modText.h"
 #include "core/Framing.h"
-#include "platform/ProgramFolder.h"
+#include "ui/RegistryViews.h"
 #include "ui/Windows.h"
 
 namespace {
@@ -13,12 +13,17 @@ Program::Program(Platform platform) : platform_(std::move(platform)) {
   Q_ASSERT_X(!current, "Program", "only one program at a time");
   current = this;
   windows_ = std::make_unique<ui::Windows>();
+  windowsInstalled_ = std::make_unique<Installed<ui::Windows>>(*windows_);
+  views_ = std::make_unique<ui::RegistryViews>(*windows_);
   modText::WatchUnsendableText();
 }
 
+// The windows go first: their destruction may still reach the views.
 Program::~Program() {
   Framing::SetUnsendableNotice({});
+  views_.reset();
   windows_.reset();
+  windowsInstalled_.reset();
   current = nullptr;
 }
 
@@ -28,8 +33,3 @@ Program& Program::instance() {
 }
 
 bool Program::exists() { return current != nullptr; }
-
-QString ProgramFile(const QString& relative) {
-  const Platform& platform = Program::instance().platform();
-  return ProgramFolderFile({platform.programFolder, platform.shippedFolder}, relative);
-}

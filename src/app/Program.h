@@ -1,23 +1,22 @@
 #pragma once
 
-#include "audio/SoundState.h"
-#include "chat/GameLogicState.h"
 #include "chatview/InputKeys.h"
-#include "data/TypesState.h"
-#include "net/ClientTcpState.h"
+#include "logic/ModuleStates.h"
+#include "platform/Installed.h"
 #include "platform/Platform.h"
-
-#include <QString>
 
 #include <memory>
 
 namespace ui {
 class Windows;
-}
+class RegistryViews;
+}  // namespace ui
 
-// The whole program-wide state: one struct per module, the platform bundle and
-// the window registry. main() creates one; every test creates its own, so no
-// test sees another's state. At most one exists at a time.
+// The program assembled: the logic's module states and events, the platform
+// bundle, the window registry and the logic's views on it, each installed
+// where its module reaches it. main() creates one; every test
+// creates its own, so no test sees another's state. At most one exists at a
+// time.
 class Program {
  public:
   explicit Program(Platform platform);
@@ -31,17 +30,14 @@ class Program {
   Platform& platform() { return platform_; }
   ui::Windows& windows() { return *windows_; }
 
-  modClientTCP::State tcp;
-  modTypes::State types;
-  modGameLogic::State chat;
-  modSound::State sound;
   chatview::InputMemory input;  // the input box's sent lines and hint, for the whole run
 
  private:
+  Installed<chatview::InputMemory> inputInstalled_{input};
+  ModuleStates states_;
   Platform platform_;
+  Installed<Platform> platformInstalled_{platform_};
   std::unique_ptr<ui::Windows> windows_;
+  std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
+  std::unique_ptr<ui::RegistryViews> views_;
 };
-
-// A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
-// Installed, the shipped Music/ and home/ files may lie in the data folder instead.
-QString ProgramFile(const QString& relative);

@@ -1,5 +1,6 @@
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "platform/widgets/RealPlatform.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -14,7 +15,7 @@ int main(int argc, char* argv[]) {
   // first opens; QT_LOGGING_RULES can still turn that on.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));
 
-  Program program(Platform::Real());
+  Program program(RealPlatform());
   StartProgram();
   return QApplication::exec();
 }

@@ -1,9 +1,9 @@
 #include "audio/modSound.h"
 
-#include "app/Program.h"
 #include "data/ModINI.h"
-#include "ui/Windows.h"
-#include "ui/frmMain.h"
+#include "lobby/LobbyView.h"
+#include "platform/Installed.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 
@@ -22,13 +22,13 @@ QString musicPath(const QString& name) {
   return QDir::toNativeSeparators(path);
 }
 
-MediaControl& media() { return *Program::instance().platform().media; }
+MediaControl& media() { return *Platform::installed().media; }
 
 }  // namespace
 
 namespace modSound {
 
-State& state() { return Program::instance().sound; }
+State& state() { return Installed<State>::get(); }
 const QString& CurrentMusic() { return state().CurrentMusic; }
 
 void PlayMusic(const QString& name) {
@@ -43,7 +43,7 @@ void PlayMusic(const QString& name) {
     media().SendCommand(QStringLiteral("open \"") + path + QStringLiteral("\" type sequencer alias background"));
   // May create the lobby window, whose load step plays the lobby tune nested
   // inside this call; the play below then acts on whatever is open by then.
-  QObject& notify = Program::instance().windows().frmMain();
+  QObject& notify = lobby::LobbyWindow().MusicNotifyTarget();
   media().SendCommand(QStringLiteral("play background notify"), &notify);
 }
 
@@ -56,9 +56,9 @@ void PlaySoundFile(const QString& name) {
   if (!switchOn(QStringLiteral("SOUND"), QStringLiteral("Sound"))) return;
   const QString path = musicPath(name);
   if (path.isEmpty() || !ModINI::FileExists(musicFile(name))) return;
-  Program::instance().platform().wave->Play(path);
+  Platform::installed().wave->Play(path);
 }
 
-void StopSound() { Program::instance().platform().wave->Play(QString()); }
+void StopSound() { Platform::installed().wave->Play(QString()); }
 
 }  // namespace modSound

@@ -1,16 +1,10 @@
-#include "app/Program.h"
 #include "chat/modGameLogic.h"
-#include "chat/modText.h"
 #include "core/Framing.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "data/modTypes.h"
+#include "lobby/LobbyView.h"
 #include "net/modClientTCP.h"
-#include "ui/Windows.h"
-#include "ui/frmMain.h"
-
-#include <QLineEdit>
-#include <QPlainTextEdit>
 
 namespace modGameLogic {
 namespace {
@@ -65,8 +59,7 @@ void PrivateMessage(const QString& line) {
   const QString rest = line.mid(1);
   const qsizetype space = rest.indexOf(u' ');
   if (space < 0 || space == rest.size() - 1) {
-    modText::AddChatLine(*Program::instance().windows().frmMain().txtChat, QStringLiteral("Usage: !playername msghere"),
-                         15);
+    lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: !playername msghere"), 15);
     return;
   }
   tcp::SendPlayerMsg(rest.mid(space + 1), rest.left(space));
@@ -117,9 +110,7 @@ bool Matches(const Test& test, const QString& line) {
 
 void ProcessChatLine(std::int16_t keyCode) {
   if (keyCode != kEnterKey) return;
-  QLineEdit& box = *Program::instance().windows().frmMain().txtMsg;
-  state().ChatLine = box.text();
-  box.setText(QString());
+  state().ChatLine = lobby::LobbyWindow().TakeTypedLine();
   // A send yields, and a click handled meanwhile sets ChatLine anew.
   const QString line = state().ChatLine;
   const int access = modTypes::PlayerAccess();

@@ -1,8 +1,8 @@
 #include "data/ModINI.h"
 
-#include "app/Program.h"
 #include "core/Numbers.h"
 #include "platform/DataProtection.h"
+#include "platform/Platform.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -17,10 +17,10 @@ const QString kPasswordNotKept = QStringLiteral(
     "Your password could not be remembered: the key that protects it cannot be stored. You will need to type it at "
     "the next login.");
 
-FileStore& files() { return *Program::instance().platform().files; }
+FileStore& files() { return *Platform::installed().files; }
 
 void box(const QString& text) {
-  Program::instance().platform().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
+  Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
 }
 
 }  // namespace

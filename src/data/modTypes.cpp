@@ -1,8 +1,8 @@
 #include "data/modTypes.h"
 
-#include "app/Program.h"
 #include "chat/modGameLogic.h"
 #include "core/Texts.h"
+#include "platform/Installed.h"
 
 namespace modTypes {
 
@@ -19,7 +19,7 @@ bool PlayerTable::Set(std::int32_t index, const PlayerInfo& info) {
   return true;
 }
 
-State& state() { return Program::instance().types; }
+State& state() { return Installed<State>::get(); }
 
 QString PlayerGuild() { return Texts::Trimmed(state().LocalPlayer.Guild); }
 std::uint8_t PlayerGuildAccess() { return state().LocalPlayer.GuildAccess; }

@@ -1,14 +1,13 @@
-#include "app/Program.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
+#include "lobby/LobbyView.h"
+#include "lobby/WindowsView.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
+#include "platform/Installed.h"
+#include "platform/Platform.h"
+#include "platform/Socket.h"
 #include "platform/Yield.h"
-#include "ui/Windows.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmLogin.h"
-#include "ui/frmMain.h"
-#include "ui/frmSendGetData.h"
 
 namespace {
 constexpr std::uint32_t kConnectWaitMilliseconds = 3000;
@@ -19,12 +18,14 @@ constexpr int kConnectPollMilliseconds = 5;
 
 namespace modClientTCP {
 
-State& state() { return Program::instance().tcp; }
+State& state() { return Installed<State>::get(); }
 
-Socket& LobbySocket() { return Program::instance().windows().frmMain().socket(); }
+LobbyConnection& Connection() { return lobby::LobbyWindow().Connection(); }
+
+Socket& LobbySocket() { return Connection().socket(); }
 
 void LoadServerAddress() {
-  state().RecvBuffer.clear();
+  Connection().RecvBuffer.clear();
   Socket& socket = LobbySocket();
   const QString config = ModINI::ConfigFile();
   socket.RemoteHost = ModINI::ReadINI(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), config);
@@ -32,14 +33,14 @@ void LoadServerAddress() {
   socket.RemotePort = port && *port >= 0 && *port <= 65535 ? *port : 0;
 }
 
-bool IsConnected() { return LobbySocket().State() == Socket::kConnected; }
+bool IsConnected() { return Connection().IsConnected(); }
 
 bool ConnectToServer() {
   if (IsConnected()) return true;
-  Platform& platform = Program::instance().platform();
+  Platform& platform = Platform::installed();
   const std::uint32_t start = platform.ticks->Now();
+  Connection().Close();
   Socket& socket = LobbySocket();
-  socket.Close();
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
   if (socket.State() == Socket::kClosed) socket.Connect(platform.server.host, platform.server.port);
@@ -58,13 +59,10 @@ void SendPacket(const QString& text) {
 }
 
 void CloseAll() {
-  ui::Windows& windows = Program::instance().windows();
-  if (auto* lobby = windows.find<ui::frmMain>()) lobby->socket().Close();
-  windows.HideIfShown<ui::frmDeleteAccount>();
-  windows.HideIfShown<ui::frmLogin>();
-  windows.HideIfShown<ui::frmAccount>();
-  windows.HideIfShown<ui::frmSendGetData>();
-  windows.HideIfShown<ui::frmMain>();
+  if (LobbyConnection* connection = lobby::LobbyWindow().ExistingConnection()) connection->Close();
+  using lobby::Window;
+  for (Window window : {Window::DeleteAccount, Window::Login, Window::NewAccount, Window::Status, Window::Lobby})
+    lobby::Windows().HideIfShown(window);
 }
 
 }  // namespace modClientTCP

@@ -1,41 +1,56 @@
-#include "app/Program.h"
-#include "chat/modText.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
+#include "lobby/LobbyEvents.h"
+#include "lobby/LobbyView.h"
 #include "net/incoming_handlers.h"
-#include "ui/Windows.h"
-#include "ui/frmMain.h"
+#include "platform/Platform.h"
 
-#include <QPlainTextEdit>
+#include <QStringView>
+
+#include <utility>
 
 namespace modClientTCP::incoming {
 namespace {
-
-QPlainTextEdit& chatLog() { return *Program::instance().windows().frmMain().txtChat; }
 
 // Outside the palette: the log's own text colour.
 constexpr int kDefaultColour = -1;
 
 const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 
+// The chat keywords, lower case, and what each line is.
+lobby::ChatKind KindOf(const QString& keyword) {
+  static constexpr std::pair<QStringView, lobby::ChatKind> kKinds[] = {
+      {u"saymsg", lobby::ChatKind::Say},       {u"broadcastmsg", lobby::ChatKind::Broadcast},
+      {u"globalmsg", lobby::ChatKind::Global}, {u"playermsg", lobby::ChatKind::Private},
+      {u"mapmsg", lobby::ChatKind::Map},       {u"adminmsg", lobby::ChatKind::Admin},
+  };
+  const QString lowered = keyword.toLower();
+  for (const auto& [word, kind] : kKinds) {
+    if (word == lowered) return kind;
+  }
+  return lobby::ChatKind::Say;
+}
+
 }  // namespace
 
 // Whatever the log held is gone.
 void News(const Fields& fields) {
   const QString news = fields[1];
-  chatLog().setPlainText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
+  lobby::LobbyWindow().ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
   ModINI::WriteINI(QStringLiteral("DATA"), QStringLiteral("News"), news, ProgramFile(QStringLiteral("News.ini")));
 }
 
 // No space between the name and "is": the server's names come as they are.
 void PlayerAway(const Fields& fields) {
-  modText::AddChatLine(chatLog(), fields[1] + u"is away(" + fields[2] + u")", kDefaultColour);
+  lobby::LobbyWindow().AddChatLine(fields[1] + u"is away(" + fields[2] + u")", kDefaultColour);
+  emit lobby::Events().AwayNotice(fields[1], fields[2]);
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.
 void ChatMessage(const Fields& fields) {
   const int colour = Numbers::StrictInt16(fields[2]).value_or(kDefaultColour);
-  modText::AddChatLine(chatLog(), fields[1], colour);
+  lobby::LobbyWindow().AddChatLine(fields[1], colour);
+  emit lobby::Events().ChatLineReceived(KindOf(fields[0]), fields[1], colour);
 }
 
 }  // namespace modClientTCP::incoming

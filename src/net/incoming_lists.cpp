@@ -1,20 +1,15 @@
-#include "app/Program.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
+#include "lobby/LobbyEvents.h"
+#include "lobby/LobbyView.h"
+#include "lobby/WindowsView.h"
 #include "net/RoomInfo.h"
 #include "net/incoming_handlers.h"
-#include "ui/Windows.h"
-#include "ui/frmGamesList.h"
-#include "ui/frmMain.h"
-
-#include <QListWidget>
 
 #include <limits>
 
 namespace modClientTCP::incoming {
 namespace {
-
-ui::Windows& windows() { return Program::instance().windows(); }
 
 // Fields `first` up to `last` (inclusive) in steps of `step`, as far as the
 // message holds them: a count never reads past what the server sent.
@@ -31,31 +26,30 @@ QStringList FieldsUpTo(const Fields& fields, qsizetype first, std::int64_t last,
 void GamesList(const Fields& fields) {
   const std::optional<std::int32_t> count = Numbers::StrictLong(fields[1]);
   const std::int64_t last = count ? *count : std::numeric_limits<std::int64_t>::max();
-  ui::frmGamesList& games = windows().frmGamesList();
-  games.show();
-  games.lstGames->addItems(FieldsUpTo(fields, 2, last, 1));
+  lobby::Windows().Show(lobby::Window::GamesList);
+  lobby::Windows().AddGames(FieldsUpTo(fields, 2, last, 1));
 }
 
 // At its position when the list has one there, at the end otherwise.
 void RoomData(const Fields& fields) {
   const RoomInfo room = RoomInfo::FromFields(fields);
-  QListWidget& rooms = *windows().frmMain().lstRooms;
-  const int position =
-      room.Position && *room.Position >= 0 && *room.Position <= rooms.count() ? *room.Position : rooms.count();
-  rooms.insertItem(position, room.Title);
+  lobby::LobbyView& view = lobby::LobbyWindow();
+  const int count = view.RoomCount();
+  const int position = room.Position && *room.Position >= 0 && *room.Position <= count ? *room.Position : count;
+  view.InsertRoom(position, room.Title);
+  emit lobby::Events().RoomAdded(room.Title, position);
 }
 
 // The k-th name is field 2k. A count beyond the 32-bit range is as large as
 // a count can be, or as small.
 void OnlineList(const Fields& fields) {
-  QListWidget& players = *windows().frmMain().lstPlayers;
-  players.clear();
   const double announced = Numbers::LeadingNumber(fields[1]);
   const std::int64_t count =
       Numbers::RoundToLong(announced).value_or(announced > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
   QStringList names = FieldsUpTo(fields, 2, 2 * count, 2);
   for (QString& name : names) name = Texts::Trimmed(name);
-  players.addItems(names);
+  lobby::LobbyWindow().SetPlayers(names);
+  emit lobby::Events().PlayerListReplaced(names);
 }
 
 }  // namespace modClientTCP::incoming

@@ -1,25 +1,23 @@
-#include "app/Program.h"
 #include "chat/modGameLogic.h"
 #include "core/Framing.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "data/modTypes.h"
+#include "lobby/LobbyEvents.h"
+#include "lobby/LobbyView.h"
+#include "lobby/WindowsView.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
-#include "platform/WindowTitle.h"
+#include "platform/Platform.h"
 #include "platform/Yield.h"
-#include "ui/Windows.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmLogin.h"
-#include "ui/frmMain.h"
-#include "ui/frmSendGetData.h"
 
 namespace modClientTCP::incoming {
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
-Dialogs& dialogs() { return *Program::instance().platform().dialogs; }
+using lobby::Window;
+
+lobby::WindowsView& windows() { return lobby::Windows(); }
+Dialogs& dialogs() { return *Platform::installed().dialogs; }
 
 // Parsed to a long; a value outside the 32-bit range reads as 0.
 std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
@@ -33,32 +31,32 @@ void MaxInfo(const Fields& fields) {
   s.MaxRooms = ParsedLong(fields[3]);
   s.MaxInfoExtra = ParsedLong(fields[4]);
   modTypes::state().Players.Recreate(maxPlayers);
-  SetPlainWindowTitle(windows().frmMain(), s.ServerName + u" - Main Lobby");
+  lobby::LobbyWindow().SetCaption(s.ServerName + u" - Main Lobby");
   dialogs().SetApplicationTitle(s.ServerName);
 }
 
 // Back to the login window; the connection stays open.
 void AlertMsg(const Fields& fields) {
   const QString text = fields[1];
-  windows().frmMain().hide();
-  windows().frmSendGetData().hide();
-  windows().frmLogin().show();
+  windows().Hide(Window::Lobby);
+  windows().Hide(Window::Status);
+  windows().Show(Window::Login);
   Yield();
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
 }
 
 void PlainMsg(const Fields& fields) {
   const QString text = fields[1];
-  windows().frmSendGetData().hide();
+  windows().Hide(Window::Status);
   switch (ParsedLong(fields[2])) {
     case 1:
-      windows().frmAccount().show();
+      windows().Show(Window::NewAccount);
       break;
     case 2:
-      windows().frmDeleteAccount().show();
+      windows().Show(Window::DeleteAccount);
       break;
     case 3:
-      windows().frmLogin().show();
+      windows().Show(Window::Login);
       break;
     default:
       break;
@@ -70,12 +68,13 @@ void PlainMsg(const Fields& fields) {
 void LoginOk(const Fields& fields) {
   std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
   localIndex = ParsedLong(fields[1]);
-  windows().frmSendGetData().show();
-  windows().frmLogin().hide();
+  windows().Show(Window::Status);
+  windows().Hide(Window::Login);
   SetStatus(QStringLiteral("Receiving game data..."));
-  ui::frmMain& lobby = windows().frmMain();
-  SetPlainWindowTitle(lobby, PlainWindowTitle(lobby) + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
-  lobby.show();
+  lobby::LobbyView& view = lobby::LobbyWindow();
+  view.SetCaption(view.Caption() + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
+  windows().Show(Window::Lobby);
+  emit lobby::Events().LoginConfirmed(localIndex);
 }
 
 void InGame(const Fields&) { state().InGame = true; }

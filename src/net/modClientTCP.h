@@ -8,13 +8,18 @@
 
 class Socket;
 
+namespace modClientTCP {
+class LobbyConnection;
+}
+
 // Server communication: the connection, the receive path and every message
 // the client sends.
 namespace modClientTCP {
 
 State& state();
 
-// The lobby window's socket; using it creates the lobby window.
+// The lobby window's connection and its socket; using them creates the lobby window.
+LobbyConnection& Connection();
 Socket& LobbySocket();
 
 // --- connection ---
@@ -29,8 +34,9 @@ void CloseAll();
 void SetStatus(const QString& text);
 
 // --- receiving ---
-// The lobby socket's data arrival: cuts what came into messages.
-void ReceiveData(std::int64_t bytes);
+// The connection's data arrival: cuts what came into messages and hands
+// each to the connection's handler.
+void ReceiveData(LobbyConnection& connection, std::int64_t bytes);
 void HandlePacket(const QString& message);
 
 // --- outgoing messages ---

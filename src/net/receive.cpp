@@ -1,9 +1,9 @@
-#include "app/Program.h"
 #include "core/Ansi.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
-#include "ui/Windows.h"
-#include "ui/frmMain.h"
+
+#include <QPointer>
 
 namespace {
 
@@ -13,42 +13,45 @@ constexpr qsizetype kMaxUnterminatedBytes = 4 * 1024 * 1024;
 // arrival only appends and an outer run handles its messages, in order.
 constexpr int kMaxReceiveDepth = 8;
 
+// Also tells whether the connection is still there: a handler may unload
+// the lobby window, which takes its connection along.
 struct DepthGuard {
-  explicit DepthGuard(int& depth) : depth_(depth) { ++depth_; }
-  ~DepthGuard() { --depth_; }
+  explicit DepthGuard(modClientTCP::LobbyConnection& connection) : connection_(&connection) {
+    ++connection.receiveDepth;
+  }
+  ~DepthGuard() {
+    if (connection_) --connection_->receiveDepth;
+  }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
-  int& depth_;
+  bool alive() const { return !connection_.isNull(); }
+
+ private:
+  QPointer<modClientTCP::LobbyConnection> connection_;
 };
 
 }  // namespace
 
 namespace modClientTCP {
 
-void ReceiveData(std::int64_t bytes) {
-  auto* lobby = Program::instance().windows().find<ui::frmMain>();
-  if (!lobby) return;
-  State& s = state();
-  Socket& socket = lobby->socket();
-  s.RecvBuffer.append(socket.GetData(bytes));
-  if (s.RecvBuffer.unterminatedSize() > kMaxUnterminatedBytes) {
-    socket.Close();
-    s.RecvBuffer.dropUnterminated();
+void ReceiveData(LobbyConnection& connection, std::int64_t bytes) {
+  connection.RecvBuffer.append(connection.socket().GetData(bytes));
+  if (connection.RecvBuffer.unterminatedSize() > kMaxUnterminatedBytes) {
+    connection.Drop();
+    connection.RecvBuffer.dropUnterminated();
   }
-  if (s.receiveDepth >= kMaxReceiveDepth) return;
+  if (connection.receiveDepth >= kMaxReceiveDepth) return;
 
-  const DepthGuard guard(s.receiveDepth);
+  const DepthGuard guard(connection);
   // Each pass starts from the shared buffer as the last handler left it: a
   // nested run may have taken messages meanwhile.
   QString text;  // reused: most handlers keep no copy, so its capacity serves the next message
-  while (auto message = s.RecvBuffer.next()) {
+  while (auto message = connection.RecvBuffer.next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
     Ansi::decodeAppend(*message, text);
-    if (s.packetHandler)
-      s.packetHandler(text);
-    else
-      HandlePacket(text);
+    connection.handle(text);
+    if (!guard.alive()) return;
   }
 }
 

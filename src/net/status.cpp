@@ -1,12 +1,8 @@
-#include "app/Program.h"
+#include "lobby/WindowsView.h"
 #include "net/modClientTCP.h"
-#include "ui/Windows.h"
-#include "ui/frmSendGetData.h"
-
-#include <QLabel>
 
 namespace modClientTCP {
 
-void SetStatus(const QString& text) { Program::instance().windows().frmSendGetData().lblStatus->setText(text); }
+void SetStatus(const QString& text) { lobby::Windows().SetStatusText(text); }
 
 }  // namespace modClientTCP

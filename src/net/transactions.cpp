@@ -1,90 +1,73 @@
-#include "app/Program.h"
 #include "core/Framing.h"
+#include "lobby/RequestForms.h"
+#include "lobby/WindowsView.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
-#include "platform/Socket.h"
-#include "ui/Windows.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmLogin.h"
-#include "ui/frmMain.h"
-#include "ui/frmSendGetData.h"
+#include "platform/Platform.h"
 
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPointer>
-
-// Each transaction looks its windows up anew at every step: the event loop
-// runs inside the connection wait and every send, and whatever happened
-// there, the one window of each kind is the one addressed.
+// Each transaction reads its request anew at every step: the event loop runs
+// inside the connection wait and every send, and whatever happened there,
+// the one window of each kind is the one addressed.
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+using lobby::Window;
+
+lobby::WindowsView& windows() { return lobby::Windows(); }
 
 void downBox(const QString& text) {
-  Program::instance().platform().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
+  Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
 }
 
 const QString kServerDown = QStringLiteral("Sorry, the server seems to be down.");
 
-QWidget& accountWindow() { return windows().frmAccount(); }
-QWidget& deleteWindow() { return windows().frmDeleteAccount(); }
-QWidget& loginWindow() { return windows().frmLogin(); }
-
 // The connection step. When it fails, the window the transaction started
 // from is shown again, then the box; the transaction ends when it is closed.
-bool connectedElseBackTo(QWidget& (*startWindow)(), const QString& downText) {
+bool connectedElseBackTo(Window startWindow, const QString& downText) {
   if (modClientTCP::ConnectToServer()) return true;
-  startWindow().show();
+  windows().Show(startWindow);
   downBox(downText);
   return false;
 }
 
 void CreateAccount() {
-  accountWindow().hide();
-  if (!connectedElseBackTo(accountWindow, kServerDown)) return;
+  windows().Hide(Window::NewAccount);
+  if (!connectedElseBackTo(Window::NewAccount, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending new account information..."));
-  const ui::frmAccount& account = windows().frmAccount();
-  modClientTCP::SendNewAccount(account.txtName->text(), account.txtPassword->text(), account.txtRealName->text(),
-                               account.txtLocation->text(), account.txtWebsite->text(), account.txtEmail->text(),
-                               account.MessageText(), account.AvatarIdentifier());
-  modClientTCP::LobbySocket().Close();  // no answer is awaited
-  windows().frmSendGetData().hide();
-  windows().frmLogin().show();
+  const lobby::NewAccountRequest account = lobby::Forms().ReadNewAccountRequest();
+  modClientTCP::SendNewAccount(account.name, account.password, account.realName, account.location, account.website,
+                               account.email, account.message, account.avatar);
+  modClientTCP::Connection().Close();  // no answer is awaited
+  windows().Hide(Window::Status);
+  windows().Show(Window::Login);
 }
 
 void DeleteAccount() {
-  deleteWindow().hide();
-  if (!connectedElseBackTo(deleteWindow, kServerDown)) return;
+  windows().Hide(Window::DeleteAccount);
+  if (!connectedElseBackTo(Window::DeleteAccount, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending account deletion request ..."));
-  const ui::frmDeleteAccount& form = windows().frmDeleteAccount();
-  modClientTCP::SendDeleteAccount(form.txtName->text(), form.txtPass->text());
-
+  const lobby::Credentials account = lobby::Forms().ReadDeleteAccountRequest();
+  modClientTCP::SendDeleteAccount(account.name, account.password);
   // As the lobby's own re-login: it goes without asking and without ending
-  // the program; afterwards only that instance is touched, never re-created.
-  QPointer<ui::frmMain> lobby = &windows().frmMain();
-  lobby->Relogging = true;
-  windows().Unload(*lobby);
-  if (lobby) lobby->Relogging = false;
-  windows().frmLogin().show();
+  // the program.
+  windows().UnloadLobbyToRelog();
+  windows().Show(Window::Login);
 }
 
 void LogIn() {
   if (!connectedElseBackTo(
-          loginWindow,
+          Window::Login,
           QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))
     return;
   // The bare user name, as typed, unframed. A connection lost in this very
   // instant drops it, like every other send.
-  if (modClientTCP::IsConnected())
-    modClientTCP::LobbySocket().SendData(Framing::SendableText(windows().frmLogin().txtName->text()));
+  modClientTCP::Connection().SendWithoutYield(Framing::SendableText(lobby::Forms().ReadLoginRequest().name));
   modClientTCP::SetStatus(QStringLiteral("Connected, sending login information..."));
-  const ui::frmLogin& login = windows().frmLogin();
-  modClientTCP::SendLogin(login.txtName->text(), login.txtPass->text());
+  const lobby::Credentials login = lobby::Forms().ReadLoginRequest();
+  modClientTCP::SendLogin(login.name, login.password);
   // A further run of the load step on the one lobby window, which the
   // connection step has made sure exists.
-  ui::frmMain& lobby = windows().frmMain();
-  lobby.Load();
-  lobby.show();
+  windows().RunLobbyLoadStep();
+  windows().Show(Window::Lobby);
 }
 
 }  // namespace
@@ -92,7 +75,7 @@ void LogIn() {
 namespace modClientTCP {
 
 void AccountAction(int code) {
-  windows().frmSendGetData().show();
+  windows().Show(Window::Status);
   SetStatus(QStringLiteral("Connecting to server..."));
   switch (code) {
     case kCreateAccount:
@@ -100,7 +83,7 @@ void AccountAction(int code) {
     case kDeleteAccount:
       return DeleteAccount();
     case kLogin:
-      loginWindow().hide();
+      windows().Hide(Window::Login);
       return LogIn();
     case kAutoLogin:
       return LogIn();

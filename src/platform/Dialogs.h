@@ -25,9 +25,3 @@ class Dialogs {
  private:
   QString applicationTitle_ = QStringLiteral("Vintrel1.0");
 };
-
-// QMessageBox, always plain text: what the server sends is never markup.
-class MessageBoxDialogs final : public Dialogs {
- protected:
-  int show(const QString& text, Buttons buttons, const QString& title) override;
-};

@@ -8,9 +8,3 @@ class LinkOpener {
   virtual ~LinkOpener() = default;
   virtual void Open(const QUrl& address) = 0;
 };
-
-// Through QDesktopServices, which hands the address to the desktop's browser.
-class DesktopLinkOpener final : public LinkOpener {
- public:
-  void Open(const QUrl& address) override;
-};

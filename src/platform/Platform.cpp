@@ -1,28 +1,11 @@
 #include "platform/Platform.h"
 
-#include "core/BuildSettings.h"
+#include "platform/Installed.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlMediaControl.h"
-#include "platform/SdlWaveSound.h"
-#include "platform/TcpSocket.h"
 
-Platform Platform::Real() {
-  Platform p;
-  ProgramFolders folders = RealProgramFolders();
-  p.programFolder = std::move(folders.folder);
-  p.shippedFolder = std::move(folders.shipped);
-  p.server = {QString::fromLatin1(BuildSettings::kServerHost), BuildSettings::kServerPort};
-  p.newSocket = [] { return std::make_unique<TcpSocket>(); };
-  p.ticks = std::make_unique<SystemTicks>();
-  p.dialogs = std::make_unique<MessageBoxDialogs>();
-  p.end = std::make_unique<ProcessEnd>();
-  const auto audio = std::make_shared<SdlAudio>();
-  p.media = std::make_unique<SdlMediaControl>(audio);
-  p.wave = std::make_unique<SdlWaveSound>(audio);
-  p.newWebPage = RealWebPages();
-  p.clock = std::make_unique<SystemClock>();
-  p.links = std::make_unique<DesktopLinkOpener>();
-  p.notifier = std::make_unique<DesktopNotifier>();
-  return p;
+Platform& Platform::installed() { return Installed<Platform>::get(); }
+
+QString ProgramFile(const QString& relative) {
+  const Platform& platform = Platform::installed();
+  return ProgramFolderFile({platform.programFolder, platform.shippedFolder}, relative);
 }

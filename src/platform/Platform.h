@@ -9,7 +9,7 @@
 #include "platform/ProgramEnd.h"
 #include "platform/Socket.h"
 #include "platform/Ticks.h"
-#include "platform/WebView.h"
+#include "platform/WebPage.h"
 
 #include <QString>
 
@@ -42,7 +42,9 @@ struct Platform {
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Notifier> notifier;
 
-  // The program folder (the executable's, or the user's own when installed),
-  // the built-in server, the real devices.
-  static Platform Real();
+  // The installed bundle (see Installed).
+  static Platform& installed();
 };
+
+// A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
+QString ProgramFile(const QString& relative);

@@ -33,4 +33,6 @@ class Socket : public QObject {
 
  signals:
   void DataArrival(qint64 bytes);
+  // State() may read differently now.
+  void StateChanged();
 };

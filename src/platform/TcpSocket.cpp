@@ -11,6 +11,7 @@ constexpr int kFlushMilliseconds = 1000;
 TcpSocket::TcpSocket(QObject* parent) : Socket(parent) {
   connect(&socket_, &QTcpSocket::readyRead, this, &TcpSocket::scheduleDelivery);
   connect(&socket_, &QTcpSocket::errorOccurred, this, [this] { failed_ = true; });
+  connect(&socket_, &QTcpSocket::stateChanged, this, &Socket::StateChanged);
 }
 
 int TcpSocket::State() const {

@@ -1,12 +1,13 @@
 #include "ui/LobbyChatView.h"
 
-#include "app/Program.h"
-#include "chat/modText.h"
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
 #include "chatview/InputKeys.h"
+#include "platform/Installed.h"
+#include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "ui/ChatLog.h"
 #include "ui/frmMain.h"
 
 #include <QGroupBox>
@@ -41,9 +42,9 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
   open->setContext(Qt::WindowShortcut);
 
-  new chatview::LinkClicks(*lobby.txtChat, *Program::instance().platform().links);
+  new chatview::LinkClicks(*lobby.txtChat, *Platform::installed().links);
 
-  chatview::InputMemory& memory = Program::instance().input;
+  chatview::InputMemory& memory = Installed<chatview::InputMemory>::get();
   // Before the lobby's own Send handler, which takes the line out of the box.
   QObject::connect(lobby.cmdSend, &QPushButton::clicked, lobby.txtMsg,
                    [&memory, box = lobby.txtMsg] { memory.sent.Add(box->text()); });

@@ -1,6 +1,6 @@
 #include "ui/WindowPlacement.h"
 
-#include "app/Program.h"
+#include "platform/Installed.h"
 #include "platform/Preferences.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
@@ -25,8 +25,8 @@ void CentreOver(QWidget& window, const QRect& area) {
 
 // The shown lobby, if there is one.
 const QWidget* ShownLobby() {
-  if (!Program::exists()) return nullptr;
-  const QWidget* lobby = Program::instance().windows().find<frmMain>();
+  if (!Installed<Windows>::exists()) return nullptr;
+  const QWidget* lobby = Windows::installed().find<frmMain>();
   return lobby && lobby->isVisible() ? lobby : nullptr;
 }
 

@@ -1,7 +1,8 @@
 #include "ui/Windows.h"
 
-#include "app/Program.h"
 #include "app/frmStart.h"
+#include "platform/Installed.h"
+#include "platform/Platform.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
@@ -57,6 +58,8 @@ class Windows::CloseInterceptor : public QObject {
 
 Windows::Windows() : interceptor_(new CloseInterceptor(*this)) {}
 
+Windows& Windows::installed() { return Installed<Windows>::get(); }
+
 Windows::~Windows() {
   for (const QPointer<QWidget>& widget : all_) delete widget.data();
   delete interceptor_;
@@ -83,7 +86,7 @@ bool Windows::Unload(Form& window) {
     case Form::CloseVerdict::Refuse:
       return false;
     case Form::CloseVerdict::EndProgram:
-      Program::instance().platform().end->EndProgram();
+      Platform::installed().end->EndProgram();
       return false;
     case Form::CloseVerdict::Unload:
       break;
@@ -104,12 +107,12 @@ bool Windows::Unload(Form& window) {
 }
 
 void Windows::CloseByUser(Form& window) {
-  if (Unload(window) && !AnyWindowShown()) Program::instance().platform().end->EndProgram();
+  if (Unload(window) && !AnyWindowShown()) Platform::installed().end->EndProgram();
 }
 
 void UnloadOnClick(QAbstractButton& button, Form& window) {
   QObject::connect(&button, &QAbstractButton::clicked, &window.widget(),
-                   [&window] { Program::instance().windows().CloseByUser(window); });
+                   [&window] { Windows::installed().CloseByUser(window); });
 }
 
 }  // namespace ui

@@ -33,6 +33,9 @@ class Windows {
   Windows(const Windows&) = delete;
   Windows& operator=(const Windows&) = delete;
 
+  // The installed registry (see Installed).
+  static Windows& installed();
+
   ui::frmMain& frmMain();
   ui::frmLogin& frmLogin();
   ui::frmAccount& frmAccount();
@@ -78,6 +81,7 @@ class Windows {
     window->Load();
     return *window;
   }
+
  private:
   void adopt(Form& window);
   class CloseInterceptor;

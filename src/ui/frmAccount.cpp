@@ -1,6 +1,5 @@
 #include "ui/frmAccount.h"
 
-#include "app/Program.h"
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
@@ -127,7 +126,7 @@ QString frmAccount::MessageText() const {
 void frmAccount::cmdCreate_Click() { modClientTCP::AccountAction(modClientTCP::kCreateAccount); }
 
 void frmAccount::cmdCancel_Click() {
-  Windows& windows = Program::instance().windows();
+  Windows& windows = Windows::installed();
   windows.Unload(*this);
   windows.frmLogin().show();
 }

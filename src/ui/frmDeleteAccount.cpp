@@ -1,7 +1,7 @@
 #include "ui/frmDeleteAccount.h"
 
-#include "app/Program.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
@@ -51,7 +51,7 @@ frmDeleteAccount::frmDeleteAccount()
 }
 
 void frmDeleteAccount::cmdDelete_Click() {
-  Dialogs& dialogs = *Program::instance().platform().dialogs;
+  Dialogs& dialogs = *Platform::installed().dialogs;
   const QString title = QStringLiteral("Vintrel");
   // Spaces count as filled.
   if (txtPass->text().isEmpty() || txtName->text().isEmpty()) {

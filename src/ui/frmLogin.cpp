@@ -1,9 +1,9 @@
 #include "ui/frmLogin.h"
 
-#include "app/Program.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
 #include "ui/Windows.h"
@@ -162,12 +162,12 @@ void frmLogin::cmdLogin_Click() {
 }
 
 void frmLogin::cmdAccount_Click() {
-  QWidget& account = Program::instance().windows().frmAccount().widget();
+  QWidget& account = Windows::installed().frmAccount().widget();
   account.show();
   account.raise();
   account.activateWindow();
 }
 
-void frmLogin::cmdExit_Click() { Program::instance().platform().end->EndProgram(); }
+void frmLogin::cmdExit_Click() { Platform::installed().end->EndProgram(); }
 
 }  // namespace ui

@@ -1,14 +1,15 @@
 #include "ui/frmMain.h"
 
-#include "app/Program.h"
 #include "audio/modSound.h"
 #include "core/BuildSettings.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -60,19 +61,20 @@ QUrl HomeAddress() {
   const QString address = QString::fromUtf8(BuildSettings::kHomePage);
   const QString page = ProgramFile(address);
   if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
-  return QUrl::fromUserInput(address, Program::instance().platform().programFolder, QUrl::AssumeLocalFile);
+  return QUrl::fromUserInput(address, Platform::installed().programFolder, QUrl::AssumeLocalFile);
 }
 
 }  // namespace
 
-frmMain::frmMain() : socket_(Program::instance().platform().newSocket()) {
+frmMain::frmMain()
+    : connection_(std::make_unique<modClientTCP::LobbyConnection>(Platform::installed().newSocket(),
+                                                                  &modClientTCP::HandlePacket)) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
   BuildLayout();
   BuildMenus();
   PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
-  connect(socket_.get(), &::Socket::DataArrival, this, [](qint64 bytes) { modClientTCP::ReceiveData(bytes); });
 }
 
 frmMain::~frmMain() = default;
@@ -82,7 +84,7 @@ frmMain::~frmMain() = default;
 void frmMain::Load() {
   // The login window's load step sets up the framing and the server address;
   // an auto-login runs this load step again, nested, before it returns.
-  Program::instance().windows().frmLogin();
+  Windows::installed().frmLogin();
   GamesRequested = false;
   const QString config = ModINI::ConfigFile();
   const auto options = lobby::OptionControls();
@@ -123,8 +125,8 @@ Form::CloseVerdict frmMain::QueryUnload() {
   StoreLobbyPlacement(*this);  // the program may end without a teardown
   if (Relogging) return CloseVerdict::Unload;
   if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
-  const int answer = Program::instance().platform().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
-                                                                    Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
+  const int answer = Platform::installed().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
+                                                           Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
   return answer == Dialogs::kYes ? CloseVerdict::EndProgram : CloseVerdict::Refuse;
 }
 

@@ -18,17 +18,19 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
-class Socket;
 class WebView;
 
 namespace chatview {
 class ChatFindBar;
 }
+namespace modClientTCP {
+class LobbyConnection;
+}
 
 namespace ui {
 
-// The lobby window. It owns the server connection's socket, so unloading the
-// lobby drops the connection. Its layout, menus and menu handlers have files
+// The lobby window. It owns the server connection, so unloading the lobby
+// drops the connection. Its layout, menus and menu handlers have files
 // of their own (frmMainLayout, frmMainMenus, frmMainHandlers).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
@@ -41,7 +43,7 @@ class frmMain final : public QMainWindow, public Form {
   CloseVerdict QueryUnload() override;
   void Teardown() override;
 
-  ::Socket& socket() { return *socket_; }
+  modClientTCP::LobbyConnection& connection() { return *connection_; }
 
   // Set while the window is unloaded only to go back to the login window:
   // the close request then lets it go without asking.
@@ -148,7 +150,7 @@ class frmMain final : public QMainWindow, public Form {
   void SendSelectedPlayer(QStringView keyword);
   void KeepChatLines(int lines);
 
-  std::unique_ptr<::Socket> socket_;
+  std::unique_ptr<modClientTCP::LobbyConnection> connection_;
 };
 
 }  // namespace ui

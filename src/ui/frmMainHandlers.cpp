@@ -1,9 +1,8 @@
-#include "app/Program.h"
 #include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
 #include "core/Framing.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
-#include "platform/Socket.h"
 #include "ui/Windows.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDeleteAccount.h"
@@ -20,7 +19,7 @@
 namespace ui {
 
 namespace {
-Windows& windows() { return Program::instance().windows(); }
+Windows& windows() { return Windows::installed(); }
 }  // namespace
 
 // The way back to the login window. Everything after the unload touches only
@@ -36,7 +35,7 @@ void frmMain::mnuExit_Click() { windows().Unload(*this); }
 
 void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().widget().show(); }
 
-void frmMain::mnuSave_Click() { modText::SaveChat(*txtChat); }
+void frmMain::mnuSave_Click() { modText::SaveChat(); }
 
 void frmMain::MenuClearChat_Click() { txtChat->clear(); }
 
@@ -57,8 +56,8 @@ void frmMain::KeepChatLines(int lines) { chatview::KeepLines(*txtChat, lines); }
 // socket without a yield, and only while connected.
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
-    if (socket().State() != ::Socket::kConnected) return;
-    socket().SendData(Framing::JoinFields(u"GAMESLIST"));
+    if (!connection().IsConnected()) return;
+    connection().SendWithoutYield(Framing::JoinFields(u"GAMESLIST"));
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();

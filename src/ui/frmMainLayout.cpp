@@ -1,6 +1,6 @@
-#include "app/Program.h"
 #include "chatview/ChatFindBar.h"
-#include "platform/WebView.h"
+#include "platform/Platform.h"
+#include "platform/widgets/WebView.h"
 #include "ui/GrowingLayout.h"
 #include "ui/LobbyChatView.h"
 #include "ui/Twips.h"
@@ -169,7 +169,7 @@ void frmMain::BuildLayout() {
   cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
   cmdApply->setText(QStringLiteral("Apply"));
 
-  WebBrowser1 = new WebView(Program::instance().platform().newWebPage, home);
+  WebBrowser1 = new WebView(Platform::installed().newWebPage, home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
 

@@ -1,6 +1,6 @@
 // The home tab's browser engine, built as a module that the client loads the
 // first time the tab is shown.
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 
 #include <QCoreApplication>
 #include <QLayout>

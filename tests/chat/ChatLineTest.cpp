@@ -1,17 +1,6 @@
-#include "audio/modSound.h"
 #include "chat/modGameLogic.h"
-#include "chat/modText.h"
-#include "data/ModINI.h"
 #include "data/modTypes.h"
-#include "net/MemoryLobby.h"
-#include "platform/MediaControl.h"
-
-#include <QDir>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QPushButton>
-#include <QTest>
-#include <QTextBlock>
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 
@@ -19,15 +8,14 @@ namespace {
 
 const QString kUsage = u"Usage: !playername msghere"_s;
 
-class ChatLine : public MemoryLobbyTest {
+class ChatLine : public RecordedLobbyTest {
  protected:
-  // Types the line at the access level and clicks Send.
+  // Types the line at the access level and has it interpreted, as Send does.
   void send(const QString& line, std::uint8_t access) {
     modTypes::state().LocalPlayer.Access = access;
-    lobby().txtMsg->setText(line);
-    lobby().cmdSend->click();
+    views().typedLine = line;
+    modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
   }
-  QString lastChatLine() { return modText::ChatText(*lobby().txtChat).section(u"\r\n"_s, -1); }
 };
 
 // Every line empties the box; at most one message goes out, or the hint.
@@ -112,95 +100,30 @@ TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line.toStdString() + " at level " + std::to_string(c.access));
-    const QString chatBefore = modText::ChatText(*lobby().txtChat);
+    const QString chatBefore = views().chatText;
     send(c.line, c.access);
     EXPECT_EQ(takeSent(), c.sent);
-    EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
+    EXPECT_TRUE(views().typedLine.isEmpty());
     if (c.hint) {
-      EXPECT_EQ(modText::ChatText(*lobby().txtChat), chatBefore + u"\r\n"_s + kUsage);
+      EXPECT_EQ(views().chatText, chatBefore + u"\r\n"_s + kUsage);
     } else {
-      EXPECT_EQ(modText::ChatText(*lobby().txtChat), chatBefore);
+      EXPECT_EQ(views().chatText, chatBefore);
     }
   }
 }
 
+// Palette colour 15: bright white.
 TEST_F(ChatLine, TheUsageHintIsBrightWhite) {
   send(u"!bob"_s, 0);
-  QTextCursor at(lobby().txtChat->document()->lastBlock());
-  ASSERT_EQ(at.block().text(), kUsage);
-  at.movePosition(QTextCursor::NextCharacter);
-  EXPECT_EQ(at.charFormat().foreground().color(), *modText::PaletteColour(15));
+  ASSERT_FALSE(views().addedLines.isEmpty());
+  EXPECT_EQ(views().addedLines.last(), (RecordingViews::ChatLine{kUsage, 15}));
 }
 
-class RecordingWave final : public WaveSound {
- public:
-  QStringList played;
-  void Play(const QString& path) override { played << path; }
-};
-
-// Only a line with a FieldSep can name the file, which typing cannot make.
-TEST_F(ChatLine, SendPlaysTheLocalCommandsFileWithoutInterpreting) {
-  ModINI::WriteINI(u"SOUND"_s, u"Sound"_s, u"1"_s, ModINI::ConfigFile());
-  ModINI::WriteINI(u"MUSIC"_s, u"Music"_s, u"1"_s, ModINI::ConfigFile());
-  app.writeFile(u"Music/boom.wav"_s, "RIFF");
-  auto wave = std::make_unique<RecordingWave>();
-  RecordingWave& sounds = *wave;
-  app.program().platform().wave = std::move(wave);
-  const QStringList& commands = app.program().platform().media->Commands();
-  const QString boom = QDir::toNativeSeparators(app.file(u"Music/boom.wav"_s));
-
-  const struct {
-    QString line;
-    QStringList sounds;  // the wave files played
-    QStringList music;   // the music commands given
-  } cases[] = {
-      {u"/sound"_s, {}, {}},
-      {u"/MIDI"_s, {}, {}},
-      {u"/sound\0boom.wav"_s, {boom}, {}},
-      {u"/SOUND\0boom.wav\0more"_s, {boom}, {}},
-      {u"/MiDi\0theme.mid"_s,
-       {},
-       {u"close all"_s,
-        u"open \""_s + QDir::toNativeSeparators(app.file(u"Music/theme.mid"_s)) +
-            u"\" type sequencer alias background"_s,
-        u"play background notify"_s}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.line.toStdString());
-    sounds.played.clear();
-    const qsizetype commandsBefore = commands.size();
-    send(c.line, 4);
-    EXPECT_EQ(lobby().txtMsg->text(), c.line);  // the box keeps its text
-    EXPECT_TRUE(takeSent().isEmpty());
-    EXPECT_EQ(sounds.played, c.sounds);
-    EXPECT_EQ(commands.mid(commandsBefore), c.music);
-  }
-}
-
-TEST_F(ChatLine, OnlyTheSendButtonInterprets) {
-  EXPECT_FALSE(lobby().cmdSend->isDefault());
-  EXPECT_FALSE(lobby().cmdSend->autoDefault());
-  lobby().show();
-  lobby().txtMsg->setText(u"hello"_s);
-  lobby().txtMsg->setFocus();
-  QTest::keyClick(lobby().txtMsg, Qt::Key_Return);
-  QTest::keyClick(lobby().txtMsg, Qt::Key_Enter);
-  EXPECT_TRUE(takeSent().isEmpty());
-  EXPECT_EQ(lobby().txtMsg->text(), u"hello"_s);
-
+TEST_F(ChatLine, OnlyEnterInterprets) {
+  views().typedLine = u"hello"_s;
   modGameLogic::ProcessChatLine(65);  // a key code that is not Enter
   EXPECT_TRUE(takeSent().isEmpty());
-  EXPECT_EQ(lobby().txtMsg->text(), u"hello"_s);
-
-  send(QString(), 0);  // an empty box: nothing happens
-  EXPECT_TRUE(takeSent().isEmpty());
-}
-
-TEST_F(ChatLine, TheInputBoxKeepsTheFocusAfterSend) {
-  lobby().show();
-  lobby().cmdSend->setFocus();  // as a mouse click on it leaves it
-  send(u"hello"_s, 0);
-  EXPECT_EQ(lobby().focusWidget(), lobby().txtMsg);
+  EXPECT_EQ(views().typedLine, u"hello"_s);
 }
 
 // While not connected every send is dropped: the line is gone all the same.
@@ -208,7 +131,7 @@ TEST_F(ChatLine, ALineTypedWhileNotConnectedIsDropped) {
   socket->state = Socket::kClosed;
   send(u"hello"_s, 0);
   EXPECT_TRUE(takeSent().isEmpty());
-  EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
+  EXPECT_TRUE(views().typedLine.isEmpty());
 }
 
 }  // namespace

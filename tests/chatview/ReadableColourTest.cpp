@@ -1,4 +1,4 @@
-#include "chat/modText.h"
+#include "ui/ChatLog.h"
 #include "chatview/ReadableColour.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "data/ModINI.h"
 #include "platform/DataProtection.h"
-#include "support/TestProgram.h"
+#include "support/LogicProgram.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +13,7 @@
 using namespace Qt::StringLiterals;
 
 TEST(FileExists, IsTrueOnlyForAnOrdinaryVisibleFile) {
-  TestProgram test;
+  LogicProgram test;
   test.writeFile(u"Music/theme.mid"_s, "MThd");
   test.writeFile(u"Music/.hidden.wav"_s, "RIFF");
   QDir(test.folder()).mkpath(u"Music/folder.mid"_s);
@@ -29,7 +29,7 @@ TEST(FileExists, IsTrueOnlyForAnOrdinaryVisibleFile) {
 }
 
 TEST(RememberedPassword, IsStoredProtectedAndReadBack) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"s3cret pass"_s, config);
   const QString stored = ModINI::ReadINI(u"Remember"_s, u"Password"_s, config);
@@ -44,7 +44,7 @@ TEST(RememberedPassword, IsStoredProtectedAndReadBack) {
 }
 
 TEST(RememberedPassword, ReadsOlderClearValuesAndLosesDamagedOnes) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   const QString good = *DataProtection::Protect(u"pw"_s);
   QString damaged = good;
@@ -67,7 +67,7 @@ TEST(RememberedPassword, ReadsOlderClearValuesAndLosesDamagedOnes) {
 }
 
 TEST(RememberedPassword, AnotherUsersKeyCannotReadIt) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"pw"_s, config);
   QTemporaryDir otherUser;
@@ -76,7 +76,7 @@ TEST(RememberedPassword, AnotherUsersKeyCannotReadIt) {
 }
 
 TEST(RememberedPassword, OneTooLongToStoreIsNotRemembered) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ModINI::WriteRememberedPassword(u"old"_s, config);
   ModINI::WriteRememberedPassword(QString(200, u'x'), config);
@@ -84,7 +84,7 @@ TEST(RememberedPassword, OneTooLongToStoreIsNotRemembered) {
 }
 
 TEST(PasswordKey, IsCreatedOnFirstUseForTheUserOnly) {
-  TestProgram test;
+  LogicProgram test;
   ASSERT_TRUE(DataProtection::Protect(u"pw"_s).has_value());
   const QString key = QDir(qEnvironmentVariable("XDG_CONFIG_HOME")).filePath(u"Vintrel/Vintrel/password.key"_s);
   QFile file(key);
@@ -146,7 +146,7 @@ TEST(PasswordKey, AnUnusableKeyIsReplacedAndAnExposedOneMadePrivate) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    TestProgram test;
+    LogicProgram test;
     const QString earlier = DataProtection::Protect(u"pw"_s).value_or(QString());
     ASSERT_FALSE(earlier.isEmpty());
     c.damage(readKey());
@@ -166,7 +166,7 @@ TEST(PasswordKey, AnUnusableKeyIsReplacedAndAnExposedOneMadePrivate) {
 // A key that cannot be had never costs the stored password: it stays as it
 // was, and the user is told.
 TEST(RememberedPassword, OneThatCannotBeProtectedKeepsTheStoredValue) {
-  TestProgram test;
+  LogicProgram test;
   const QString config = ModINI::ConfigFile();
   ASSERT_TRUE(ModINI::WriteRememberedPassword(u"good"_s, config));
   const QString stored = ModINI::ReadINI(u"Remember"_s, u"Password"_s, config);

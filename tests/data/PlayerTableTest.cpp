@@ -1,6 +1,6 @@
 #include "chat/modGameLogic.h"
 #include "data/modTypes.h"
-#include "support/TestProgram.h"
+#include "support/LogicProgram.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +9,7 @@
 using namespace Qt::StringLiterals;
 
 TEST(PlayerTable, TheLargestLimitAllocatesNothingAndEveryNameIsEmpty) {
-  TestProgram test;
+  LogicProgram test;
   modTypes::PlayerTable& table = modTypes::state().Players;
   table.Recreate(std::numeric_limits<std::int32_t>::max());
   EXPECT_EQ(table.MaxPlayers(), 2147483647);
@@ -20,7 +20,7 @@ TEST(PlayerTable, TheLargestLimitAllocatesNothingAndEveryNameIsEmpty) {
 }
 
 TEST(PlayerTable, NamesAreTrimmedAndOnlyIndicesInsideTheLimitCount) {
-  TestProgram test;
+  LogicProgram test;
   modTypes::PlayerTable& table = modTypes::state().Players;
   table.Recreate(3);
   modTypes::PlayerInfo bob;
@@ -41,7 +41,7 @@ TEST(PlayerTable, NamesAreTrimmedAndOnlyIndicesInsideTheLimitCount) {
 }
 
 TEST(LocalPlayer, LoadPlayerPropertiesTakesTheNameAtTheLocalIndex) {
-  TestProgram test;
+  LogicProgram test;
   modTypes::State& types = modTypes::state();
   types.Players.Recreate(5);
   modTypes::PlayerInfo ann;

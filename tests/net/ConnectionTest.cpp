@@ -1,12 +1,7 @@
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
-#include "support/TestProgram.h"
-#include "ui/Windows.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmLogin.h"
-#include "ui/frmMain.h"
-#include "ui/frmSendGetData.h"
+#include "support/LogicProgram.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -29,7 +24,7 @@ int deadPort() {
 }
 
 TEST(ConnectToServer, ConnectsToTheBuiltInServerAndReturnsAtOnceWhenConnected) {
-  TestProgram test;
+  LogicProgram test;
   // The settings file names another server: it is shown, never used.
   test.writeFile(u"config.ini"_s, "[IPCONFIG]\r\nIP=192.0.2.1\r\nPORT=1\r\n");
   tcp::LoadServerAddress();
@@ -46,8 +41,8 @@ TEST(ConnectToServer, ConnectsToTheBuiltInServerAndReturnsAtOnceWhenConnected) {
 }
 
 TEST(ConnectToServer, GivesUpAfterALittleOverThreeSecondsWhileTheProgramRuns) {
-  TestProgram test;
-  test.program().platform().server.port = deadPort();
+  LogicProgram test;
+  test.platform().server.port = deadPort();
   int timerTicks = 0;
   QTimer other;
   QObject::connect(&other, &QTimer::timeout, [&] { ++timerTicks; });
@@ -63,8 +58,8 @@ TEST(ConnectToServer, GivesUpAfterALittleOverThreeSecondsWhileTheProgramRuns) {
 }
 
 TEST(ConnectToServer, TheWaitSurvivesTheTickCounterWrapping) {
-  TestProgram test({.writeConfig = true, .realTicks = false});
-  test.program().platform().server.port = deadPort();
+  LogicProgram test({.writeConfig = true, .realTicks = false});
+  test.platform().server.port = deadPort();
   test.ticks->now = 0xFFFFFF00u;
   test.ticks->step = 100;
   EXPECT_FALSE(tcp::ConnectToServer());
@@ -74,7 +69,7 @@ TEST(ConnectToServer, TheWaitSurvivesTheTickCounterWrapping) {
 }
 
 TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
-  TestProgram test;
+  LogicProgram test;
   const struct {
     QByteArray ip;
     QByteArray port;
@@ -89,36 +84,31 @@ TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
   };
   for (const auto& c : cases) {
     test.writeFile(u"config.ini"_s, "[IPCONFIG]\r\nIP=" + c.ip + "\r\nPORT=" + c.port + "\r\n");
-    tcp::state().RecvBuffer.append("partial"_ba);
+    tcp::Connection().RecvBuffer.append("partial"_ba);
     tcp::LoadServerAddress();
     EXPECT_EQ(tcp::LobbySocket().RemoteHost, QString::fromLatin1(c.ip));
     EXPECT_EQ(tcp::LobbySocket().RemotePort, c.remotePort) << c.port.constData();
-    EXPECT_EQ(tcp::state().RecvBuffer.pendingSize(), 0);
+    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
   }
 }
 
 TEST(CloseAll, CreatesNoWindowAndHidesThoseThatExist) {
+  using lobby::Window;
   {
-    TestProgram test;
+    LogicProgram test;
     tcp::CloseAll();
-    ui::Windows& windows = test.program().windows();
-    EXPECT_EQ(windows.find<ui::frmMain>(), nullptr);
-    EXPECT_EQ(windows.find<ui::frmLogin>(), nullptr);
-    EXPECT_EQ(windows.find<ui::frmAccount>(), nullptr);
-    EXPECT_EQ(windows.find<ui::frmDeleteAccount>(), nullptr);
-    EXPECT_EQ(windows.find<ui::frmSendGetData>(), nullptr);
+    EXPECT_TRUE(test.views.created.isEmpty());
   }
-  TestProgram test;
+  LogicProgram test;
   tcp::LoadServerAddress();
   ASSERT_TRUE(tcp::ConnectToServer());
-  ui::Windows& windows = test.program().windows();
-  windows.frmSendGetData().show();
-  windows.frmMain().show();
+  test.views.Show(Window::Status);
+  test.views.Show(Window::Lobby);
   tcp::CloseAll();
   EXPECT_FALSE(tcp::IsConnected());
-  EXPECT_FALSE(windows.frmSendGetData().isVisible());
-  EXPECT_FALSE(windows.frmMain().isVisible());
-  EXPECT_EQ(windows.find<ui::frmAccount>(), nullptr);
+  EXPECT_FALSE(test.views.shown(Window::Status));
+  EXPECT_FALSE(test.views.shown(Window::Lobby));
+  EXPECT_FALSE(test.views.exists(Window::NewAccount));
 }
 
 }  // namespace

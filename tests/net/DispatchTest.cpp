@@ -1,11 +1,11 @@
-#include "net/MemoryLobby.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using Dispatch = MemoryLobbyTest;
+using Dispatch = RecordedLobbyTest;
 
 TEST_F(Dispatch, KeywordsAreMatchedWithoutRegardToCase) {
   for (QByteArrayView keyword : {"maxinfo", "MAXINFO", "MaxInfo", "mAxInFo"}) {
@@ -15,7 +15,7 @@ TEST_F(Dispatch, KeywordsAreMatchedWithoutRegardToCase) {
     EXPECT_EQ(modClientTCP::state().ServerName, u"Lobby"_s);
   }
   receive(Message({"LOGINOK", "1"}));
-  EXPECT_EQ(lobby().windowTitle(), u"Lobby - Main Lobby []"_s);
+  EXPECT_EQ(views().caption, u"Lobby - Main Lobby []"_s);
 }
 
 TEST_F(Dispatch, AMessageOfNoKnownKeywordChangesNothingAndSendsNothing) {

@@ -1,12 +1,7 @@
-#include "chat/modText.h"
-#include "net/MemoryLobby.h"
+#include "net/LobbyConnection.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
-#include "ui/frmProfile.h"
 
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
-#include <QTextBlock>
 #include <QTimer>
 
 #include <algorithm>
@@ -15,39 +10,6 @@ using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
 
 namespace {
-
-using HostileInput = MemoryLobbyTest;
-
-const QByteArray kMarkup = "<b>bold</b> <img src=x> &amp; <a href=\"http://x\">link</a>";
-
-TEST_F(HostileInput, MarkupIsShownAsText) {
-  receive(Message({"playerstatspacket", kMarkup, "1", kMarkup, "", "", "", kMarkup, "", kMarkup, kMarkup, kMarkup}));
-  receive(Message({"saymsg", kMarkup, "4"}));
-  receive(Message({"alertmsg", kMarkup}));
-
-  const QString markup = QString::fromLatin1(kMarkup);
-  ui::frmProfile* profile = nullptr;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (auto* found = qobject_cast<ui::frmProfile*>(window)) profile = found;
-  }
-  ASSERT_TRUE(profile);
-  for (const QLabel* label : {profile->lblName, profile->lblLocation, profile->lblGuild, profile->lblGuildAccess}) {
-    EXPECT_EQ(label->text(), markup);
-    EXPECT_EQ(label->textFormat(), Qt::PlainText);
-  }
-  EXPECT_EQ(profile->txtMessage->toPlainText(), markup);
-
-  EXPECT_EQ(modText::ChatText(*lobby().txtChat), u"\r\n"_s + markup);
-  const QTextBlock line = lobby().txtChat->document()->lastBlock();
-  for (auto fragment = line.begin(); !fragment.atEnd(); ++fragment) {
-    EXPECT_FALSE(fragment.fragment().charFormat().isAnchor());
-    EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
-    EXPECT_EQ(fragment.fragment().charFormat().fontWeight(), QFont::Normal);
-  }
-
-  ASSERT_EQ(app.dialogs->boxes.size(), 1);
-  EXPECT_EQ(app.dialogs->boxes[0].text, markup);
-}
 
 // The pieces of a byte stream between PacketEnds, sorted.
 QList<QByteArray> SortedMessages(const QByteArray& stream) {
@@ -70,7 +32,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
   } floods[] = {{"alertmsg", false, false}, {"plainmsg", true, false}, {"prompt", true, true}};
   for (const auto& flood : floods) {
     SCOPED_TRACE(flood.keyword.data());
-    TestProgram app;
+    LogicProgram app;
     ASSERT_TRUE(app.connect());
     app.peer.waitUntilQuiet(50);
     app.peer.takeReceived();
@@ -91,7 +53,8 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
     }
     int deepest = 0;
     QTimer depthProbe;  // runs in every yield and box
-    QObject::connect(&depthProbe, &QTimer::timeout, [&] { deepest = std::max(deepest, tcp::state().receiveDepth); });
+    QObject::connect(&depthProbe, &QTimer::timeout,
+                     [&] { deepest = std::max(deepest, tcp::Connection().receiveDepth); });
     depthProbe.start(0);
     app.peer.send(bytes);
     ASSERT_TRUE(waitUntil([&] { return app.dialogs->boxes.size() >= kCount; }, 60000));
@@ -109,7 +72,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
       app.peer.waitUntilQuiet(50);
       EXPECT_TRUE(SortedMessages(app.peer.received()) == SortedMessages(replies)) << "not one reply per prompt";
     }
-    EXPECT_EQ(tcp::state().receiveDepth, 0);
+    EXPECT_EQ(tcp::Connection().receiveDepth, 0);
   }
 }
 

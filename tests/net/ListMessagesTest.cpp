@@ -1,13 +1,10 @@
-#include "net/MemoryLobby.h"
-#include "ui/frmGamesList.h"
-
-#include <QListWidget>
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-using ListMessages = MemoryLobbyTest;
+using ListMessages = RecordedLobbyTest;
 
 TEST_F(ListMessages, GamesListAddsTheNamesUpToItsCountAfterTheEarlierOnes) {
   const struct {
@@ -30,11 +27,11 @@ TEST_F(ListMessages, GamesListAddsTheNamesUpToItsCountAfterTheEarlierOnes) {
   QStringList expected;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    windows().frmGamesList().hide();
+    views().Hide(lobby::Window::GamesList);
     receive(c.message);
     expected += c.added;
-    EXPECT_TRUE(shown<ui::frmGamesList>());
-    EXPECT_EQ(Entries(*windows().frmGamesList().lstGames), expected);
+    EXPECT_TRUE(shown(lobby::Window::GamesList));
+    EXPECT_EQ(views().games, expected);
   }
 }
 
@@ -55,9 +52,9 @@ TEST_F(ListMessages, OnlineListRefillsThePlayersFromTheEvenFields) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    lobby().lstPlayers->addItem(u"left over"_s);
+    views().players << u"left over"_s;
     receive(c.message);
-    EXPECT_EQ(Entries(*lobby().lstPlayers), c.players);
+    EXPECT_EQ(views().players, c.players);
   }
 }
 
@@ -97,7 +94,7 @@ TEST_F(ListMessages, RoomDataInsertsItsFortyCharacterTitleAtItsPosition) {
     receive(c.message);
     QStringList padded;
     for (const QString& room : c.rooms) padded << room.leftJustified(40, u' ');
-    EXPECT_EQ(Entries(*lobby().lstRooms), padded);
+    EXPECT_EQ(views().rooms, padded);
   }
 }
 

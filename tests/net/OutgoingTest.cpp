@@ -1,7 +1,7 @@
 #include "core/Ansi.h"
 #include "core/Dates.h"
 #include "net/modClientTCP.h"
-#include "support/TestProgram.h"
+#include "support/LogicProgram.h"
 #include "support/Wire.h"
 
 #include <gtest/gtest.h>
@@ -28,7 +28,7 @@ class Outgoing : public ::testing::Test {
     return test.peer.takeReceived();
   }
 
-  TestProgram test;
+  LogicProgram test;
 };
 
 TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {

@@ -1,24 +1,9 @@
 #include "core/Dates.h"
-#include "net/MemoryLobby.h"
-#include "ui/frmProfile.h"
-
-#include <QApplication>
-#include <QLabel>
-#include <QPlainTextEdit>
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The profile windows on the screen.
-QList<ui::frmProfile*> ProfileWindows() {
-  QList<ui::frmProfile*> found;
-  for (QWidget* window : QApplication::topLevelWidgets()) {
-    auto* profile = qobject_cast<ui::frmProfile*>(window);
-    if (profile && profile->isVisible()) found << profile;
-  }
-  return found;
-}
 
 QByteArray Profile(QByteArrayView name, QByteArrayView points, QByteArrayView registered, QByteArrayView guild,
                    QByteArrayView level) {
@@ -26,37 +11,33 @@ QByteArray Profile(QByteArrayView name, QByteArrayView points, QByteArrayView re
                   "avatar.png", registered, "Hi <b>there</b>", guild, level});
 }
 
-class ProfileMessages : public MemoryLobbyTest {
+class ProfileMessages : public RecordedLobbyTest {
  protected:
   // The one profile window that the message opened and showed.
-  ui::frmProfile& receiveProfile(const QByteArray& message) {
-    const QList<ui::frmProfile*> before = ProfileWindows();
+  const lobby::ProfileText& receiveProfile(const QByteArray& message) {
+    const qsizetype before = views().profiles.size();
     receive(message);
-    QList<ui::frmProfile*> opened = ProfileWindows();
-    opened.removeIf([&](ui::frmProfile* window) { return before.contains(window); });
-    EXPECT_EQ(opened.size(), 1);
-    return *opened.value(0, &empty_);
+    EXPECT_EQ(views().profiles.size(), before + 1);
+    return views().profiles.size() > before ? views().profiles.last() : empty_;
   }
 
  private:
-  ui::frmProfile empty_;
+  lobby::ProfileText empty_;
 };
 
-TEST_F(ProfileMessages, EveryFieldGoesToItsControl) {
-  const ui::frmProfile& profile = receiveProfile(Profile("bob", "1200", "2024-05-01", "Knights", "2"));
-  EXPECT_FALSE(profile.isModal());
-  EXPECT_EQ(profile.lblName->text(), u"bob"_s);
-  EXPECT_EQ(profile.lblPoints->text(), u"1200"_s);
-  EXPECT_EQ(profile.lblLocation->text(), u"Town"_s);
-  EXPECT_EQ(profile.lblRName->text(), u"Bob Builder"_s);
-  EXPECT_EQ(profile.lblWebsite->text(), u"http://bob.example"_s);
-  EXPECT_EQ(profile.lblEmail->text(), u"bob@example"_s);
-  EXPECT_EQ(profile.lblRegistered->text(), Dates::DefaultText(QDate(2024, 5, 1).startOfDay()));
-  EXPECT_EQ(profile.txtMessage->toPlainText(), u"Hi <b>there</b>"_s);
-  EXPECT_EQ(profile.lblGuild->text(), u"Knights"_s);
-  EXPECT_EQ(profile.lblGuildAccess->text(), u"Trainer"_s);
-  EXPECT_TRUE(profile.picAvatar->pixmap().isNull());  // the avatar is not shown
-  EXPECT_TRUE(profile.picAvatar->text().isEmpty());
+// The avatar, field 7, is not shown (the profile window test checks its picture stays empty).
+TEST_F(ProfileMessages, EveryFieldGoesToItsPlace) {
+  const lobby::ProfileText& profile = receiveProfile(Profile("bob", "1200", "2024-05-01", "Knights", "2"));
+  EXPECT_EQ(profile.name, u"bob"_s);
+  EXPECT_EQ(profile.points, u"1200"_s);
+  EXPECT_EQ(profile.location, u"Town"_s);
+  EXPECT_EQ(profile.realName, u"Bob Builder"_s);
+  EXPECT_EQ(profile.website, u"http://bob.example"_s);
+  EXPECT_EQ(profile.email, u"bob@example"_s);
+  EXPECT_EQ(profile.registered, Dates::DefaultText(QDate(2024, 5, 1).startOfDay()));
+  EXPECT_EQ(profile.message, u"Hi <b>there</b>"_s);
+  EXPECT_EQ(profile.guild, u"Knights"_s);
+  EXPECT_EQ(profile.guildTitle, u"Trainer"_s);
   EXPECT_TRUE(takeSent().isEmpty());
 }
 
@@ -76,9 +57,9 @@ TEST_F(ProfileMessages, PointsAndDatesAreConvertedOrShownAsReceived) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.points.data());
-    const ui::frmProfile& profile = receiveProfile(Profile("bob", c.points, c.registered, "", "0"));
-    EXPECT_EQ(profile.lblPoints->text(), c.shownPoints);
-    EXPECT_EQ(profile.lblRegistered->text(), c.shownDate);
+    const lobby::ProfileText& profile = receiveProfile(Profile("bob", c.points, c.registered, "", "0"));
+    EXPECT_EQ(profile.points, c.shownPoints);
+    EXPECT_EQ(profile.registered, c.shownDate);
   }
 }
 
@@ -96,20 +77,20 @@ TEST_F(ProfileMessages, TheGuildTitleFollowsTheGuildAndItsLevel) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.guild.toByteArray().append('/').append(c.level).toStdString());
-    const ui::frmProfile& profile = receiveProfile(Profile("bob", "1", "", c.guild, c.level));
-    EXPECT_EQ(profile.lblGuildAccess->text(), c.title);
-    EXPECT_EQ(profile.lblGuild->text(), QString::fromLatin1(c.guild));
+    const lobby::ProfileText& profile = receiveProfile(Profile("bob", "1", "", c.guild, c.level));
+    EXPECT_EQ(profile.guildTitle, c.title);
+    EXPECT_EQ(profile.guild, QString::fromLatin1(c.guild));
   }
 }
 
 TEST_F(ProfileMessages, EveryProfileGetsAWindowOfItsOwn) {
-  const ui::frmProfile& ann = receiveProfile(Profile("ann", "1", "", "", "0"));
-  const ui::frmProfile& bob = receiveProfile(Profile("bob", "2", "", "", "0"));
-  EXPECT_EQ(ProfileWindows().size(), 2);
-  EXPECT_EQ(ann.lblName->text(), u"ann"_s);
-  EXPECT_EQ(bob.lblName->text(), u"bob"_s);
+  receiveProfile(Profile("ann", "1", "", "", "0"));
+  receiveProfile(Profile("bob", "2", "", "", "0"));
+  ASSERT_EQ(views().profiles.size(), 2);
+  EXPECT_EQ(views().profiles[0].name, u"ann"_s);
+  EXPECT_EQ(views().profiles[1].name, u"bob"_s);
   // Every field missing: still a window, and no level is shown as received.
-  EXPECT_EQ(receiveProfile(Message({"playerstatspacket"})).lblGuildAccess->text(), QString());
+  EXPECT_EQ(receiveProfile(Message({"playerstatspacket"})).guildTitle, QString());
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 #include "core/Ansi.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/Yield.h"
-#include "support/TestProgram.h"
+#include "support/LogicProgram.h"
 
 #include <QThread>
 
@@ -18,13 +19,7 @@ namespace {
 // A connected program whose complete messages are recorded instead of handled.
 class Receive : public ::testing::Test {
  protected:
-  void SetUp() override {
-    ASSERT_TRUE(test.connect());
-    tcp::state().packetHandler = [this](const QString& message) {
-      handled << message;
-      if (onMessage) onMessage(message);
-    };
-  }
+  void SetUp() override { ASSERT_TRUE(test.connect()); }
 
   bool waitForHandled(qsizetype count) {
     return waitUntil([&] { return handled.size() >= count; });
@@ -36,9 +31,12 @@ class Receive : public ::testing::Test {
     return handled;
   }
 
-  TestProgram test;
   QStringList handled;
   std::function<void(const QString&)> onMessage;
+  LogicProgram test{{}, [this](const QString& message) {
+                      handled << message;
+                      if (onMessage) onMessage(message);
+                    }};
 };
 
 QString text(const QByteArray& bytes) { return Ansi::decode(bytes); }
@@ -75,7 +73,7 @@ TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
     QStringList expected;
     for (const QByteArray& message : c.messages) expected << text(message);
     EXPECT_EQ(handled, expected);
-    EXPECT_EQ(tcp::state().RecvBuffer.pendingSize(), 0);
+    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
   }
 }
 
@@ -117,7 +115,7 @@ TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
 TEST_F(Receive, AFloodOfHandlersThatYieldStaysBoundedAndLosesNothing) {
   int deepest = 0;
   onMessage = [&](const QString&) {
-    deepest = std::max(deepest, tcp::state().receiveDepth);
+    deepest = std::max(deepest, tcp::Connection().receiveDepth);
     for (int i = 0; i < 3; ++i) Yield();
   };
   QByteArray flood;
@@ -139,7 +137,7 @@ TEST_F(Receive, AServerThatNeverEndsItsMessageLosesItsConnection) {
   test.peer.send(endless);
   ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }, 20000));
   EXPECT_EQ(handled, QStringList{text("saymsg\0ok\0"_ba)});
-  EXPECT_LT(tcp::state().RecvBuffer.pendingSize(), 4 * 1024 * 1024);
+  EXPECT_LT(tcp::Connection().RecvBuffer.pendingSize(), 4 * 1024 * 1024);
 }
 
 TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {

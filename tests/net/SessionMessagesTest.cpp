@@ -1,20 +1,14 @@
 #include "data/modTypes.h"
-#include "net/MemoryLobby.h"
+#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmLogin.h"
-#include "ui/frmSendGetData.h"
-
-#include <QLabel>
-#include <QWindow>
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
 
 namespace {
 
-using SessionMessages = MemoryLobbyTest;
+using SessionMessages = RecordedLobbyTest;
+using lobby::Window;
 
 TEST_F(SessionMessages, MaxInfoNamesTheServerAndSetsItsLimits) {
   const struct {
@@ -36,32 +30,33 @@ TEST_F(SessionMessages, MaxInfoNamesTheServerAndSetsItsLimits) {
     EXPECT_EQ(modTypes::state().Players.FilledCount(), 0);  // re-created empty
     EXPECT_EQ(tcp::state().MaxRooms, c.rooms);
     EXPECT_EQ(tcp::state().MaxInfoExtra, c.extra);
-    EXPECT_EQ(lobby().windowTitle(), c.name + u" - Main Lobby"_s);
-    EXPECT_EQ(app.program().platform().dialogs->ApplicationTitle(), c.name);
+    EXPECT_EQ(views().caption, c.name + u" - Main Lobby"_s);
+    EXPECT_EQ(app.platform().dialogs->ApplicationTitle(), c.name);
   }
 }
 
 TEST_F(SessionMessages, LoginOkAppendsThePlayerToTheCaptionAndShowsTheLobby) {
-  windows().frmLogin().show();
+  views().Show(Window::Login);
+  views().caption = u"own caption"_s;
   receive(Message({"loginok", "1"}));  // before any maxinfo: the lobby's own caption, nobody at 1
-  EXPECT_EQ(lobby().windowTitle(), u"Vintrel - Main lobby []"_s);
+  EXPECT_EQ(views().caption, u"own caption []"_s);
 
   receive(Message({"maxinfo", " S ", "10", "1", "0"}));
   modTypes::PlayerInfo bob;
   bob.SetName(u"  bob");
   modTypes::state().Players.Set(3, bob);
   receive(Message({"loginok", "3"}));
-  EXPECT_EQ(lobby().windowTitle(), u"S - Main Lobby [bob]"_s);
+  EXPECT_EQ(views().caption, u"S - Main Lobby [bob]"_s);
   receive(Message({"LoginOK", "3"}));
-  EXPECT_EQ(lobby().windowTitle(), u"S - Main Lobby [bob] [bob]"_s);
+  EXPECT_EQ(views().caption, u"S - Main Lobby [bob] [bob]"_s);
   EXPECT_EQ(modTypes::state().LocalPlayerIndex, 3);
-  EXPECT_TRUE(shown<ui::frmMain>());
-  EXPECT_TRUE(shown<ui::frmSendGetData>());  // stays shown while the game data comes
-  EXPECT_FALSE(shown<ui::frmLogin>());
-  EXPECT_EQ(windows().frmSendGetData().lblStatus->text(), u"Receiving game data..."_s);
+  EXPECT_TRUE(shown(Window::Lobby));
+  EXPECT_TRUE(shown(Window::Status));  // stays shown while the game data comes
+  EXPECT_FALSE(shown(Window::Login));
+  EXPECT_EQ(views().statusText, u"Receiving game data..."_s);
 
   receive(Message({"maxinfo", "S", "10", "1", "0"}));  // a later maxinfo drops the name
-  EXPECT_EQ(lobby().windowTitle(), u"S - Main Lobby"_s);
+  EXPECT_EQ(views().caption, u"S - Main Lobby"_s);
   receive(Message({"loginok", "99999999999"}));  // beyond the 32-bit range: nobody
   EXPECT_EQ(modTypes::state().LocalPlayerIndex, 0);
   EXPECT_TRUE(app.dialogs->boxes.isEmpty());
@@ -69,12 +64,12 @@ TEST_F(SessionMessages, LoginOkAppendsThePlayerToTheCaptionAndShowsTheLobby) {
 
 TEST_F(SessionMessages, AnAlertSendsTheUserBackToTheLoginWindowAndKeepsTheConnection) {
   receive(Message({"maxinfo", "Lobby", "10", "1", "0"}));
-  lobby().show();
-  windows().frmSendGetData().show();
+  views().Show(Window::Lobby);
+  views().Show(Window::Status);
   receive(Message({"alertmsg", "  You were kicked  "}));
-  EXPECT_FALSE(shown<ui::frmMain>());
-  EXPECT_FALSE(shown<ui::frmSendGetData>());
-  EXPECT_TRUE(shown<ui::frmLogin>());
+  EXPECT_FALSE(shown(Window::Lobby));
+  EXPECT_FALSE(shown(Window::Status));
+  EXPECT_TRUE(shown(Window::Login));
   ASSERT_EQ(app.dialogs->boxes.size(), 1);
   EXPECT_EQ(app.dialogs->boxes[0].text, u"  You were kicked  "_s);
   EXPECT_EQ(app.dialogs->boxes[0].buttons, Dialogs::Buttons::Ok);
@@ -103,21 +98,16 @@ TEST_F(SessionMessages, APlainNoticeOpensTheWindowOfItsCodeFirst) {
   receive(Message({"maxinfo", "Lobby", "10", "1", "0"}));
   for (const auto& c : cases) {
     SCOPED_TRACE(c.code.data());
-    for (QWidget* window :
-         std::initializer_list<QWidget*>{&windows().frmAccount(), &windows().frmDeleteAccount(), &windows().frmLogin()})
-      window->hide();
-    windows().frmSendGetData().show();
+    for (Window window : {Window::NewAccount, Window::DeleteAccount, Window::Login}) views().Hide(window);
+    views().Show(Window::Status);
     Opens openWhileBoxShown = Opens::Nothing;
     bool statusWhileBoxShown = true;
-    QMetaObject::invokeMethod(
-        &lobby(),
-        [&] {
-          statusWhileBoxShown = shown<ui::frmSendGetData>();
-          if (shown<ui::frmAccount>()) openWhileBoxShown = Opens::Account;
-          if (shown<ui::frmDeleteAccount>()) openWhileBoxShown = Opens::DeleteAccount;
-          if (shown<ui::frmLogin>()) openWhileBoxShown = Opens::Login;
-        },
-        Qt::QueuedConnection);
+    app.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {
+      statusWhileBoxShown = shown(Window::Status);
+      if (shown(Window::NewAccount)) openWhileBoxShown = Opens::Account;
+      if (shown(Window::DeleteAccount)) openWhileBoxShown = Opens::DeleteAccount;
+      if (shown(Window::Login)) openWhileBoxShown = Opens::Login;
+    };
     app.dialogs->boxes.clear();
     receive(Message({"plainmsg", "Notice <b>", c.code}));
     EXPECT_EQ(openWhileBoxShown, c.opens);
@@ -187,18 +177,6 @@ TEST_F(SessionMessages, InGameOnlySetsTheFlag) {
   EXPECT_TRUE(tcp::state().InGame);
   expected.replaceInStrings(u"in game 0"_s, u"in game 1"_s);
   EXPECT_EQ(observable(), expected);
-}
-
-// Qt reads "[*]" in a caption as the modified mark's place; the server's
-// text must show as it came.
-TEST_F(SessionMessages, CaptionsShowTheServersTextLiterally) {
-  receive(Message({"maxinfo", "<b>[*]</b> &x [[*]]", "10", "1", "0"}));
-  modTypes::PlayerInfo star;
-  star.SetName(u"*");
-  modTypes::state().Players.Set(2, star);
-  receive(Message({"loginok", "2"}));
-  ASSERT_TRUE(lobby().windowHandle());
-  EXPECT_EQ(lobby().windowHandle()->title(), u"<b>[*]</b> &x [[*]] - Main Lobby [*]"_s);
 }
 
 }  // namespace

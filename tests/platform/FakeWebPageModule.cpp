@@ -1,6 +1,6 @@
 // A stand-in for the web engine module: its page is a label that shows the
 // address it was asked to open.
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 
 #include <QLabel>
 #include <QLayout>

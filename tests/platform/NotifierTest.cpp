@@ -1,4 +1,4 @@
-#include "platform/Notifier.h"
+#include "platform/widgets/DesktopNotifier.h"
 #include "support/WaitUntil.h"
 
 #include <QDBusConnection>

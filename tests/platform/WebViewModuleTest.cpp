@@ -1,4 +1,4 @@
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "support/CaseLabel.h"
 
 #include <QLabel>

@@ -9,7 +9,6 @@
 #include "platform/Yield.h"
 
 #include <QList>
-#include <QPointer>
 #include <QString>
 
 #include <cstdint>
@@ -84,7 +83,7 @@ class RecordingLinks final : public LinkOpener {
 class RecordingNotifier final : public Notifier {
  public:
   struct Note {
-    QPointer<QWidget> window;
+    const QWidget* window;
     QString title;
     QString body;
   };

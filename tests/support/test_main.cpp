@@ -1,4 +1,10 @@
+#ifdef VINTREL_TEST_WIDGETS
 #include <QApplication>
+using TestApplication = QApplication;
+#else
+#include <QCoreApplication>
+using TestApplication = QCoreApplication;  // creating a widget here aborts the test
+#endif
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -13,10 +19,12 @@ int main(int argc, char** argv) {
   qputenv("XDG_RUNTIME_DIR", config.path().toLocal8Bit());  // QTemporaryDir is 0700, as the runtime folder must be
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (qEnvironmentVariableIsEmpty("SDL_AUDIODRIVER")) qputenv("SDL_AUDIODRIVER", "dummy");
-  QApplication app(argc, argv);
+  TestApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QCoreApplication::setApplicationName(QStringLiteral("Vintrel"));
+#ifdef VINTREL_TEST_WIDGETS
   QApplication::setQuitOnLastWindowClosed(false);
+#endif
   testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }

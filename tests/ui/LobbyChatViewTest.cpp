@@ -1,5 +1,6 @@
 #include "LobbyFixture.h"
 #include "chat/modText.h"
+#include "ui/ChatLog.h"
 #include "platform/Preferences.h"
 
 #include <QClipboard>

@@ -1,5 +1,6 @@
 #include "LobbyFixture.h"
 #include "audio/modSound.h"
+#include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
@@ -142,7 +143,7 @@ TEST_F(LobbyTest, LoginItemGoesBackToTheLoginWindowWithoutAskingOrEnding) {
   EXPECT_TRUE(modSound::CurrentMusic().isEmpty());
   EXPECT_EQ(app.program().platform().media->Commands().last(), QStringLiteral("close all"));
   EXPECT_FALSE(window->Relogging);
-  EXPECT_EQ(window->socket().State(), Socket::kClosed);
+  EXPECT_EQ(window->connection().socket().State(), Socket::kClosed);
 }
 
 TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {

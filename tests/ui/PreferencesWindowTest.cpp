@@ -1,5 +1,5 @@
 #include "LobbyFixture.h"
-#include "chat/modText.h"
+#include "ui/ChatLog.h"
 #include "platform/Preferences.h"
 #include "ui/frmPreferences.h"
 

@@ -1,7 +1,7 @@
 #include "LobbyFixture.h"
 #include "audio/modSound.h"
 #include "net/modClientTCP.h"
-#include "platform/WebView.h"
+#include "platform/widgets/WebView.h"
 #include "ui/frmAbout.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmProfile.h"

@@ -1,9 +1,9 @@
 // Typed text never breaks the framing: a character that would go out as a
 // framing byte goes as "?", in every message and in the bare user name.
-#include "chat/modText.h"
+#include "ui/ChatLog.h"
 #include "core/Ansi.h"
 #include "core/Dates.h"
-#include "net/MemoryLobby.h"
+#include "ui/MemoryLobby.h"
 #include "net/modClientTCP.h"
 #include "support/Wire.h"
 #include "ui/frmLogin.h"

@@ -2,6 +2,7 @@
 
 #include "support/MemorySocket.h"
 #include "support/TestProgram.h"
+#include "support/TextPrinting.h"
 #include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
@@ -10,14 +11,6 @@
 #include <QStringList>
 
 #include <gtest/gtest.h>
-
-#include <ostream>
-
-// Readable failures: texts as text.
-inline void PrintTo(const QString& text, std::ostream* out) { *out << '"' << text.toStdString() << '"'; }
-inline void PrintTo(const QStringList& texts, std::ostream* out) {
-  *out << '{' << texts.join(QStringLiteral("\", \"")).prepend(u'"').append(u'"').toStdString() << '}';
-}
 
 using Wire::Message;
 

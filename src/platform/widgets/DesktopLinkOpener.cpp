@@ -1,4 +1,4 @@
-#include "platform/LinkOpener.h"
+#include "platform/widgets/DesktopLinkOpener.h"
 
 #include <QDesktopServices>
 

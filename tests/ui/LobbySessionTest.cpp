@@ -2,9 +2,9 @@
 // message of the day, players, rooms, chat both ways, a profile, the games
 // list, a prompt answered and an alert, over the real socket.
 
-#include "chat/modText.h"
-#include "net/MemoryLobby.h"
 #include "net/modClientTCP.h"
+#include "ui/ChatLog.h"
+#include "ui/MemoryLobby.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmProfile.h"

@@ -1,23 +1,12 @@
 #pragma once
 
+#include "platform/WebPage.h"
+
 #include <QStringList>
 #include <QUrl>
 #include <QWidget>
 
-#include <functional>
 #include <memory>
-
-// The page inside a WebView once it exists: the real browser engine, or a
-// test's stand-in.
-class WebPage {
- public:
-  virtual ~WebPage() = default;
-  virtual void Navigate(const QUrl& address) = 0;
-};
-
-// Makes the page as a child of `parent`, filling it. Empty: a null view that
-// shows nothing (tests, and builds without the web engine).
-using WebPageFactory = std::function<std::unique_ptr<WebPage>(QWidget& parent)>;
 
 // An embedded web browser that costs nothing until it is first shown: the
 // engine is created then, and the address last asked for is opened then.

@@ -1,4 +1,4 @@
-#include "platform/Notifier.h"
+#include "platform/widgets/DesktopNotifier.h"
 
 #include <QApplication>
 #include <QDBusConnection>

@@ -1,8 +1,8 @@
-#include "net/MemoryLobby.h"
+#include "ui/MemoryLobby.h"
 
-#include "chat/modText.h"
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
+#include "ui/ChatLog.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"

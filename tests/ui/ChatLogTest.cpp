@@ -1,6 +1,6 @@
-#include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
 #include "support/TestProgram.h"
+#include "ui/ChatLog.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 

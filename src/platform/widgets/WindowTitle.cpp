@@ -1,4 +1,4 @@
-#include "platform/WindowTitle.h"
+#include "platform/widgets/WindowTitle.h"
 
 #include <QWidget>
 

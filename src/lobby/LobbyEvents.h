@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+namespace lobby {
+
+// Where a chat line came from, by the keyword that carried it.
+enum class ChatKind { Say, Broadcast, Global, Private, Map, Admin };
+
+// What happens in the lobby, announced as it is handled, after the windows
+// have shown it. Features that react to the lobby subscribe here instead of
+// being wired into the protocol.
+class LobbyEvents final : public QObject {
+  Q_OBJECT
+ signals:
+  // colourIndex: as the server sent it, -1 when that was no 16-bit number;
+  // 0 to 15 are palette colours, anything else the log's own colour.
+  void ChatLineReceived(lobby::ChatKind kind, const QString& text, int colourIndex);
+  void PlayerListReplaced(const QStringList& names);
+  void RoomAdded(const QString& title, int position);
+  void LoginConfirmed(std::int32_t localPlayerIndex);
+  // The lobby's connection left the connected state without the program
+  // closing it itself.
+  void ConnectionLost();
+  void AwayNotice(const QString& player, const QString& reason);
+};
+
+// The installed events object.
+LobbyEvents& Events();
+
+}  // namespace lobby

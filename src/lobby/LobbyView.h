@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+class QObject;
+
+namespace modClientTCP {
+class LobbyConnection;
+}
+
+namespace lobby {
+
+// What the logic does to the lobby window, in the program's words. Every
+// call but ExistingConnection creates the lobby window on first use, so its
+// load step runs right there, nested, as when a procedure names the window.
+class LobbyView {
+ public:
+  virtual ~LobbyView() = default;
+
+  // The server connection the lobby window owns.
+  virtual modClientTCP::LobbyConnection& Connection() = 0;
+  // The same when the lobby window exists; creates nothing.
+  virtual modClientTCP::LobbyConnection* ExistingConnection() = 0;
+
+  virtual QString Caption() = 0;
+  virtual void SetCaption(const QString& caption) = 0;
+
+  virtual int RoomCount() = 0;
+  // position: from the top, counted from 0, at most RoomCount().
+  virtual void InsertRoom(int position, const QString& title) = 0;
+  // The players online, replacing whatever the list showed.
+  virtual void SetPlayers(const QStringList& names) = 0;
+
+  // A new last line of the chat log in a palette colour (the log's own text
+  // colour outside 0 to 15).
+  virtual void AddChatLine(const QString& text, int colourIndex) = 0;
+  // The log holds this text and nothing else.
+  virtual void ReplaceChatText(const QString& text) = 0;
+  // The whole log as plain text, line breaks as CR LF.
+  virtual QString ChatText() = 0;
+  // The line typed in the input box, which is left empty.
+  virtual QString TakeTypedLine() = 0;
+
+  // The object told when the background music has played to its end.
+  virtual QObject& MusicNotifyTarget() = 0;
+};
+
+// The installed lobby view.
+LobbyView& LobbyWindow();
+
+}  // namespace lobby

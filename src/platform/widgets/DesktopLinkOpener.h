@@ -1,0 +1,9 @@
+#pragma once
+
+#include "platform/LinkOpener.h"
+
+// Through QDesktopServices, which hands the address to the desktop's browser.
+class DesktopLinkOpener final : public LinkOpener {
+ public:
+  void Open(const QUrl& address) override;
+};

@@ -1,0 +1,116 @@
+#include "ui/ChatLog.h"
+
+#include "chatview/ChatLinks.h"
+#include "chatview/ChatLogLimits.h"
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <array>
+
+namespace modText {
+
+namespace {
+
+constexpr std::array<QRgb, 16> kPalette = {
+    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
+    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
+    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
+    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
+};
+
+}  // namespace
+
+std::optional<QColor> PaletteColour(int index) {
+  if (index < 0 || index >= int(kPalette.size())) return std::nullopt;
+  return QColor(kPalette[std::size_t(index)]);
+}
+
+namespace {
+
+// The view reacts to every change of the log by laying out its newest lines,
+// and placing the caret lays out the line it stands in: both cost far more
+// than appending a line. So each line goes into the document at once, but a
+// burst of them (all that arrive before the event loop runs again) shares one
+// edit block, which the view hears of only when it closes; the caret and the
+// view are then set once. Nothing reads the caret of the read-only log in
+// between.
+class ChatBurst final : public QObject {
+  Q_OBJECT
+ public:
+  explicit ChatBurst(QPlainTextEdit& box) : QObject(&box), box_(box) {}
+
+  static ChatBurst& of(QPlainTextEdit& box) {
+    auto* burst = box.findChild<ChatBurst*>(QString(), Qt::FindDirectChildrenOnly);
+    return burst ? *burst : *new ChatBurst(box);
+  }
+
+  void append(const QString& line, const QTextCharFormat& colour) {
+    if (!open_) begin();
+    // setPosition, not movePosition: moving would lay out the line it starts from.
+    end_.setPosition(box_.document()->characterCount() - 1);
+    end_.insertText(QStringLiteral("\r\n") + stamp_ + line, colour);
+    if (line.contains(u"://")) chatview::MarkLinks(end_.block());
+  }
+
+ private:
+  // Remembers where the user was reading before the first line comes.
+  void begin() {
+    const QScrollBar& bar = *box_.verticalScrollBar();
+    following_ = bar.value() == bar.maximum();
+    readingAt_ = bar.value();
+    // The lines of one burst arrive within a moment: one reading of the
+    // choice and the clock serves them all.
+    stamp_ = Preferences::Read(Preferences::Flag::ShowTimes)
+                 ? chatview::TimeStamp(Platform::installed().clock->TimeOfDay())
+                 : QString();
+    end_ = QTextCursor(box_.document());
+    end_.beginEditBlock();
+    open_ = true;
+    QMetaObject::invokeMethod(this, &ChatBurst::finish, Qt::QueuedConnection);
+  }
+
+  // The caret one character before the end; characterCount() counts the
+  // document's closing separator too.
+  void finish() {
+    open_ = false;
+    end_.endEditBlock();
+    const int dropped = chatview::DropOldestLines(box_);  // the ScrollbackLines preference
+    QTextCursor caret(box_.document());
+    caret.setPosition(std::max(0, box_.document()->characterCount() - 2));
+    box_.setTextCursor(caret);
+    QScrollBar& bar = *box_.verticalScrollBar();
+    bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
+  }
+
+  QPlainTextEdit& box_;
+  QTextCursor end_;
+  QString stamp_;  // what each line of the burst starts with
+  bool open_ = false;
+  bool following_ = true;
+  int readingAt_ = 0;
+};
+
+}  // namespace
+
+void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
+  QTextCharFormat colour;  // no colour of its own: the log's default text colour
+  if (const auto rgb = PaletteColour(colourIndex)) colour.setForeground(*rgb);
+  // Line break and text in one insertion, as one replacement of the selection.
+  ChatBurst::of(box).append(text, colour);
+}
+
+QString ChatText(const QPlainTextEdit& box) {
+  QString text = box.toPlainText();
+  text.replace(u'\n', QStringLiteral("\r\n"));
+  return text;
+}
+
+}  // namespace modText
+
+#include "ChatLog.moc"

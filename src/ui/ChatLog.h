@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+
+class QPlainTextEdit;
+
+// The chat log: coloured lines appended at the end, cleared, saved.
+// Positions in the log count each line break as one character.
+namespace modText {
+
+// The classic 16-colour console palette; nothing outside 0 to 15.
+std::optional<QColor> PaletteColour(int index);
+
+// Appends a line break and the text in the palette colour of the index (the
+// log's default text colour outside 0 to 15); the text already there keeps
+// its colours. With the ShowTimes preference the text follows the time of
+// day as "HH:MM "; web addresses in it become links. When the event loop next runs, the caret stands one character
+// before the end, and the view has followed the new lines if it was at the
+// bottom, or stayed where it was if the user had scrolled up to read.
+void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex);
+
+// The whole log as plain text, line breaks as CR LF.
+QString ChatText(const QPlainTextEdit& box);
+
+}  // namespace modText

@@ -1,0 +1,163 @@
+#include "ui/RegistryViews.h"
+
+#include "platform/widgets/WindowTitle.h"
+#include "ui/ChatLog.h"
+#include "ui/Windows.h"
+#include "ui/frmAccount.h"
+#include "ui/frmDeleteAccount.h"
+#include "ui/frmGamesList.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+#include "ui/frmProfile.h"
+#include "ui/frmSendGetData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPointer>
+
+#include <type_traits>
+
+namespace ui {
+
+namespace {
+
+// Calls `visit` with the window class of each name.
+template <class Visit>
+decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
+  switch (window) {
+    case lobby::Window::Lobby:
+      return visit(std::type_identity<frmMain>());
+    case lobby::Window::Login:
+      return visit(std::type_identity<frmLogin>());
+    case lobby::Window::NewAccount:
+      return visit(std::type_identity<frmAccount>());
+    case lobby::Window::DeleteAccount:
+      return visit(std::type_identity<frmDeleteAccount>());
+    case lobby::Window::Status:
+      return visit(std::type_identity<frmSendGetData>());
+    case lobby::Window::GamesList:
+      return visit(std::type_identity<frmGamesList>());
+  }
+  Q_UNREACHABLE();
+}
+
+// The window of each name, through the registry: created on first use.
+Form& FormOf(Windows& windows, lobby::Window window) {
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.single<W>(); });
+}
+
+// The same when the window exists; creates nothing.
+Form* ExistingFormOf(const Windows& windows, lobby::Window window) {
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.find<W>(); });
+}
+
+}  // namespace
+
+// --- the lobby window ---
+
+modClientTCP::LobbyConnection& RegistryLobbyView::Connection() { return windows_.frmMain().connection(); }
+
+modClientTCP::LobbyConnection* RegistryLobbyView::ExistingConnection() {
+  frmMain* lobby = windows_.find<frmMain>();
+  return lobby ? &lobby->connection() : nullptr;
+}
+
+QString RegistryLobbyView::Caption() { return PlainWindowTitle(windows_.frmMain()); }
+
+void RegistryLobbyView::SetCaption(const QString& caption) { SetPlainWindowTitle(windows_.frmMain(), caption); }
+
+int RegistryLobbyView::RoomCount() { return windows_.frmMain().lstRooms->count(); }
+
+void RegistryLobbyView::InsertRoom(int position, const QString& title) {
+  windows_.frmMain().lstRooms->insertItem(position, title);
+}
+
+void RegistryLobbyView::SetPlayers(const QStringList& names) {
+  QListWidget& players = *windows_.frmMain().lstPlayers;
+  players.clear();
+  players.addItems(names);
+}
+
+void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
+  modText::AddChatLine(*windows_.frmMain().txtChat, text, colourIndex);
+}
+
+void RegistryLobbyView::ReplaceChatText(const QString& text) { windows_.frmMain().txtChat->setPlainText(text); }
+
+QString RegistryLobbyView::ChatText() { return modText::ChatText(*windows_.frmMain().txtChat); }
+
+QString RegistryLobbyView::TakeTypedLine() {
+  QLineEdit& box = *windows_.frmMain().txtMsg;
+  const QString line = box.text();
+  box.setText(QString());
+  return line;
+}
+
+QObject& RegistryLobbyView::MusicNotifyTarget() { return windows_.frmMain(); }
+
+// --- the other windows ---
+
+void RegistryWindowsView::Show(lobby::Window window) { FormOf(windows_, window).widget().show(); }
+
+void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).widget().hide(); }
+
+void RegistryWindowsView::HideIfShown(lobby::Window window) {
+  if (Form* form = ExistingFormOf(windows_, window)) form->widget().hide();
+}
+
+void RegistryWindowsView::SetStatusText(const QString& text) { windows_.frmSendGetData().lblStatus->setText(text); }
+
+void RegistryWindowsView::AddGames(const QStringList& names) { windows_.frmGamesList().lstGames->addItems(names); }
+
+void RegistryWindowsView::ShowProfile(const lobby::ProfileText& profile) {
+  frmProfile& window = windows_.CreateNew<frmProfile>();
+  window.lblName->setText(profile.name);
+  window.lblPoints->setText(profile.points);
+  window.lblEmail->setText(profile.email);
+  window.lblLocation->setText(profile.location);
+  window.lblRName->setText(profile.realName);
+  window.lblRegistered->setText(profile.registered);
+  window.lblWebsite->setText(profile.website);
+  window.txtMessage->setPlainText(profile.message);
+  window.lblGuild->setText(profile.guild);
+  window.lblGuildAccess->setText(profile.guildTitle);
+  window.show();
+}
+
+// Afterwards only that instance is touched, never re-created.
+void RegistryWindowsView::UnloadLobbyToRelog() {
+  QPointer<frmMain> lobby = &windows_.frmMain();
+  lobby->Relogging = true;
+  windows_.Unload(*lobby);
+  if (lobby) lobby->Relogging = false;
+}
+
+void RegistryWindowsView::RunLobbyLoadStep() { windows_.frmMain().Load(); }
+
+// --- the request forms ---
+
+lobby::NewAccountRequest RegistryRequestForms::ReadNewAccountRequest() {
+  const frmAccount& account = windows_.frmAccount();
+  return {.name = account.txtName->text(),
+          .password = account.txtPassword->text(),
+          .realName = account.txtRealName->text(),
+          .location = account.txtLocation->text(),
+          .website = account.txtWebsite->text(),
+          .email = account.txtEmail->text(),
+          .message = account.MessageText(),
+          .avatar = account.AvatarIdentifier()};
+}
+
+lobby::Credentials RegistryRequestForms::ReadDeleteAccountRequest() {
+  const frmDeleteAccount& form = windows_.frmDeleteAccount();
+  return {.name = form.txtName->text(), .password = form.txtPass->text()};
+}
+
+lobby::Credentials RegistryRequestForms::ReadLoginRequest() {
+  const frmLogin& login = windows_.frmLogin();
+  return {.name = login.txtName->text(), .password = login.txtPass->text()};
+}
+
+}  // namespace ui

@@ -1,0 +1,79 @@
+#pragma once
+
+#include "lobby/LobbyView.h"
+#include "lobby/RequestForms.h"
+#include "lobby/WindowsView.h"
+#include "platform/Installed.h"
+
+namespace ui {
+
+class Windows;
+
+// The logic's views on the window registry: each call reaches its window
+// through the registry's accessor, so windows still come into being at
+// their first use, with their load step run right then.
+class RegistryLobbyView final : public lobby::LobbyView {
+ public:
+  explicit RegistryLobbyView(Windows& windows) : windows_(windows) {}
+
+  modClientTCP::LobbyConnection& Connection() override;
+  modClientTCP::LobbyConnection* ExistingConnection() override;
+  QString Caption() override;
+  void SetCaption(const QString& caption) override;
+  int RoomCount() override;
+  void InsertRoom(int position, const QString& title) override;
+  void SetPlayers(const QStringList& names) override;
+  void AddChatLine(const QString& text, int colourIndex) override;
+  void ReplaceChatText(const QString& text) override;
+  QString ChatText() override;
+  QString TakeTypedLine() override;
+  QObject& MusicNotifyTarget() override;
+
+ private:
+  Windows& windows_;
+};
+
+class RegistryWindowsView final : public lobby::WindowsView {
+ public:
+  explicit RegistryWindowsView(Windows& windows) : windows_(windows) {}
+
+  void Show(lobby::Window window) override;
+  void Hide(lobby::Window window) override;
+  void HideIfShown(lobby::Window window) override;
+  void SetStatusText(const QString& text) override;
+  void AddGames(const QStringList& names) override;
+  void ShowProfile(const lobby::ProfileText& profile) override;
+  void UnloadLobbyToRelog() override;
+  void RunLobbyLoadStep() override;
+
+ private:
+  Windows& windows_;
+};
+
+class RegistryRequestForms final : public lobby::RequestForms {
+ public:
+  explicit RegistryRequestForms(Windows& windows) : windows_(windows) {}
+
+  lobby::NewAccountRequest ReadNewAccountRequest() override;
+  lobby::Credentials ReadDeleteAccountRequest() override;
+  lobby::Credentials ReadLoginRequest() override;
+
+ private:
+  Windows& windows_;
+};
+
+// The three, installed for the logic for as long as this lives.
+class RegistryViews {
+ public:
+  explicit RegistryViews(Windows& windows) : lobby_(windows), windows_(windows), forms_(windows) {}
+
+ private:
+  RegistryLobbyView lobby_;
+  RegistryWindowsView windows_;
+  RegistryRequestForms forms_;
+  Installed<lobby::LobbyView> lobbyInstalled_{lobby_};
+  Installed<lobby::WindowsView> windowsInstalled_{windows_};
+  Installed<lobby::RequestForms> formsInstalled_{forms_};
+};
+
+}  // namespace ui

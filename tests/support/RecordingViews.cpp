@@ -1,0 +1,131 @@
+#include "RecordingViews.h"
+
+#include "platform/Socket.h"
+
+#include <utility>
+
+RecordingViews::RecordingViews(std::function<std::unique_ptr<Socket>()> newSocket,
+                               modClientTCP::LobbyConnection::PacketHandler handle)
+    : newSocket_(std::move(newSocket)), handle_(std::move(handle)) {}
+
+RecordingViews::~RecordingViews() = default;
+
+// A window named for the first time comes into being; the lobby with its connection.
+void RecordingViews::use(lobby::Window window) {
+  if (created.contains(window)) return;
+  created.insert(window);
+  if (window == lobby::Window::Lobby)
+    connection_ = std::make_unique<modClientTCP::LobbyConnection>(newSocket_(), handle_);
+}
+
+modClientTCP::LobbyConnection& RecordingViews::Connection() {
+  use(lobby::Window::Lobby);
+  return *connection_;
+}
+
+modClientTCP::LobbyConnection* RecordingViews::ExistingConnection() { return connection_.get(); }
+
+QString RecordingViews::Caption() {
+  use(lobby::Window::Lobby);
+  return caption;
+}
+
+void RecordingViews::SetCaption(const QString& text) {
+  use(lobby::Window::Lobby);
+  caption = text;
+}
+
+int RecordingViews::RoomCount() {
+  use(lobby::Window::Lobby);
+  return int(rooms.size());
+}
+
+void RecordingViews::InsertRoom(int position, const QString& title) {
+  use(lobby::Window::Lobby);
+  rooms.insert(position, title);
+}
+
+void RecordingViews::SetPlayers(const QStringList& names) {
+  use(lobby::Window::Lobby);
+  players = names;
+}
+
+void RecordingViews::AddChatLine(const QString& text, int colourIndex) {
+  use(lobby::Window::Lobby);
+  chatText += u"\r\n" + text;
+  addedLines.append({text, colourIndex});
+}
+
+void RecordingViews::ReplaceChatText(const QString& text) {
+  use(lobby::Window::Lobby);
+  chatText = text;
+}
+
+QString RecordingViews::ChatText() {
+  use(lobby::Window::Lobby);
+  return chatText;
+}
+
+QString RecordingViews::TakeTypedLine() {
+  use(lobby::Window::Lobby);
+  return std::exchange(typedLine, QString());
+}
+
+QObject& RecordingViews::MusicNotifyTarget() {
+  use(lobby::Window::Lobby);
+  return musicNotify_;
+}
+
+void RecordingViews::Show(lobby::Window window) {
+  use(window);
+  visible.insert(window);
+}
+
+void RecordingViews::Hide(lobby::Window window) {
+  use(window);
+  visible.remove(window);
+}
+
+void RecordingViews::HideIfShown(lobby::Window window) { visible.remove(window); }
+
+void RecordingViews::SetStatusText(const QString& text) {
+  use(lobby::Window::Status);
+  statusText = text;
+}
+
+void RecordingViews::AddGames(const QStringList& names) {
+  use(lobby::Window::GamesList);
+  games += names;
+}
+
+void RecordingViews::ShowProfile(const lobby::ProfileText& profile) { profiles.append(profile); }
+
+// The lobby goes with its connection, later, as a deleted window does.
+void RecordingViews::UnloadLobbyToRelog() {
+  use(lobby::Window::Lobby);
+  ++relogUnloads;
+  if (connection_) connection_->Close();
+  created.remove(lobby::Window::Lobby);
+  visible.remove(lobby::Window::Lobby);
+  if (connection_) connection_.release()->deleteLater();
+}
+
+void RecordingViews::RunLobbyLoadStep() {
+  use(lobby::Window::Lobby);
+  ++lobbyLoadSteps;
+}
+
+lobby::NewAccountRequest RecordingViews::ReadNewAccountRequest() {
+  use(lobby::Window::NewAccount);
+  return newAccount;
+}
+
+lobby::Credentials RecordingViews::ReadDeleteAccountRequest() {
+  use(lobby::Window::DeleteAccount);
+  return deleteAccount;
+}
+
+lobby::Credentials RecordingViews::ReadLoginRequest() {
+  use(lobby::Window::Login);
+  return login;
+}
