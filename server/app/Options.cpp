@@ -23,7 +23,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
                                   u"127.0.0.1"_s);
   const QCommandLineOption port(u"port"_s, u"Port to listen on (default %1)."_s.arg(BuildSettings::kServerPort), u"N"_s,
                                 QString::number(BuildSettings::kServerPort));
-  const QCommandLineOption db(u"db"_s, u"The database file (default %1)."_s.arg(DefaultDatabasePath()), u"PATH"_s);
+  const QCommandLineOption db(
+      u"db"_s,
+      u"The database: an SQLite file (default %1), or a PostgreSQL server as a URI,"
+      " postgresql://USER:PASSWORD@HOST:PORT/DATABASE; servers given the same one are one lobby."_s.arg(
+          DefaultDatabasePath()),
+      u"PATH|URI"_s);
   const QCommandLineOption grant(u"grant"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s, u"NAME"_s);
   const QCommandLineOption cheapHashing(u"test-hash-cost"_s,
                                         u"Hash new passwords with libsodium's minimum cost (tests only)."_s);

@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "TestDatabase.h"
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 
@@ -56,8 +57,10 @@ INSTANTIATE_TEST_SUITE_P(
     ParamName<CommandLine>);
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(u"lobby.sqlite"_s);
+  const TestDatabase store;
+  if (store.skipReason()) GTEST_SKIP() << store.skipReason()->toStdString();
+  ASSERT_FALSE(store.error()) << store.error()->toStdString();
+  const QString path = store.target();
   {
     lobbyd::Database db;
     ASSERT_TRUE(db.open(path, nullptr));
