@@ -146,7 +146,7 @@ bool Database::createSchema() {
     for (const Migration& m : Migrations()) {
       if (m.version <= version) continue;
       for (const char* statement : m.statements) {
-        if (!execute(sql(statement))) return false;
+        if (!execute(sql(QString::fromLatin1(statement)))) return false;
       }
       reached = m.version;
     }

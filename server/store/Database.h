@@ -36,7 +36,7 @@ class Database {
   // The open connection, for notifications.
   QSqlDatabase& connection() { return db_; }
   // `statement` with this backend's spelling of the schema's placeholders.
-  QString sql(const char* statement) const { return Dialect(statement, backend_); }
+  QString sql(const QString& statement) const { return Dialect(statement, backend_); }
 
   // Prepares `sql` (once per connection: the prepared query is kept), binds
   // `values` in order and runs it; check isActive(). Read the rows before

@@ -45,9 +45,9 @@ const QList<Migration>& Migrations() {
   return migrations;
 }
 
-QString Dialect(const char* statement, Backend backend) {
+QString Dialect(QString statement, Backend backend) {
   const bool pg = backend == Backend::Postgres;
-  return QString::fromLatin1(statement)
+  return statement
       .replace(QStringLiteral("{id}"),
                pg ? QStringLiteral("BIGSERIAL PRIMARY KEY") : QStringLiteral("INTEGER PRIMARY KEY AUTOINCREMENT"))
       .replace(QStringLiteral("{now_ms}"),

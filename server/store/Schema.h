@@ -19,6 +19,6 @@ struct Migration {
 // Dialect() replaces: {id} an integer key the database counts up, {now_ms}
 // the database's clock in milliseconds since 1970.
 const QList<Migration>& Migrations();
-QString Dialect(const char* statement, Backend backend);
+QString Dialect(QString statement, Backend backend);
 
 }  // namespace lobbyd

@@ -1,0 +1,169 @@
+#include "FakeClock.h"
+#include "LobbyFixture.h"
+#include "TestDatabase.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Two servers on one PostgreSQL database, alice on one and bob on the other
+// (which one is which is the second parameter).
+class TwoServers : public testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TestDatabase::postgresRun()) GTEST_SKIP() << "needs PostgreSQL: set VINTREL_PG_STATE (CTest does)";
+    if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
+    ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
+    for (auto& server : servers_) {
+      lobbyd::ServerConfig config;
+      config.databasePath = db_.target();
+      config.clock = std::make_shared<FakeClock>();
+      config.hashCost = lobbyd::HashCost::Minimum();
+      config.onlineListDelayMs = 0;
+      config.heartbeatMs = 100;
+      config.logSink = [this](const QString& line) { logLines.append(line); };
+      server = std::make_unique<lobbyd::Server>(config);
+      QString error;
+      ASSERT_TRUE(server->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+    }
+  }
+
+  lobbyd::Server& server(int i) { return *servers_[i]; }
+
+  void createAccount(const QString& name, int level) {
+    QByteArray hash;
+    server(0).hasher().hash(u"pw"_s, &server(0), [&hash](const QByteArray& h) { hash = h; });
+    ASSERT_TRUE(pumpUntil([&hash] { return !hash.isEmpty(); }));
+    ASSERT_EQ(server(0).accounts().create(name, hash, {}, QDate(2026, 12, 1)), lobbyd::Accounts::Created::Yes);
+    ASSERT_TRUE(server(0).accounts().setLevel(name, level));
+  }
+
+  std::unique_ptr<TestClient> logIn(int on, const QString& name) {
+    auto client = std::make_unique<TestClient>(server(on).port());
+    client->send(LobbyTest::loginBytesFor(name.toLatin1(), "pw"));
+    EXPECT_FALSE(client->nextWith("onlinelist").isEmpty()) << "no welcome for " << name.toStdString();
+    return client;
+  }
+
+  // Alice on server `aliceOn`, bob on the other; both see the whole lobby.
+  void twoPlayers(int aliceOn, int aliceLevel, int bobLevel) {
+    createAccount(u"alice"_s, aliceLevel);
+    createAccount(u"bob"_s, bobLevel);
+    alice = logIn(aliceOn, u"alice"_s);
+    bob = logIn(1 - aliceOn, u"bob"_s);
+    const QByteArray both = wire({"onlinelist", "2", "alice", "1", "bob", "2"});
+    ASSERT_EQ(alice->nextWith("onlinelist"), both);
+  }
+
+  // Alice says "sync": both hear it next, so nothing else came before.
+  void expectQuiet() {
+    alice->send(wire({"saymsg", "sync"}));
+    const QByteArray line = wire({"saymsg", "alice: sync", "15"});
+    EXPECT_EQ(alice->next(), line);
+    EXPECT_EQ(bob->next(), line);
+  }
+
+  QStringList logLines;
+  std::unique_ptr<TestClient> alice;
+  std::unique_ptr<TestClient> bob;
+
+ private:
+  TestDatabase db_;
+  std::unique_ptr<lobbyd::Server> servers_[2];
+};
+
+struct Crossing {
+  const char* name;
+  int aliceLevel;
+  int bobLevel;
+  QByteArray sent;     // by alice
+  QByteArray toAlice;  // empty: nothing
+  QByteArray toBob;    // empty: nothing
+  bool bobStays = true;
+};
+
+void PrintTo(const Crossing& row, std::ostream* os) { *os << row.name; }
+
+// Too long for one notification: it goes by a stored row.
+const QByteArray kLong(10'000, 'x');
+const QByteArray kLongLine = "alice: " + kLong;
+
+class Crosses : public TwoServers, public testing::WithParamInterface<std::tuple<Crossing, int>> {};
+
+TEST_P(Crosses, ToTheOtherServer) {
+  const auto& [r, aliceOn] = GetParam();
+  twoPlayers(aliceOn, r.aliceLevel, r.bobLevel);
+  alice->send(r.sent);
+  if (!r.toAlice.isEmpty()) {
+    EXPECT_EQ(alice->next(), r.toAlice);
+  }
+  if (!r.toBob.isEmpty()) {
+    EXPECT_EQ(bob->next(), r.toBob);
+  }
+  if (r.bobStays) return expectQuiet();
+  EXPECT_TRUE(bob->waitClosed());
+  // Alice's list no longer has bob, and bob may not come back if banned.
+  EXPECT_EQ(alice->nextWith("onlinelist"), wire({"onlinelist", "1", "alice", "1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, Crosses,
+    testing::Combine(
+        testing::Values(
+            Crossing{"Say", 0, 0, wire({"saymsg", "hello"}), wire({"saymsg", "alice: hello", "15"}),
+                     wire({"saymsg", "alice: hello", "15"})},
+            Crossing{"LongSay", 0, 0, wire({"saymsg", kLong}), wire({"saymsg", kLongLine, "15"}),
+                     wire({"saymsg", kLongLine, "15"})},
+            Crossing{"Broadcast", 0, 0, wire({"broadcastmsg", "hi all"}),
+                     wire({"broadcastmsg", "alice broadcasts: hi all", "11"}),
+                     wire({"broadcastmsg", "alice broadcasts: hi all", "11"})},
+            Crossing{"Emote", 0, 0, wire({"emotemsg", "waves"}), wire({"saymsg", "* alice waves", "13"}),
+                     wire({"saymsg", "* alice waves", "13"})},
+            Crossing{"Private", 0, 0, wire({"playermsg", "BOB", "psst"}),
+                     wire({"playermsg", "You whisper to bob: psst", "14"}),
+                     wire({"playermsg", "alice whispers: psst", "14"})},
+            Crossing{"Global", 1, 0, wire({"globalmsg", "news"}), wire({"globalmsg", "[Global] alice: news", "10"}),
+                     wire({"globalmsg", "[Global] alice: news", "10"})},
+            Crossing{"AdminToStaff", 1, 1, wire({"adminmsg", "psst"}), wire({"adminmsg", "[Admin] alice: psst", "12"}),
+                     wire({"adminmsg", "[Admin] alice: psst", "12"})},
+            Crossing{"AdminNotToPlayers",
+                     1,
+                     0,
+                     wire({"adminmsg", "psst"}),
+                     wire({"adminmsg", "[Admin] alice: psst", "12"}),
+                     {}},
+            Crossing{"Away", 0, 0, wire({"checkcommands", "/away lunch"}), wire({"playeraway", "alice ", "lunch"}),
+                     wire({"playeraway", "alice ", "lunch"})},
+            Crossing{"Kick", 2, 0, wire({"KICKPLAYER", "bob"}), wire({"saymsg", "bob has been kicked.", "7"}),
+                     wire({"alertmsg", "You have been kicked from the lobby by alice."}), false},
+            Crossing{"Ban", 2, 0, wire({"BANPLAYER", "bob"}), wire({"saymsg", "bob has been banned.", "7"}),
+                     wire({"alertmsg", "You have been banned from the lobby by alice."}), false}),
+        testing::Values(0, 1)),
+    [](const auto& p) {
+      return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) == 0 ? "FromFirst" : "FromSecond");
+    });
+
+TEST_F(TwoServers, ASecondLoginIsRefusedOnEitherServer) {
+  createAccount(u"alice"_s, 0);
+  alice = logIn(0, u"alice"_s);
+  auto again = std::make_unique<TestClient>(server(1).port());
+  again->send(LobbyTest::loginBytesFor("alice", "pw"));
+  EXPECT_EQ(again->nextWith("alertmsg"), wire({"alertmsg", "This account is already logged in."}));
+  EXPECT_EQ(server(1).lobby().onlineCount(), 0);
+}
+
+// Who is online, the player count and a player's state come from the whole
+// lobby, whichever server is asked.
+TEST_F(TwoServers, EveryListIsTheWholeLobbys) {
+  twoPlayers(0, 0, 0);
+  bob->send(wire({"checkcommands", "/away tea"}));
+  EXPECT_EQ(alice->nextWith("playeraway"), wire({"playeraway", "bob ", "tea"}));
+  alice->send(wire({"WHOSONLINE"}));
+  EXPECT_EQ(alice->next(), wire({"saymsg", "Players online (2): alice, bob (away)", "7"}));
+  alice->send(wire({"ONLINELIST"}));
+  EXPECT_EQ(alice->next(), wire({"onlinelist", "2", "alice", "1", "bob", "2"}));
+  alice->send(wire({"playerinforequest", " bob"}));
+  EXPECT_TRUE(alice->next().contains(", away (tea); rank Player"));
+}
+
+}  // namespace
