@@ -7,8 +7,8 @@ namespace lobbyd {
 
 using namespace Qt::StringLiterals;
 
-QString EncodeBusMessage(const QString& sender, const BusMessage& m) {
-  QJsonObject o{{u"s"_s, sender}, {u"k"_s, int(m.kind)}};
+QString EncodeBusMessage(const QString& sender, quint64 sequence, const BusMessage& m) {
+  QJsonObject o{{u"s"_s, sender}, {u"q"_s, QString::number(sequence)}, {u"k"_s, int(m.kind)}};
   if (!m.name.isEmpty()) o.insert(u"n"_s, m.name);
   if (!m.text.isEmpty()) o.insert(u"t"_s, m.text);
   if (!m.bytes.isEmpty()) o.insert(u"b"_s, QString::fromLatin1(m.bytes.toBase64()));
@@ -26,6 +26,7 @@ std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
       QByteArray::fromBase64Encoding(o.value(u"b"_s).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes) return std::nullopt;
   return SentBusMessage{o.value(u"s"_s).toString(),
+                        o.value(u"q"_s).toString().toULongLong(),
                         {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes}};
 }
 

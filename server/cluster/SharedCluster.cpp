@@ -2,6 +2,8 @@
 
 #include "server/cluster/BusCodec.h"
 
+#include <QJsonArray>
+#include <QJsonDocument>
 #include <QUuid>
 
 namespace lobbyd {
@@ -23,6 +25,9 @@ SharedCluster::SharedCluster(Database& db, Settings settings, QObject* parent)
     : Cluster(parent), db_(db), settings_(settings), id_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   beatTimer_.setInterval(settings_.heartbeatMs);
   connect(&beatTimer_, &QTimer::timeout, this, &SharedCluster::beat);
+  flushTimer_.setSingleShot(true);
+  flushTimer_.setInterval(0);
+  connect(&flushTimer_, &QTimer::timeout, this, &SharedCluster::flush);
 }
 
 SharedCluster::~SharedCluster() {
@@ -34,6 +39,7 @@ SharedCluster::~SharedCluster() {
            db_.run(u"DELETE FROM lobby_servers WHERE id = ?"_s, {id_}).isActive();
   });
   for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}});
+  flush();
 }
 
 bool SharedCluster::start(QString* error) {
@@ -156,14 +162,24 @@ std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
 }
 
 void SharedCluster::publish(const BusMessage& message) {
-  QString text = EncodeBusMessage(id_, message);
+  QString text = EncodeBusMessage(id_, ++sent_, message);
   if (text.toUtf8().size() > kMaxNotifyBytes) {
     QSqlQuery& q =
         db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
     if (!q.next()) return;
     text = u"@"_s + QString::number(Column(q, "id").toLongLong());
   }
-  db_.run(u"SELECT pg_notify(?, ?)"_s, {kChannel, text});
+  outgoing_.append(text);
+  if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+// One statement notifies the whole batch, in order.
+void SharedCluster::flush() {
+  if (outgoing_.isEmpty()) return;
+  const QString batch =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(outgoing_)).toJson(QJsonDocument::Compact));
+  outgoing_.clear();
+  db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, batch});
 }
 
 void SharedCluster::notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload) {

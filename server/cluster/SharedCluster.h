@@ -34,6 +34,8 @@ class SharedCluster : public Cluster {
   void setAway(const QString& name, bool away, const QString& reason) override;
   QList<OnlinePlayer> players() override;
   std::optional<OnlinePlayer> player(QStringView name) override;
+  // Queued, and sent together with whatever else this turn of the event
+  // loop publishes: one round trip to the database for a burst.
   void publish(const BusMessage& message) override;
 
   // Beats, removes the players of servers that stopped beating, notices
@@ -43,6 +45,7 @@ class SharedCluster : public Cluster {
  private:
   std::optional<int> insertClaim(const QString& name, bool* taken);
   QStringList sweep();
+  void flush();
   void notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload);
   void deliver(const QString& text);
 
@@ -50,6 +53,9 @@ class SharedCluster : public Cluster {
   Settings settings_;
   QString id_;
   QTimer beatTimer_;
+  QTimer flushTimer_;
+  QStringList outgoing_;
+  quint64 sent_ = 0;
   QSet<QString> mine_;  // name keys claimed here
   QList<OnlinePlayer> cache_;
   bool stale_ = true;

@@ -16,11 +16,12 @@ TEST(BusCodec, EveryKindComesBackAsItWent) {
       {BusMessage::Kind::Presence, u"carl"_s, {}, {}},
   };
   for (const BusMessage& m : messages) {
-    const QString text = lobbyd::EncodeBusMessage(u"server-1"_s, m);
+    const QString text = lobbyd::EncodeBusMessage(u"server-1"_s, 42, m);
     EXPECT_FALSE(text.contains(QChar(0))) << text.toStdString();
     const auto back = lobbyd::DecodeBusMessage(text);
     ASSERT_TRUE(back) << text.toStdString();
     EXPECT_EQ(back->sender, u"server-1"_s);
+    EXPECT_EQ(back->sequence, 42u);
     EXPECT_TRUE(back->message == m) << text.toStdString();
   }
 }

@@ -143,6 +143,15 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(std::get<0>(p.param).name) + (std::get<1>(p.param) == 0 ? "FromFirst" : "FromSecond");
     });
 
+// Equal lines sent together are notified together: each still arrives.
+TEST_F(TwoServers, TheSameLineTwiceArrivesTwice) {
+  twoPlayers(0, 0, 0);
+  alice->send(wire({"saymsg", "hi"}) + wire({"saymsg", "hi"}));
+  const QByteArray line = wire({"saymsg", "alice: hi", "15"});
+  for (TestClient* c : {alice.get(), bob.get(), alice.get(), bob.get()}) EXPECT_EQ(c->next(), line);
+  expectQuiet();
+}
+
 TEST_F(TwoServers, ASecondLoginIsRefusedOnEitherServer) {
   createAccount(u"alice"_s, 0);
   alice = logIn(0, u"alice"_s);
