@@ -1,6 +1,7 @@
 #include "FakeClock.h"
 #include "LobbyFixture.h"
 #include "TestDatabase.h"
+#include "server/cluster/SharedCluster.h"
 
 using namespace Qt::StringLiterals;
 
@@ -22,13 +23,19 @@ class TwoServers : public testing::Test {
       config.onlineListDelayMs = 0;
       config.heartbeatMs = 100;
       config.logSink = [this](const QString& line) { logLines.append(line); };
+      configure(config);
       server = std::make_unique<lobbyd::Server>(config);
       QString error;
       ASSERT_TRUE(server->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
     }
   }
 
+  // Changes both servers' configuration before they start.
+  virtual void configure(lobbyd::ServerConfig&) {}
+
   lobbyd::Server& server(int i) { return *servers_[i]; }
+  lobbyd::SharedCluster& cluster(int i) { return dynamic_cast<lobbyd::SharedCluster&>(server(i).cluster()); }
+  const TestDatabase& database() const { return db_; }
 
   void createAccount(const QString& name, int level) {
     QByteArray hash;
@@ -173,6 +180,47 @@ TEST_F(TwoServers, EveryListIsTheWholeLobbys) {
   EXPECT_EQ(alice->next(), wire({"onlinelist", "2", "alice", "1", "bob", "2"}));
   alice->send(wire({"playerinforequest", " bob"}));
   EXPECT_TRUE(alice->next().contains(", away (tea); rank Player"));
+}
+
+class FloodingServers : public TwoServers {
+  void configure(lobbyd::ServerConfig& config) override { config.chatFlood = {3, 3600 * 1000}; }
+};
+
+// What the sender's server drops never reaches the bus: after alice's three
+// lines the next thing bob hears is carl, who spoke after her on her server.
+TEST_F(FloodingServers, OnlyWhatPassedTheSendersLimitCrosses) {
+  twoPlayers(0, 0, 0);
+  createAccount(u"carl"_s, 0);
+  auto carl = logIn(0, u"carl"_s);
+  QByteArray burst;
+  for (int i = 0; i < 6; ++i) burst += wire({"saymsg", QByteArray::number(i)});
+  alice->send(burst);
+  for (const char* n : {"0", "1", "2"}) {
+    const QByteArray line = QByteArray("alice: ") + n;
+    EXPECT_EQ(bob->nextWith("saymsg"), wire({"saymsg", line, "15"}));
+  }
+  carl->send(wire({"saymsg", "after"}));
+  EXPECT_EQ(bob->nextWith("saymsg"), wire({"saymsg", "carl: after", "15"}));
+}
+
+// The first server misses its beats (its row says so): the second lets its
+// players go, and the first, when it beats again, finds them gone and ends
+// their sessions instead of keeping players nobody else sees.
+TEST_F(TwoServers, AServerTakenForDeadLetsItsPlayersGo) {
+  twoPlayers(0, 0, 0);
+  {
+    lobbyd::Database other;
+    ASSERT_TRUE(other.open(database().target(), nullptr));
+    ASSERT_EQ(other.run(u"UPDATE lobby_servers SET beat_ms = 0 WHERE id = ?"_s, {cluster(0).id()}).numRowsAffected(),
+              1);
+  }
+  cluster(1).beat();
+  cluster(0).beat();
+  EXPECT_EQ(bob->nextWith("onlinelist"), wire({"onlinelist", "1", "bob", "2"}));
+  EXPECT_EQ(alice->nextWith("alertmsg"),
+            wire({"alertmsg", "The connection to the lobby was lost. Please log in again."}));
+  EXPECT_EQ(logLines.filter(u"1 players of a server that stopped beating left the lobby"_s).size(), 1);
+  EXPECT_EQ(logLines.filter(u"alice was dropped from the lobby while this server was out of touch"_s).size(), 1);
 }
 
 }  // namespace
