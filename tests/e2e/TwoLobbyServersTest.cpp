@@ -15,7 +15,6 @@ namespace {
 class TwoLobbyServers : public testing::Test {
  protected:
   void SetUp() override {
-    if (!TestDatabase::postgresRun()) GTEST_SKIP() << "needs PostgreSQL: set VINTREL_PG_STATE (CTest does)";
     if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
     ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
     for (auto& server : servers_) {
@@ -51,7 +50,7 @@ class TwoLobbyServers : public testing::Test {
   std::unique_ptr<RawPlayer> bob;
 
  private:
-  TestDatabase db_;
+  TestDatabase db_{TestDatabase::Needs::Postgres};
   std::unique_ptr<LobbyServerProcess> servers_[2];
 };
 

@@ -40,7 +40,11 @@ std::optional<QString> runAdmin(const QString& uri, const QString& statement) {
 
 bool TestDatabase::postgresRun() { return qEnvironmentVariableIsSet("VINTREL_PG_STATE"); }
 
-TestDatabase::TestDatabase() {
+TestDatabase::TestDatabase(Needs needs) {
+  if (!postgresRun() && needs == Needs::Postgres) {
+    skip_ = u"needs PostgreSQL: set VINTREL_PG_STATE (CTest does)"_s;
+    return;
+  }
   if (!postgresRun()) {
     target_ = dir_.filePath(u"lobby.sqlite"_s);
     return;

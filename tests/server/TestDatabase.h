@@ -11,15 +11,18 @@
 // own in that cluster, dropped afterwards.
 class TestDatabase {
  public:
-  TestDatabase();
+  // Tests of several servers on one database need PostgreSQL; elsewhere
+  // either backend does.
+  enum class Needs { EitherBackend, Postgres };
+  explicit TestDatabase(Needs needs = Needs::EitherBackend);
   ~TestDatabase();
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;
 
   static bool postgresRun();
   bool postgres() const { return !name_.isEmpty(); }
-  // Why the PostgreSQL run cannot go on here: nothing installed (the test
-  // skips), or an error (the test fails).
+  // Why the test cannot run here: nothing installed, or not the PostgreSQL
+  // run (the test skips), or an error (the test fails).
   const std::optional<QString>& skipReason() const { return skip_; }
   const std::optional<QString>& error() const { return error_; }
   // What --db takes.

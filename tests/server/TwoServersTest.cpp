@@ -12,7 +12,6 @@ namespace {
 class TwoServers : public testing::Test {
  protected:
   void SetUp() override {
-    if (!TestDatabase::postgresRun()) GTEST_SKIP() << "needs PostgreSQL: set VINTREL_PG_STATE (CTest does)";
     if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
     ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
     for (auto& server : servers_) {
@@ -75,7 +74,7 @@ class TwoServers : public testing::Test {
   std::unique_ptr<TestClient> bob;
 
  private:
-  TestDatabase db_;
+  TestDatabase db_{TestDatabase::Needs::Postgres};
   std::unique_ptr<lobbyd::Server> servers_[2];
 };
 
