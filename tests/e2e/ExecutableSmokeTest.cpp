@@ -19,12 +19,10 @@ class VirtualDisplay {
  public:
   VirtualDisplay() {
     xvfb_.start(u"Xvfb"_s, {u"-displayfd"_s, u"1"_s, u"-screen"_s, u"0"_s, u"1024x768x24"_s, u"-nolisten"_s, u"tcp"_s});
-    waitUntil(
-        [&] {
-          output_ += xvfb_.readAllStandardOutput();
-          return output_.contains('\n') || xvfb_.state() == QProcess::NotRunning;
-        },
-        10000);
+    waitUntil([&] {
+      output_ += xvfb_.readAllStandardOutput();
+      return output_.contains('\n') || xvfb_.state() == QProcess::NotRunning;
+    }, 10000);
     const QByteArray number = output_.trimmed();
     if (!number.isEmpty()) name_ = u":"_s + QString::fromLatin1(number);
   }
@@ -46,10 +44,9 @@ void prepareProgramFolder(const QString& folder, const QString& name, const QStr
   QFile config(QDir(folder).filePath(u"config.ini"_s));
   ASSERT_TRUE(config.open(QIODevice::WriteOnly));
   // A clear password, as an older settings file holds it.
-  config.write(
-      "[MUSIC]\r\nMusic=0\r\nLoop=0\r\nStart=\r\nSendGetData=\r\nMain=\r\n[SOUND]\r\nSound=0\r\n"
-      "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n[Remember]\r\nRemember=1\r\nName=" +
-      name.toLatin1() + "\r\nPassword=" + password.toLatin1() + "\r\nAutoLogin=1\r\n");
+  config.write("[MUSIC]\r\nMusic=0\r\nLoop=0\r\nStart=\r\nSendGetData=\r\nMain=\r\n[SOUND]\r\nSound=0\r\n"
+               "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n[Remember]\r\nRemember=1\r\nName=" +
+               name.toLatin1() + "\r\nPassword=" + password.toLatin1() + "\r\nAutoLogin=1\r\n");
 }
 
 TEST(Executable, LogsInByItselfAgainstTheBuiltInServer) {
@@ -79,8 +76,7 @@ TEST(Executable, LogsInByItselfAgainstTheBuiltInServer) {
   // Every login sends everyone the new list; ask too, in case it came first.
   observer.send({u"ONLINELIST"_s});
   const bool online = waitUntil([&] { return observer.waitFor(u"onlinelist", 200).contains(u"smoke"_s); }, 30000);
-  EXPECT_TRUE(online) << "display " << display.name().toStdString() << ", client exit " << client.exitCode() << ": "
-                      << client.readAll().toStdString() << "\n"
+  EXPECT_TRUE(online) << "display " << display.name().toStdString() << ", client exit " << client.exitCode() << ": " << client.readAll().toStdString() << "\n"
                       << server.log().toStdString();
   EXPECT_EQ(client.state(), QProcess::Running);
   client.kill();

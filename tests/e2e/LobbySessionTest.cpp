@@ -52,17 +52,16 @@ class LobbySession : public ::testing::Test {
   std::string state() {
     QString text = u"server log:\n"_s + server.log() + u"\nboxes:"_s;
     for (const auto& box : client.dialogs->boxes) text += u"\n  "_s + box.text;
-    if (lobby())
-      text += u"\nlobby: "_s + lobby()->windowTitle() + (lobby()->isVisible() ? u" (shown)"_s : u" (hidden)"_s);
+    if (lobby()) text += u"\nlobby: "_s + lobby()->windowTitle() + (lobby()->isVisible() ? u" (shown)"_s : u" (hidden)"_s);
     return text.toStdString();
   }
 
   // The lobby is shown with the caption loginok gives it. No message names
   // the local player, so the brackets stay empty.
   bool inLobby() {
-    return waitUntil(
-        [&] { return lobby() && lobby()->isVisible() && lobby()->windowTitle() == u"Vintrel Lobby - Main Lobby []"_s; },
-        20000);
+    return waitUntil([&] {
+      return lobby() && lobby()->isVisible() && lobby()->windowTitle() == u"Vintrel Lobby - Main Lobby []"_s;
+    }, 20000);
   }
 
   bool chatShows(const QString& text) {
@@ -80,8 +79,7 @@ class LobbySession : public ::testing::Test {
 
 TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
   createAccount(u"ann"_s, u"pw ann"_s);
-  ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000))
-      << server.log().toStdString();
+  ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000)) << server.log().toStdString();
 
   logIn(u"ann"_s, u"pw ann"_s);
   ASSERT_TRUE(inLobby()) << state();
@@ -112,8 +110,8 @@ TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
   EXPECT_EQ(OpenWindows<ui::frmProfile>().first()->lblName->text(), u"bob"_s);
 
   lobby()->mnuList->trigger();
-  ASSERT_TRUE(
-      waitUntil([&] { return windows().find<ui::frmGamesList>() && windows().frmGamesList().isVisible(); }, 10000));
+  ASSERT_TRUE(waitUntil([&] { return windows().find<ui::frmGamesList>() && windows().frmGamesList().isVisible(); },
+                        10000));
   EXPECT_TRUE(waitUntil([&] { return windows().frmGamesList().lstGames->count() > 0; }, 10000));
 }
 
