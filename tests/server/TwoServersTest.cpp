@@ -158,6 +158,18 @@ TEST_F(TwoServers, TheSameLineTwiceArrivesTwice) {
   expectQuiet();
 }
 
+// A friend's coming and going on the other server shows in the buddy list.
+TEST_F(TwoServers, BuddyListsFollowFriendsOnTheOtherServer) {
+  createAccount(u"alice"_s, 0);
+  createAccount(u"bob"_s, 0);
+  ASSERT_EQ(server(1).accounts().addBuddy(u"bob"_s, u"alice"_s), lobbyd::Accounts::BuddyAdded::Yes);
+  bob = logIn(1, u"bob"_s);
+  alice = logIn(0, u"alice"_s);
+  EXPECT_EQ(bob->nextWith("buddylist"), wire({"buddylist", "1", "alice", "1"}));
+  alice->close();
+  EXPECT_EQ(bob->nextWith("buddylist"), wire({"buddylist", "1", "alice", "0"}));
+}
+
 TEST_F(TwoServers, ASecondLoginIsRefusedOnEitherServer) {
   createAccount(u"alice"_s, 0);
   alice = logIn(0, u"alice"_s);
