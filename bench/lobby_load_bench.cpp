@@ -4,10 +4,13 @@
 // the 50th and 99th-percentile delivery latency, the time for all logins and
 // the server's peak resident memory. FloodingNeighbour runs 50 players beside
 // a peer that floods the server with requests other than chat; the rows in
-// lobby_load_bench_attacks.cpp play the hostile clients.
+// lobby_load_bench_attacks.cpp play the hostile clients. SharedLobby/N/S
+// runs the same chat with N players spread over S servers that share one
+// PostgreSQL database (a throw-away cluster of the benchmark's own), so every
+// line crosses between servers; S = 1 is the same lobby on one server.
 //
 //   lobby_load_bench                 the CI smoke run: N = 10, short rows
-//   lobby_load_bench --full          N = 10, 100 and 500, and every row
+//   lobby_load_bench --full          N = 10, 100, 500 and 1,000, and every row
 //   lobby_load_bench --real-hashing  accounts hashed at the interactive cost
 //   lobby_load_bench --server PATH   another vintrel-lobbyd (a "before" figure)
 //
@@ -16,6 +19,7 @@
 // lobby, not the deliberately slow key derivation. All traffic stays on
 // loopback and every loop ends by itself.
 
+#include "lobby_load_bench_postgres.h"
 #include "lobby_load_bench_support.h"
 #include "support/Wire.h"
 
@@ -156,6 +160,13 @@ class Flooder {
   QTcpSocket socket_;
 };
 
+// The lobby under test: one server on its own SQLite file, or `servers`
+// servers on one PostgreSQL database; the players are dealt out in turn.
+struct Lobby {
+  int servers = 1;
+  bool postgres = false;
+};
+
 std::vector<std::unique_ptr<Flooder>> startFlood(Flood flood, quint16 port) {
   std::vector<std::unique_ptr<Flooder>> out;
   const QHostAddress from = LoopbackAddress(200);
@@ -169,20 +180,37 @@ std::vector<std::unique_ptr<Flooder>> startFlood(Flood flood, quint16 port) {
 }
 
 // N players log in, then chat in closed-loop rounds while `flood` goes on.
-void chatRun(benchmark::State& state, int n, Flood flood) {
+void chatRun(benchmark::State& state, int n, Flood flood, Lobby lobby = {}) {
   for (auto _ : state) {
     QList<NewAccount> accounts;
     const QByteArray hash = HashOf("pw", realHashing);
     for (int i = 0; i < n; ++i) accounts.append({u"p%1"_s.arg(i), hash});
     accounts.append({u"flooder"_s, hash});
-    ServerProcess server;
-    if (const auto error = server.start(accounts, !realHashing)) return state.SkipWithError(qPrintable(*error));
+    std::unique_ptr<BenchPostgres> postgres;
+    std::vector<std::unique_ptr<ServerProcess>> servers;
+    if (lobby.postgres) {
+      postgres = std::make_unique<BenchPostgres>();
+      if (postgres->unavailable()) return state.SkipWithError(qPrintable(*postgres->unavailable()));
+      if (const auto error = WriteAccounts(postgres->target(), accounts))
+        return state.SkipWithError(qPrintable(*error));
+      for (int i = 0; i < lobby.servers; ++i) {
+        servers.push_back(std::make_unique<ServerProcess>());
+        if (const auto error = servers.back()->startOn(postgres->target(), !realHashing))
+          return state.SkipWithError(qPrintable(*error));
+      }
+    } else {
+      servers.push_back(std::make_unique<ServerProcess>());
+      if (const auto error = servers.back()->start(accounts, !realHashing))
+        return state.SkipWithError(qPrintable(*error));
+    }
+    ServerProcess& server = *servers.front();
     QElapsedTimer clock;
     clock.start();
 
     Run run;
     std::vector<std::unique_ptr<Player>> players;
-    for (int i = 0; i < n; ++i) players.push_back(std::make_unique<Player>(i, n, server.port(), run));
+    for (int i = 0; i < n; ++i)
+      players.push_back(std::make_unique<Player>(i, n, servers[std::size_t(i) % servers.size()]->port(), run));
     const bool allIn = PumpUntil([&] { return run.listsComplete == n; }, clock);
     const double loginSeconds = double(clock.elapsed()) / 1000;
 
@@ -197,9 +225,10 @@ void chatRun(benchmark::State& state, int n, Flood flood) {
       for (auto& p : players) p->say();
       complete = PumpUntil([&] { return qint64(run.latenciesNs.size()) == qint64(n) * n * round; }, clock);
     }
-    const qint64 peakKiB = server.peakResidentKiB();
+    qint64 peakKiB = 0;
+    for (const auto& s : servers) peakKiB = std::max(peakKiB, s->peakResidentKiB());
     players.clear();
-    server.stop();
+    servers.clear();
 
     std::vector<qint64>& l = run.latenciesNs;
     std::sort(l.begin(), l.end());
@@ -219,6 +248,12 @@ void LoginAndChat(benchmark::State& state) { chatRun(state, int(state.range(0)),
 // 50 players chat beside 0 nobody, 1 a logged-in player streaming getstats,
 // 2 four connections that never log in streaming deletions.
 void FloodingNeighbour(benchmark::State& state) { chatRun(state, 50, Flood(state.range(0))); }
+
+// N players over S servers on one PostgreSQL database.
+void SharedLobby(benchmark::State& state) {
+  chatRun(state, int(state.range(0)), Flood::None, {int(state.range(1)), true});
+  state.counters["servers"] = double(state.range(1));
+}
 
 }  // namespace
 
@@ -241,7 +276,10 @@ int main(int argc, char** argv) {
   if (sodium_init() < 0) return 1;
   auto* bench = benchmark::RegisterBenchmark("LoginAndChat", &LoginAndChat)->Iterations(1)->Unit(benchmark::kSecond);
   bench->Arg(10);
-  if (full) bench->Arg(100)->Arg(500);
+  if (full) bench->Arg(100)->Arg(500)->Arg(1000);
+  auto* shared = benchmark::RegisterBenchmark("SharedLobby", &SharedLobby)->Iterations(1)->Unit(benchmark::kSecond);
+  shared->Args({10, 2});
+  if (full) shared->Args({100, 1})->Args({100, 4})->Args({1000, 1})->Args({1000, 4});
   auto* flood =
       benchmark::RegisterBenchmark("FloodingNeighbour", &FloodingNeighbour)->Iterations(1)->Unit(benchmark::kSecond);
   flood->Arg(0)->Arg(1);

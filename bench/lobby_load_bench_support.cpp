@@ -54,17 +54,24 @@ QHostAddress LoopbackAddress(int n) { return QHostAddress(quint32(0x7F000000u + 
 
 ServerProcess::~ServerProcess() { stop(); }
 
+std::optional<QString> WriteAccounts(const QString& target, const QList<NewAccount>& accounts) {
+  lobbyd::Database db;
+  QString error;
+  if (!db.open(target, &error)) return error;
+  lobbyd::Accounts store(db);
+  for (const NewAccount& a : accounts) store.create(a.name, a.hash, {}, QDate::currentDate());
+  return std::nullopt;
+}
+
 std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts, bool cheapHashing) {
-  const QString dbPath = dir_.filePath(u"lobby.sqlite"_s);
-  {
-    lobbyd::Database db;
-    QString error;
-    if (!db.open(dbPath, &error)) return error;
-    lobbyd::Accounts store(db);
-    for (const NewAccount& a : accounts) store.create(a.name, a.hash, {}, QDate::currentDate());
-  }
+  if (auto error = WriteAccounts(target_, accounts)) return error;
+  return startOn(target_, cheapHashing);
+}
+
+std::optional<QString> ServerProcess::startOn(const QString& target, bool cheapHashing) {
+  target_ = target;
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  QStringList arguments{u"--port"_s, u"0"_s, u"--db"_s, dbPath};
+  QStringList arguments{u"--port"_s, u"0"_s, u"--db"_s, target_};
   if (cheapHashing) arguments << u"--test-hash-cost"_s;
   process_.start(serverPath, arguments);
   QElapsedTimer clock;
@@ -100,7 +107,7 @@ qint64 ServerProcess::peakResidentKiB() const { return statusKiB("VmHWM"); }
 int ServerProcess::accountCount() const {
   lobbyd::Database db;
   QString error;
-  if (!db.open(dir_.filePath(u"lobby.sqlite"_s), &error)) return -1;
+  if (!db.open(target_, &error)) return -1;
   return lobbyd::Accounts(db).count();
 }
 

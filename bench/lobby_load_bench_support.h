@@ -38,6 +38,10 @@ struct NewAccount {
   QByteArray hash;
 };
 
+// Writes the accounts into the database at `target` (a file or a URI),
+// creating its schema first; the error text when that failed.
+std::optional<QString> WriteAccounts(const QString& target, const QList<NewAccount>& accounts);
+
 class ServerProcess {
  public:
   ServerProcess() = default;
@@ -51,6 +55,9 @@ class ServerProcess {
   // the accounts made beforehand are unless --real-hashing: it then has no
   // reason to hash them again at login.
   std::optional<QString> start(const QList<NewAccount>& accounts, bool cheapHashing);
+  // The same on a database that holds the accounts already (several
+  // servers sharing one PostgreSQL database).
+  std::optional<QString> startOn(const QString& target, bool cheapHashing);
   quint16 port() const { return port_; }
   qint64 residentKiB() const;
   qint64 peakResidentKiB() const;
@@ -62,6 +69,7 @@ class ServerProcess {
   qint64 statusKiB(const char* field) const;
 
   QTemporaryDir dir_;
+  QString target_ = dir_.filePath(QStringLiteral("lobby.sqlite"));
   QProcess process_;
   quint16 port_ = 0;
 };

@@ -1,9 +1,12 @@
 #include "server/Server.h"
 
+#include "server/cluster/LocalCluster.h"
+#include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
 #include "server/net/Descriptors.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
+#include "server/protocol/StaffCommands.h"
 
 #include <QTcpSocket>
 
@@ -30,6 +33,7 @@ Server::Server(ServerConfig config, QObject* parent)
       accounts_(db_),
       lobbyData_(db_),
       lobby_(config_.maxConnections),
+      cluster_(std::make_unique<LocalCluster>(lobby_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
@@ -47,6 +51,19 @@ Server::~Server() = default;
 
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!db_.open(config_.databasePath, error)) return false;
+  if (db_.backend() == Backend::Postgres) {
+    auto shared = std::make_unique<SharedCluster>(db_, SharedCluster::Settings{config_.heartbeatMs});
+    if (!shared->start(error)) return false;
+    log_.write(u"one lobby with every server on this database; this one is %1"_s.arg(shared->id()));
+    cluster_ = std::move(shared);
+  }
+  connect(cluster_.get(), &Cluster::received, this, &Server::received);
+  connect(cluster_.get(), &Cluster::sessionsLost, this, &Server::sessionsLost);
+  connect(cluster_.get(), &Cluster::playersGone, this, [this](const QStringList& names) {
+    log_.write(u"%1 players of a server that stopped beating left the lobby"_s.arg(names.size()));
+    scheduleOnlineList();
+    for (const QString& name : names) TellBuddyOwners(*this, name);
+  });
   connectionLimit_ = FitConnections(config_.maxConnections, RaiseDescriptorLimit());
   if (connectionLimit_ < config_.maxConnections)
     log_.write(u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
@@ -149,8 +166,88 @@ void Server::scheduleOnlineList() {
 
 void Server::sendOnlineList() {
   QList<Out::OnlineEntry> players;
-  for (const Session* s : lobby_.online()) players.append({s->name, s->index});
+  for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
   lobby_.sendToOnline(Out::OnlineList(players));
+}
+
+void Server::toEveryone(const QByteArray& message) {
+  lobby_.sendToOnline(message);
+  cluster_->publish({BusMessage::Kind::ToEveryone, {}, {}, message});
+}
+
+void Server::toStaff(const QByteArray& message) {
+  for (Session* s : lobby_.online()) {
+    if (HasLevel(*this, *s, kMonitorLevel)) s->connection->send(message);
+  }
+  cluster_->publish({BusMessage::Kind::ToStaff, {}, {}, message});
+}
+
+bool Server::toPlayer(const QString& name, const QByteArray& message) {
+  if (Session* s = lobby_.findOnline(name)) {
+    s->connection->send(message);
+    return true;
+  }
+  if (!cluster_->player(name)) return false;
+  cluster_->publish({BusMessage::Kind::ToPlayer, name, {}, message});
+  return true;
+}
+
+bool Server::endSessionOf(const QString& name, const QString& alert) {
+  if (Session* s = lobby_.findOnline(name)) {
+    endSession(*s, alert);
+    return true;
+  }
+  if (!cluster_->player(name)) return false;
+  cluster_->publish({BusMessage::Kind::EndSession, name, alert, {}});
+  return true;
+}
+
+// What another server asks for; it has checked the sender's rights and
+// limits already.
+void Server::received(const BusMessage& m) {
+  switch (m.kind) {
+    case BusMessage::Kind::ToEveryone:
+      return lobby_.sendToOnline(m.bytes);
+    case BusMessage::Kind::ToStaff:
+      for (Session* s : lobby_.online()) {
+        if (HasLevel(*this, *s, kMonitorLevel)) s->connection->send(m.bytes);
+      }
+      return;
+    case BusMessage::Kind::ToPlayer:
+      if (Session* s = lobby_.findOnline(m.name)) s->connection->send(m.bytes);
+      return;
+    case BusMessage::Kind::EndSession:
+      if (Session* s = lobby_.findOnline(m.name)) endSession(*s, m.text);
+      return;
+    case BusMessage::Kind::Presence:
+      scheduleOnlineList();
+      TellBuddyOwners(*this, m.name);
+      return;
+  }
+}
+
+// The lobby took this server for dead and let its players go; they can no
+// longer be in it from here.
+void Server::sessionsLost(const QStringList& nameKeys) {
+  for (const QString& key : nameKeys) {
+    if (Session* s = lobby_.findOnline(key)) {
+      log_.write(u"%1 was dropped from the lobby while this server was out of touch"_s.arg(s->name));
+      endSession(*s, u"The connection to the lobby was lost. Please log in again."_s);
+    }
+  }
+}
+
+Cluster::Claim Server::logIn(Session& session, const QString& name) {
+  int index = 0;
+  const Cluster::Claim claim = cluster_->claim(name, &index);
+  if (claim == Cluster::Claim::Yes) lobby_.logIn(session, name, index);
+  return claim;
+}
+
+void Server::announce(const QString& name) {
+  scheduleOnlineList();
+  TellBuddyOwners(*this, name);
+  cluster_->publish({BusMessage::Kind::Presence, name, {}, {}});
 }
 
 void Server::endSession(Session& session, const QString& alert) {
@@ -164,8 +261,8 @@ void Server::logOut(Session& session, const QString& why) {
   const QString name = session.name;
   log_.write(u"logout %1 (%2)"_s.arg(name, why));
   lobby_.logOut(session);
-  scheduleOnlineList();
-  TellBuddyOwners(*this, name);
+  cluster_->release(name);
+  announce(name);
 }
 
 }  // namespace lobbyd

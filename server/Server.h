@@ -2,6 +2,7 @@
 
 #include "server/Log.h"
 #include "server/ServerConfig.h"
+#include "server/cluster/Cluster.h"
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
@@ -39,6 +40,8 @@ class Server : public QObject {
   const ServerConfig& config() const { return config_; }
   qint64 now() const { return config_.clock->nowMs(); }
   Lobby& lobby() { return lobby_; }
+  // Everyone online in the whole lobby, on this server or another.
+  Cluster& cluster() { return *cluster_; }
   Accounts& accounts() { return accounts_; }
   LobbyData& lobbyData() { return lobbyData_; }
   PasswordHasher& hasher() { return hasher_; }
@@ -52,6 +55,20 @@ class Server : public QObject {
 
   // A chat line only this session sees.
   void notice(Session& session, const QString& text, Out::Colour colour = Out::Colour::Notice);
+  // To every player, every staff member, or one player (false when they are
+  // online nowhere), on this server and the others.
+  void toEveryone(const QByteArray& message);
+  void toStaff(const QByteArray& message);
+  bool toPlayer(const QString& name, const QByteArray& message);
+  // Tells the player why and ends their session, wherever it is; false when
+  // they are online nowhere.
+  bool endSessionOf(const QString& name, const QString& alert);
+
+  // Puts the session online lobby-wide.
+  Cluster::Claim logIn(Session& session, const QString& name);
+  // A player came, went or changed: new player and buddy lists, here and
+  // on the other servers.
+  void announce(const QString& name);
   // The player list goes to everyone online, once for a burst of changes.
   void scheduleOnlineList();
   // Takes an online session off the player list; the connection stays.
@@ -71,6 +88,8 @@ class Server : public QObject {
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void sendOnlineList();
+  void received(const BusMessage& message);
+  void sessionsLost(const QStringList& nameKeys);
 
   ServerConfig config_;
   std::shared_ptr<const Clock> clock_;
@@ -79,6 +98,7 @@ class Server : public QObject {
   Accounts accounts_;
   LobbyData lobbyData_;
   Lobby lobby_;
+  std::unique_ptr<Cluster> cluster_;
   Listener listener_;
   QTimer onlineListTimer_;
   QTimer housekeepingTimer_;

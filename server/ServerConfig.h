@@ -40,6 +40,10 @@ struct ServerConfig {
   // Logins and logouts that come close together share one new player list:
   // every list goes to every player, so one per event would grow with N².
   int onlineListDelayMs = 100;
+  // Servers sharing a PostgreSQL database: how often each writes that it is
+  // alive. One silent for four beats is taken for dead and its players
+  // leave everyone's list.
+  int heartbeatMs = 5000;
   Log::Sink logSink;  // empty: standard output
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
 };

@@ -23,11 +23,21 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
                                   u"127.0.0.1"_s);
   const QCommandLineOption port(u"port"_s, u"Port to listen on (default %1)."_s.arg(BuildSettings::kServerPort), u"N"_s,
                                 QString::number(BuildSettings::kServerPort));
-  const QCommandLineOption db(u"db"_s, u"The database file (default %1)."_s.arg(DefaultDatabasePath()), u"PATH"_s);
+  const QCommandLineOption db(
+      u"db"_s,
+      u"The database: an SQLite file (default %1), or a PostgreSQL server as a URI,"
+      " postgresql://USER:PASSWORD@HOST:PORT/DATABASE; servers given the same one are one lobby."_s.arg(
+          DefaultDatabasePath()),
+      u"PATH|URI"_s);
   const QCommandLineOption grant(u"grant"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s, u"NAME"_s);
   const QCommandLineOption cheapHashing(u"test-hash-cost"_s,
                                         u"Hash new passwords with libsodium's minimum cost (tests only)."_s);
-  parser.addOptions({listen, port, db, grant, cheapHashing});
+  const QCommandLineOption heartbeat(
+      u"heartbeat"_s,
+      u"With PostgreSQL: how often this server writes that it is alive, in ms (default 5000). A server silent for"
+      " four of these is taken for dead, and its players leave every list."_s,
+      u"MS"_s, u"5000"_s);
+  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -51,6 +61,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
     return std::nullopt;
   }
   o.port = quint16(*n);
+  const std::optional<std::int32_t> beat = Numbers::StrictLong(parser.value(heartbeat));
+  if (!beat || *beat < 10 || *beat > 60'000) {
+    *error = u"--heartbeat needs a number of milliseconds from 10 to 60000."_s;
+    return std::nullopt;
+  }
+  o.heartbeatMs = *beat;
   o.databasePath = parser.isSet(db) ? parser.value(db) : DefaultDatabasePath();
   o.minimumHashCost = parser.isSet(cheapHashing);
   const QStringList rest = parser.positionalArguments();

@@ -19,6 +19,7 @@ struct Options {
   QString databasePath;
   std::optional<Grant> grant;
   bool minimumHashCost = false;
+  int heartbeatMs = 5000;
 };
 
 // Reads the command line; on a mistake `error` says what, on --help or

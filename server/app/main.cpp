@@ -39,6 +39,7 @@ int main(int argc, char* argv[]) {
 
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;
+  config.heartbeatMs = options->heartbeatMs;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   lobbyd::Server server(config);
   if (!server.start(options->listen, options->port, &error)) return fail(error);

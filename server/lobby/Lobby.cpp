@@ -3,8 +3,6 @@
 #include "server/net/Connection.h"
 #include "server/store/Database.h"
 
-#include <QSet>
-
 #include <algorithm>
 
 namespace lobbyd {
@@ -44,11 +42,7 @@ Session* Lobby::find(const Connection* connection) const {
 
 Session* Lobby::findOnline(QStringView name) const { return online_.value(NameKey(name)); }
 
-void Lobby::logIn(Session& session, const QString& name) {
-  QSet<int> used;
-  for (const Session* s : std::as_const(online_)) used.insert(s->index);
-  int index = 1;
-  while (used.contains(index)) ++index;
+void Lobby::logIn(Session& session, const QString& name, int index) {
   session.state = Session::State::LoggedIn;
   session.name = name;
   session.index = index;

@@ -31,8 +31,8 @@ class Lobby {
   Session* findOnline(QStringView name) const;
   QList<Session*> sessions() const;
 
-  // Puts the session online under the lowest free index.
-  void logIn(Session& session, const QString& name);
+  // Puts the session online under the index the lobby gave it.
+  void logIn(Session& session, const QString& name, int index);
   void logOut(Session& session);
   // Online sessions in index order.
   QList<Session*> online() const;

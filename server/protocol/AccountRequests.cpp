@@ -110,8 +110,8 @@ void DeleteAccount(Server& server, Session& session, const QStringList& f) {
         Session* online = server.lobby().findOnline(stored);
         if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
         answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
-        if (online && online->connection != connection)
-          server.endSession(*online, u"Your account %1 has been deleted."_s.arg(stored));
+        if (!online || online->connection != connection)
+          server.endSessionOf(stored, u"Your account %1 has been deleted."_s.arg(stored));
         SendBuddyLists(server, owners);
       });
   if (!queued) answer(server, connection, kBusy, Out::Window::DeleteAccount);

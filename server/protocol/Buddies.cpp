@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 void SendBuddyList(Server& server, Session& session) {
   QList<Out::BuddyEntry> entries;
   for (const QString& name : server.accounts().buddies(session.name))
-    entries.append({name, server.lobby().findOnline(name) != nullptr});
+    entries.append({name, server.cluster().player(name).has_value()});
   session.connection->send(Out::BuddyList(entries));
 }
 

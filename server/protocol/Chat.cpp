@@ -12,7 +12,7 @@ using namespace Qt::StringLiterals;
 bool blank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
 
 void toEveryone(Server& server, Out::Chat kind, const QString& line, Out::Colour colour) {
-  server.lobby().sendToOnline(Out::ChatLine(kind, line, colour));
+  server.toEveryone(Out::ChatLine(kind, line, colour));
 }
 
 bool staff(Server& server, Session& session) {
@@ -30,11 +30,7 @@ void global(Server& server, Session& session, const QString& text) {
 void admin(Server& server, Session& session, const QString& text) {
   if (blank(text) || !staff(server, session)) return;
   server.log().write(u"adminmsg by %1"_s.arg(session.name));
-  const QByteArray line =
-      Out::ChatLine(Out::Chat::Admin, u"[Admin] %1: %2"_s.arg(session.name, text), Out::Colour::Admin);
-  for (Session* s : server.lobby().online()) {
-    if (HasLevel(server, *s, kMonitorLevel)) s->connection->send(line);
-  }
+  server.toStaff(Out::ChatLine(Out::Chat::Admin, u"[Admin] %1: %2"_s.arg(session.name, text), Out::Colour::Admin));
 }
 
 }  // namespace
@@ -65,10 +61,10 @@ void PrivateMessage(Server& server, Session& session, const QStringList& f) {
   const QString target = Texts::Trimmed(f.value(1));
   const QString text = f.value(2);
   if (blank(text)) return;
-  Session* to = server.lobby().findOnline(target);
-  if (!to) return server.notice(session, u"%1 is not online."_s.arg(target), Out::Colour::Error);
-  to->connection->send(
-      Out::ChatLine(Out::Chat::Private, u"%1 whispers: %2"_s.arg(session.name, text), Out::Colour::Private));
+  const std::optional<OnlinePlayer> to = server.cluster().player(target);
+  if (!to || !server.toPlayer(to->name, Out::ChatLine(Out::Chat::Private, u"%1 whispers: %2"_s.arg(session.name, text),
+                                                      Out::Colour::Private)))
+    return server.notice(session, u"%1 is not online."_s.arg(target), Out::Colour::Error);
   session.connection->send(
       Out::ChatLine(Out::Chat::Private, u"You whisper to %1: %2"_s.arg(to->name, text), Out::Colour::Private));
 }

@@ -15,13 +15,15 @@ constexpr int kYes = 6;
 void away(Server& server, Session& session, QStringView rest) {
   session.away = true;
   session.awayReason = Texts::Trimmed(rest);
-  server.lobby().sendToOnline(Out::PlayerAway(session.name, session.awayReason));
+  server.cluster().setAway(session.name, true, session.awayReason);
+  server.toEveryone(Out::PlayerAway(session.name, session.awayReason));
 }
 
 void back(Server& server, Session& session, QStringView) {
   if (!std::exchange(session.away, false)) return server.notice(session, u"You are not away."_s);
   session.awayReason.clear();
-  server.lobby().sendToOnline(Out::ChatLine(Out::Chat::Say, u"%1 is back."_s.arg(session.name), Out::Colour::Notice));
+  server.cluster().setAway(session.name, false, {});
+  server.toEveryone(Out::ChatLine(Out::Chat::Say, u"%1 is back."_s.arg(session.name), Out::Colour::Notice));
 }
 
 // Asks first; the answer comes back as a prompt message carrying the id.

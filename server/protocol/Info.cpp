@@ -28,13 +28,13 @@ std::optional<Account> NamedAccount(Server& server, Session& session, const QStr
 
 void WhosOnline(Server& server, Session& session, const QStringList&) {
   QStringList names;
-  for (const Session* s : server.lobby().online()) names.append(s->away ? u"%1 (away)"_s.arg(s->name) : s->name);
+  for (const OnlinePlayer& p : server.cluster().players()) names.append(p.away ? u"%1 (away)"_s.arg(p.name) : p.name);
   server.notice(session, u"Players online (%1): %2"_s.arg(names.size()).arg(names.join(u", ")));
 }
 
 void OnlineListRequest(Server& server, Session& session, const QStringList&) {
   QList<Out::OnlineEntry> players;
-  for (const Session* s : server.lobby().online()) players.append({s->name, s->index});
+  for (const OnlinePlayer& p : server.cluster().players()) players.append({p.name, p.index});
   session.connection->send(Out::OnlineList(players));
 }
 
@@ -53,7 +53,7 @@ void GetStats(Server& server, Session& session, const QStringList&) {
   server.notice(session, u"Your stats: %1 points, rank %2, registered %3."_s.arg(me.points).arg(
                              rank(me.level), me.registered.toString(Qt::ISODate)));
   server.notice(session, u"%1: %2 players online, %3 accounts, %4 rooms, %5 games."_s.arg(server.config().serverName)
-                             .arg(server.lobby().onlineCount())
+                             .arg(server.cluster().players().size())
                              .arg(server.accounts().count())
                              .arg(server.lobbyData().rooms().size())
                              .arg(server.lobbyData().games().size()));
@@ -66,9 +66,9 @@ void PlayerInfo(Server& server, Session& session, const QStringList& f) {
   const auto account = NamedAccount(server, session, asked.isEmpty() ? session.name : asked);
   if (!account) return;
   QString state = u"offline"_s;
-  if (const Session* s = server.lobby().findOnline(account->name)) {
-    state = u"online since %1 UTC"_s.arg(s->since.toString(u"HH:mm"_s));
-    if (s->away) state += u", away (%1)"_s.arg(s->awayReason);
+  if (const std::optional<OnlinePlayer> p = server.cluster().player(account->name)) {
+    state = u"online since %1 UTC"_s.arg(p->since.toUTC().toString(u"HH:mm"_s));
+    if (p->away) state += u", away (%1)"_s.arg(p->awayReason);
   }
   const QString guild = account->guild.isEmpty() ? u"no guild"_s : u"guild %1"_s.arg(account->guild);
   server.notice(session, u"%1: %2; rank %3; %4; %5 points; registered %6."_s

@@ -49,8 +49,7 @@ void welcome(Server& server, Session& session, const Account& account) {
   for (int i = 0; i < rooms.size(); ++i) c.send(Out::RoomData(rooms[i], i, 0));
   c.send(Out::PlainMsg(u"Welcome to %1, %2!"_s.arg(config.serverName, session.name), Out::Window::None));
   SendBuddyList(server, session);
-  TellBuddyOwners(server, session.name);
-  server.scheduleOnlineList();
+  server.announce(session.name);
 }
 
 // Everything but the password, which has just been verified. A ban check
@@ -70,7 +69,15 @@ void admit(Server& server, Session& session, const QString& typedName) {
     return refuse(server, session, account->name, u"This account is already logged in."_s);
   if (server.lobby().full())
     return refuse(server, session, account->name, u"The lobby is full. Please try again later."_s);
-  server.lobby().logIn(session, account->name);
+  switch (server.logIn(session, account->name)) {
+    case Cluster::Claim::Yes:
+      break;
+    case Cluster::Claim::AlreadyOnline:
+      return refuse(server, session, account->name, u"This account is already logged in."_s);
+    case Cluster::Claim::Failed:
+      return refuse(server, session, account->name,
+                    u"The server cannot check this account now. Please try again later."_s);
+  }
   server.log().write(u"login %1 (#%2) from %3"_s.arg(account->name).arg(session.index).arg(session.connection->peer()));
   welcome(server, session, *account);
 }

@@ -36,11 +36,11 @@ bool mayActOn(Server& server, Session& actor, const QString& target, QStringView
 void kick(Server& server, Session& actor, const QStringList& args) {
   const QString target = argument(args, 0);
   if (!mayActOn(server, actor, target, u"kick")) return;
-  Session* victim = server.lobby().findOnline(target);
+  const std::optional<OnlinePlayer> victim = server.cluster().player(target);
   if (!victim) return server.notice(actor, u"%1 is not online."_s.arg(target), Out::Colour::Error);
   const QString name = victim->name;
   server.log().write(u"kick %1 by %2"_s.arg(name, actor.name));
-  server.endSession(*victim, u"You have been kicked from the lobby by %1."_s.arg(actor.name));
+  server.endSessionOf(name, u"You have been kicked from the lobby by %1."_s.arg(actor.name));
   server.notice(actor, u"%1 has been kicked."_s.arg(name));
 }
 
@@ -51,8 +51,7 @@ void ban(Server& server, Session& actor, const QStringList& args) {
   if (!server.lobbyData().ban(name, actor.name, QDateTime::currentDateTimeUtc()))
     return server.notice(actor, u"The ban could not be stored."_s, Out::Colour::Error);
   server.log().write(u"ban %1 by %2"_s.arg(name, actor.name));
-  if (Session* victim = server.lobby().findOnline(name))
-    server.endSession(*victim, u"You have been banned from the lobby by %1."_s.arg(actor.name));
+  server.endSessionOf(name, u"You have been banned from the lobby by %1."_s.arg(actor.name));
   server.notice(actor, u"%1 has been banned."_s.arg(name));
 }
 
@@ -95,8 +94,11 @@ void setAccess(Server& server, Session& actor, const QStringList& args) {
     return server.notice(actor, u"The access level could not be stored."_s, Out::Colour::Error);
   server.log().write(u"setaccess %1 %2 by %3"_s.arg(name).arg(*level).arg(actor.name));
   server.notice(actor, u"%1 now has access level %2."_s.arg(name).arg(*level));
-  if (Session* player = server.lobby().findOnline(name); player && player != &actor)
-    server.notice(*player, u"%1 set your access level to %2."_s.arg(actor.name).arg(*level));
+  if (NameKey(name) != NameKey(actor.name)) {
+    server.toPlayer(name,
+                    Out::ChatLine(Out::Chat::Say, u"%1 set your access level to %2."_s.arg(actor.name).arg(*level),
+                                  Out::Colour::Notice));
+  }
 }
 
 QStringList noArguments(QStringView) { return {}; }

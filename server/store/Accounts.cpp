@@ -9,9 +9,9 @@ QString text(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 }  // namespace
 
 std::optional<Account> Accounts::find(QStringView name) {
-  QSqlQuery q = db_.run(QStringLiteral("SELECT name, real_name, location, website, email, avatar, registered, message,"
-                                       " guild, guild_rank, level, points FROM accounts WHERE name_key = ?"),
-                        {NameKey(name)});
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT name, real_name, location, website, email, avatar, registered, message,"
+                                        " guild, guild_rank, level, points FROM accounts WHERE name_key = ?"),
+                         {NameKey(name)});
   if (!q.next()) return std::nullopt;
   Account a;
   a.name = Column(q, "name").toString();
@@ -26,25 +26,25 @@ std::optional<Account> Accounts::find(QStringView name) {
 }
 
 QByteArray Accounts::passwordHash(QStringView name) {
-  QSqlQuery q = db_.run(QStringLiteral("SELECT password_hash FROM accounts WHERE name_key = ?"), {NameKey(name)});
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT password_hash FROM accounts WHERE name_key = ?"), {NameKey(name)});
   return q.next() ? Column(q, "password_hash").toString().toLatin1() : QByteArray();
 }
 
 bool Accounts::setPasswordHash(QStringView name, const QByteArray& passwordHash) {
   return db_.transaction([&] {
-    QSqlQuery q = db_.run(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE name_key = ?"),
-                          {QString::fromLatin1(passwordHash), NameKey(name)});
+    QSqlQuery& q = db_.run(QStringLiteral("UPDATE accounts SET password_hash = ? WHERE name_key = ?"),
+                           {QString::fromLatin1(passwordHash), NameKey(name)});
     return q.isActive() && q.numRowsAffected() == 1;
   });
 }
 
 int Accounts::level(QStringView name) {
-  QSqlQuery q = db_.run(QStringLiteral("SELECT level FROM accounts WHERE name_key = ?"), {NameKey(name)});
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT level FROM accounts WHERE name_key = ?"), {NameKey(name)});
   return q.next() ? Column(q, "level").toInt() : 0;
 }
 
 int Accounts::count() {
-  QSqlQuery q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM accounts"));
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM accounts"));
   return q.next() ? Column(q, "n").toInt() : 0;
 }
 
@@ -52,7 +52,7 @@ Accounts::Created Accounts::create(const QString& name, const QByteArray& passwo
                                    QDate registered) {
   bool taken = false;
   const bool done = db_.transaction([&] {
-    QSqlQuery exists = db_.run(QStringLiteral("SELECT 1 FROM accounts WHERE name_key = ?"), {NameKey(name)});
+    QSqlQuery& exists = db_.run(QStringLiteral("SELECT 1 FROM accounts WHERE name_key = ?"), {NameKey(name)});
     if (exists.next()) {
       taken = true;
       return false;
@@ -72,7 +72,7 @@ Accounts::Created Accounts::create(const QString& name, const QByteArray& passwo
 bool Accounts::remove(QStringView name) {
   const QString key = NameKey(name);
   return db_.transaction([&] {
-    QSqlQuery gone = db_.run(QStringLiteral("DELETE FROM accounts WHERE name_key = ?"), {key});
+    QSqlQuery& gone = db_.run(QStringLiteral("DELETE FROM accounts WHERE name_key = ?"), {key});
     if (!gone.isActive() || gone.numRowsAffected() != 1) return false;
     return db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? OR buddy_key = ?"), {key, key}).isActive();
   });
@@ -80,7 +80,7 @@ bool Accounts::remove(QStringView name) {
 
 bool Accounts::setLevel(QStringView name, int level) {
   return db_.transaction([&] {
-    QSqlQuery q = db_.run(QStringLiteral("UPDATE accounts SET level = ? WHERE name_key = ?"), {level, NameKey(name)});
+    QSqlQuery& q = db_.run(QStringLiteral("UPDATE accounts SET level = ? WHERE name_key = ?"), {level, NameKey(name)});
     return q.isActive() && q.numRowsAffected() == 1;
   });
 }
@@ -88,8 +88,8 @@ bool Accounts::setLevel(QStringView name, int level) {
 Accounts::BuddyAdded Accounts::addBuddy(QStringView owner, QStringView buddy) {
   bool already = false;
   const bool done = db_.transaction([&] {
-    QSqlQuery q =
-        db_.run(QStringLiteral("INSERT OR IGNORE INTO buddies VALUES (?, ?)"), {NameKey(owner), NameKey(buddy)});
+    QSqlQuery& q = db_.run(QStringLiteral("INSERT INTO buddies VALUES (?, ?) ON CONFLICT DO NOTHING"),
+                           {NameKey(owner), NameKey(buddy)});
     already = q.isActive() && q.numRowsAffected() == 0;
     return q.isActive() && !already;
   });
@@ -100,8 +100,8 @@ Accounts::BuddyAdded Accounts::addBuddy(QStringView owner, QStringView buddy) {
 Accounts::BuddyRemoved Accounts::removeBuddy(QStringView owner, QStringView buddy) {
   bool absent = false;
   const bool done = db_.transaction([&] {
-    QSqlQuery q = db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? AND buddy_key = ?"),
-                          {NameKey(owner), NameKey(buddy)});
+    QSqlQuery& q = db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? AND buddy_key = ?"),
+                           {NameKey(owner), NameKey(buddy)});
     absent = q.isActive() && q.numRowsAffected() == 0;
     return q.isActive() && !absent;
   });
@@ -111,19 +111,19 @@ Accounts::BuddyRemoved Accounts::removeBuddy(QStringView owner, QStringView budd
 
 QStringList Accounts::buddies(QStringView owner) {
   QStringList out;
-  QSqlQuery q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
-                                       " ON accounts.name_key = buddies.buddy_key WHERE buddies.owner_key = ?"
-                                       " ORDER BY accounts.name_key"),
-                        {NameKey(owner)});
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
+                                        " ON accounts.name_key = buddies.buddy_key WHERE buddies.owner_key = ?"
+                                        " ORDER BY accounts.name_key"),
+                         {NameKey(owner)});
   while (q.next()) out.append(Column(q, "name").toString());
   return out;
 }
 
 QStringList Accounts::buddyOwners(QStringView buddy) {
   QStringList out;
-  QSqlQuery q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
-                                       " ON accounts.name_key = buddies.owner_key WHERE buddies.buddy_key = ?"),
-                        {NameKey(buddy)});
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT accounts.name AS name FROM buddies JOIN accounts"
+                                        " ON accounts.name_key = buddies.owner_key WHERE buddies.buddy_key = ?"),
+                         {NameKey(buddy)});
   while (q.next()) out.append(Column(q, "name").toString());
   return out;
 }

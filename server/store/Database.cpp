@@ -4,41 +4,40 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSqlError>
+#include <QUrl>
+#include <QUrlQuery>
 
 namespace lobbyd {
 namespace {
 
+using namespace Qt::StringLiterals;
+
 QAtomicInt connectionCount;
 
-constexpr int kSchemaVersion = 1;
-
-// The first run gets a lobby worth looking at.
-const char* const kSchema[] = {
-    "CREATE TABLE accounts ("
-    " name_key TEXT PRIMARY KEY, name TEXT NOT NULL, password_hash TEXT NOT NULL,"
-    " real_name TEXT NOT NULL DEFAULT '', location TEXT NOT NULL DEFAULT '', website TEXT NOT NULL DEFAULT '',"
-    " email TEXT NOT NULL DEFAULT '', avatar TEXT NOT NULL DEFAULT '', registered TEXT NOT NULL,"
-    " message TEXT NOT NULL DEFAULT '', guild TEXT NOT NULL DEFAULT '', guild_rank INTEGER NOT NULL DEFAULT 0,"
-    " level INTEGER NOT NULL DEFAULT 0, points INTEGER NOT NULL DEFAULT 0)",
-    "CREATE TABLE bans (name_key TEXT PRIMARY KEY, name TEXT NOT NULL, banned_by TEXT NOT NULL,"
-    " banned_at TEXT NOT NULL)",
-    "CREATE TABLE settings (key TEXT PRIMARY KEY, value TEXT NOT NULL)",
-    "CREATE TABLE rooms (position INTEGER PRIMARY KEY, name TEXT NOT NULL, topic TEXT NOT NULL,"
-    " title TEXT NOT NULL, game TEXT NOT NULL, capacity INTEGER NOT NULL)",
-    "CREATE TABLE games (position INTEGER PRIMARY KEY, name TEXT NOT NULL)",
-    "CREATE TABLE buddies (owner_key TEXT NOT NULL, buddy_key TEXT NOT NULL,"
-    " PRIMARY KEY (owner_key, buddy_key))",
-    "INSERT INTO settings VALUES ('motd', 'Welcome to the Vintrel lobby. Be kind, have fun.')",
-    "INSERT INTO rooms VALUES (0, 'main', 'Talk about anything', 'Main Lobby', 'Chat', 100)",
-    "INSERT INTO rooms VALUES (1, 'newcomers', 'Questions welcome', 'Newcomers', 'Chat', 50)",
-    "INSERT INTO rooms VALUES (2, 'tournaments', 'Find an opponent', 'Tournaments', 'Strategy', 16)",
-    "INSERT INTO games VALUES (0, 'Chess')",
-    "INSERT INTO games VALUES (1, 'Checkers')",
-    "INSERT INTO games VALUES (2, 'Backgammon')",
-    "INSERT INTO games VALUES (3, 'Go')",
-};
+// The URI's parts as Qt's driver takes them; any other query item is a
+// libpq connection option.
+void configurePostgres(QSqlDatabase& db, const QString& uri) {
+  const QUrl url(uri);
+  QUrlQuery query(url);
+  db.setHostName(url.host());
+  if (query.hasQueryItem(u"host"_s)) db.setHostName(query.queryItemValue(u"host"_s, QUrl::FullyDecoded));
+  db.setPort(url.port(-1));
+  if (query.hasQueryItem(u"port"_s)) db.setPort(query.queryItemValue(u"port"_s).toInt());
+  db.setUserName(url.userName(QUrl::FullyDecoded));
+  db.setPassword(url.password(QUrl::FullyDecoded));
+  db.setDatabaseName(url.path(QUrl::FullyDecoded).mid(1));
+  query.removeAllQueryItems(u"host"_s);
+  query.removeAllQueryItems(u"port"_s);
+  QStringList options;
+  for (const auto& [key, value] : query.queryItems(QUrl::FullyDecoded)) options.append(key + u'=' + value);
+  db.setConnectOptions(options.join(u';'));
+}
 
 }  // namespace
+
+bool IsPostgresUri(const QString& target) {
+  return target.startsWith(u"postgresql://"_s) || target.startsWith(u"postgres://"_s);
+}
 
 QString NameKey(QStringView name) { return name.toString().toCaseFolded(); }
 
@@ -47,16 +46,29 @@ Database::Database(ErrorLog errorLog)
       connectionName_(QStringLiteral("lobbyd-") + QString::number(connectionCount.fetchAndAddRelaxed(1))) {}
 
 Database::~Database() {
+  last_ = nullptr;
+  prepared_.clear();
+  unprepared_ = QSqlQuery();
   db_.close();
   db_ = QSqlDatabase();
   QSqlDatabase::removeDatabase(connectionName_);
 }
 
-bool Database::open(const QString& path, QString* error) {
-  QDir().mkpath(QFileInfo(path).absolutePath());
-  db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
-  db_.setDatabaseName(path);
-  if (!db_.open() || !createSchema()) {
+bool Database::open(const QString& target, QString* error) {
+  backend_ = IsPostgresUri(target) ? Backend::Postgres : Backend::Sqlite;
+  if (backend_ == Backend::Postgres) {
+    db_ = QSqlDatabase::addDatabase(u"QPSQL"_s, connectionName_);
+    configurePostgres(db_, target);
+  } else {
+    QDir().mkpath(QFileInfo(target).absolutePath());
+    db_ = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName_);
+    db_.setDatabaseName(target);
+  }
+  if (!db_.isValid()) {
+    if (error) *error = u"the Qt SQL driver for this database is not installed"_s;
+    return false;
+  }
+  if (!db_.open() || !quietNotices() || !createSchema()) {
     if (error) *error = lastError();
     return false;
   }
@@ -65,16 +77,42 @@ bool Database::open(const QString& path, QString* error) {
 
 QString Database::lastError() const { return db_.lastError().text(); }
 
-QSqlQuery Database::run(const QString& sql, std::initializer_list<QVariant> values) {
-  QSqlQuery query(db_);
-  if (!query.prepare(sql)) {
-    if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
-    return query;
+QSqlQuery& Database::run(const QString& sql, std::initializer_list<QVariant> values) {
+  auto cached = prepared_.find(sql);
+  if (cached == prepared_.end()) {
+    auto query = std::make_unique<QSqlQuery>(db_);
+    if (!query->prepare(sql)) {
+      if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query->lastError().text()));
+      finishLast();
+      unprepared_ = std::move(*query);
+      return unprepared_;
+    }
+    cached = prepared_.emplace(sql, std::move(query)).first;
   }
+  finishLast();
+  QSqlQuery& query = *cached->second;
+  last_ = &query;
   for (const QVariant& value : values) query.addBindValue(value);
   if (!query.exec() && errorLog_)
     errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
   return query;
+}
+
+void Database::finishLast() {
+  if (last_) last_->finish();
+  last_ = nullptr;
+}
+
+// Without this, every "already there, skipping" reaches standard error.
+bool Database::quietNotices() {
+  return backend_ != Backend::Postgres || execute(u"SET client_min_messages TO WARNING"_s);
+}
+
+bool Database::execute(const QString& sql) {
+  QSqlQuery query(db_);
+  if (query.exec(sql)) return true;
+  if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
+  return false;
 }
 
 bool Database::failed(const QString& what) const {
@@ -82,17 +120,39 @@ bool Database::failed(const QString& what) const {
   return false;
 }
 
+// Files made before the version table kept their version in user_version.
+int Database::storedVersion() {
+  QSqlQuery& q = run(u"SELECT MAX(version) AS v FROM schema_version"_s);
+  if (!q.next()) return -1;
+  if (!Column(q, "v").isNull()) return Column(q, "v").toInt();
+  if (backend_ != Backend::Sqlite) return 0;
+  QSqlQuery& legacy = run(u"PRAGMA user_version"_s);
+  return legacy.next() ? Column(legacy, "user_version").toInt() : -1;
+}
+
+// Servers starting together on one database take turns: the lock holds
+// until the transaction ends.
 bool Database::createSchema() {
-  run(QStringLiteral("PRAGMA journal_mode=WAL"));
-  run(QStringLiteral("PRAGMA synchronous=NORMAL"));
-  QSqlQuery version = run(QStringLiteral("PRAGMA user_version"));
-  if (!version.next()) return false;
-  if (Column(version, "user_version").toInt() >= kSchemaVersion) return true;
+  if (backend_ == Backend::Sqlite) {
+    run(u"PRAGMA journal_mode=WAL"_s);
+    run(u"PRAGMA synchronous=NORMAL"_s);
+  }
   return transaction([this] {
-    for (const char* statement : kSchema) {
-      if (!run(QString::fromLatin1(statement)).isActive()) return false;
+    if (backend_ == Backend::Postgres && !run(u"SELECT pg_advisory_xact_lock(16246)"_s).isActive()) return false;
+    if (!execute(u"CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT NULL)"_s)) return false;
+    const int version = storedVersion();
+    if (version < 0) return false;
+    int reached = version;
+    for (const Migration& m : Migrations()) {
+      if (m.version <= version) continue;
+      for (const char* statement : m.statements) {
+        if (!execute(sql(QString::fromLatin1(statement)))) return false;
+      }
+      reached = m.version;
     }
-    return run(QStringLiteral("PRAGMA user_version=%1").arg(kSchemaVersion)).isActive();
+    if (reached == version) return true;
+    return run(u"DELETE FROM schema_version"_s).isActive() &&
+           run(u"INSERT INTO schema_version (version) VALUES (?)"_s, {reached}).isActive();
   });
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/store/Schema.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -7,13 +9,17 @@
 
 #include <functional>
 #include <initializer_list>
+#include <memory>
+#include <unordered_map>
 
 namespace lobbyd {
 
-// The lobby's SQLite file through Qt SQL: one connection per instance, every
-// statement prepared with bound values, every change one transaction. Every
-// statement that fails is reported to the error log with its error (never
-// its values).
+// The lobby's database through Qt SQL: an SQLite file, or a PostgreSQL
+// server named by a connection URI (postgresql://user:password@host:port/db,
+// or ?host=/socket/folder). One connection per instance, every statement
+// prepared with bound values, every change one transaction. Every statement
+// that fails is reported to the error log with its error (never its values,
+// and never the URI, which may hold a password).
 class Database {
  public:
   using ErrorLog = std::function<void(const QString& line)>;
@@ -22,19 +28,33 @@ class Database {
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
 
-  // Opens or creates the file and brings its schema up to date.
-  bool open(const QString& path, QString* error);
+  // Opens or creates the file, or connects to the server, and brings the
+  // schema up to date.
+  bool open(const QString& target, QString* error);
   QString lastError() const;
+  Backend backend() const { return backend_; }
+  // The open connection, for notifications.
+  QSqlDatabase& connection() { return db_; }
+  // `statement` with this backend's spelling of the schema's placeholders.
+  QString sql(const QString& statement) const { return Dialect(statement, backend_); }
 
-  // Prepares `sql`, binds `values` in order and runs it; check isActive().
-  QSqlQuery run(const QString& sql, std::initializer_list<QVariant> values = {});
+  // Prepares `sql` (once per connection: the prepared query is kept), binds
+  // `values` in order and runs it; check isActive(). Read the rows before
+  // running the same statement again.
+  QSqlQuery& run(const QString& sql, std::initializer_list<QVariant> values = {});
+
+  // Runs a fixed statement of the schema's own (no values; PostgreSQL
+  // cannot prepare schema changes).
+  bool execute(const QString& sql);
 
   // Runs `change` inside one transaction: committed when it returns true,
   // rolled back otherwise.
   template <typename Change>
   bool transaction(Change&& change) {
     if (!db_.transaction()) return failed(QStringLiteral("BEGIN"));
-    if (change()) {
+    const bool changed = change();
+    finishLast();
+    if (changed) {
       if (db_.commit()) return true;
       failed(QStringLiteral("COMMIT"));
     }
@@ -44,16 +64,28 @@ class Database {
 
  private:
   bool createSchema();
+  // SQLite commits only when no statement is still stepping through rows.
+  void finishLast();
+  bool quietNotices();
   // Logs the failure of `what` with the connection's last error; false.
   bool failed(const QString& what) const;
 
+  int storedVersion();
+
   ErrorLog errorLog_;
   QString connectionName_;
+  Backend backend_ = Backend::Sqlite;
+  std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared_;
+  QSqlQuery unprepared_;  // what run() gives when preparing failed
+  QSqlQuery* last_ = nullptr;
   QSqlDatabase db_;
 };
 
 // A row's columns by name: the query's field list decides their order.
 inline QVariant Column(const QSqlQuery& row, const char* name) { return row.value(QString::fromLatin1(name)); }
+
+// True when `target` names a PostgreSQL server rather than a file.
+bool IsPostgresUri(const QString& target);
 
 // Names are unique regardless of case: rows are keyed by the case-folded name.
 QString NameKey(QStringView name);

@@ -7,10 +7,17 @@
 
 using namespace Qt::StringLiterals;
 
-LobbyServerProcess::LobbyServerProcess(int port) {
+LobbyServerProcess::LobbyServerProcess(int port) : target_(QDir(dir_.path()).filePath(u"lobby.sqlite"_s)) {
+  start(arguments({u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, QString::number(port), u"--test-hash-cost"_s}));
+}
+
+LobbyServerProcess::LobbyServerProcess(const QString& target, const QStringList& options) : target_(target) {
+  start(arguments(QStringList{u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--test-hash-cost"_s} + options));
+}
+
+void LobbyServerProcess::start(const QStringList& arguments) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.start(QStringLiteral(VINTREL_LOBBYD_PATH),
-                 arguments({u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, QString::number(port), u"--test-hash-cost"_s}));
+  process_.start(QStringLiteral(VINTREL_LOBBYD_PATH), arguments);
   static const QRegularExpression listening(u"listening on [0-9.]+:(\\d+)"_s);
   waitUntil(
       [&] {
@@ -38,6 +45,11 @@ bool LobbyServerProcess::grant(const QString& name, int level) {
   return grant.waitForFinished(20000) && grant.exitStatus() == QProcess::NormalExit && grant.exitCode() == 0;
 }
 
+void LobbyServerProcess::kill() {
+  process_.kill();
+  process_.waitForFinished(5000);
+}
+
 QStringList LobbyServerProcess::arguments(const QStringList& extra) const {
-  return QStringList{u"--db"_s, QDir(dir_.path()).filePath(u"lobby.sqlite"_s)} + extra;
+  return QStringList{u"--db"_s, target_} + extra;
 }

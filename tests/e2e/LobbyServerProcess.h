@@ -11,6 +11,8 @@ class LobbyServerProcess {
  public:
   // Port 0: any free port, read back from the server's log.
   explicit LobbyServerProcess(int port = 0);
+  // On the database `target` (a file or a PostgreSQL URI), with more options.
+  LobbyServerProcess(const QString& target, const QStringList& options);
   ~LobbyServerProcess();
 
   bool started() const { return port_ > 0; }
@@ -19,11 +21,15 @@ class LobbyServerProcess {
   QString log();
   // Runs --grant on the same database.
   bool grant(const QString& name, int level);
+  // Ends it at once, as a crash would: no goodbye to anyone.
+  void kill();
 
  private:
+  void start(const QStringList& arguments);
   QStringList arguments(const QStringList& extra) const;
 
   QTemporaryDir dir_;
+  QString target_;
   QProcess process_;
   QString log_;
   int port_ = 0;

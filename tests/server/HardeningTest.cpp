@@ -3,8 +3,6 @@
 #include "LobbyFixture.h"
 
 #include <QDir>
-#include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <sodium.h>
 #include <sys/resource.h>
@@ -213,21 +211,19 @@ TEST_F(LobbyTest, ARepeatedLogLineFromOneClientIsSummarised) {
 TEST_F(LobbyTest, AFailingBanCheckRefusesTheLoginAndSaysWhy) {
   createAccount(u"alice"_s);
   {
-    QSqlDatabase other = QSqlDatabase::addDatabase(u"QSQLITE"_s, u"saboteur"_s);
-    other.setDatabaseName(databasePath());
-    ASSERT_TRUE(other.open());
-    ASSERT_TRUE(QSqlQuery(u"DROP TABLE bans"_s, other).isActive());
-    other.close();
+    lobbyd::Database other;
+    ASSERT_TRUE(other.open(databaseTarget(), nullptr));
+    ASSERT_TRUE(other.execute(u"DROP TABLE bans"_s));
   }
-  QSqlDatabase::removeDatabase(u"saboteur"_s);
   auto client = connect();
   client->send(loginBytes("alice", "alice", "pw"));
   EXPECT_EQ(client->next(), wire({"alertmsg", "The server cannot check this account now. Please try again later."}));
   EXPECT_EQ(server().lobby().onlineCount(), 0);
   EXPECT_EQ(logLines.filter(u"login of alice refused: the ban check failed"_s).size(), 1);
-  EXPECT_EQ(
-      logLines.filter(u"database error in \"SELECT 1 FROM bans WHERE name_key = ?\": no such table: bans"_s).size(), 1)
-      << logLines.join(u'\n').toStdString();
+  const QString missing = postgres() ? u"relation \"bans\" does not exist"_s : u"no such table: bans"_s;
+  const QStringList errors = logLines.filter(u"database error in \"SELECT 1 FROM bans WHERE name_key = ?\": "_s);
+  ASSERT_EQ(errors.size(), 1) << logLines.join(u'\n').toStdString();
+  EXPECT_TRUE(errors[0].contains(missing)) << errors[0].toStdString();
 }
 
 class DearerHashing : public LobbyTest {

@@ -46,9 +46,10 @@ bool TestClient::waitClosed() {
 }
 
 void LobbyTest::SetUp() {
-  ASSERT_TRUE(dir_.isValid());
+  if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
+  ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
   lobbyd::ServerConfig config;
-  config.databasePath = databasePath();
+  config.databasePath = databaseTarget();
   config.clock = clock_;
   config.hashCost = lobbyd::HashCost::Minimum();
   config.onlineListDelayMs = 0;
@@ -56,7 +57,8 @@ void LobbyTest::SetUp() {
   configure(config);
   server_ = std::make_unique<lobbyd::Server>(config);
   QString error;
-  ASSERT_TRUE(server_->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+  ASSERT_TRUE(server_->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString() << "\n"
+                                                                  << logLines.join(u'\n').toStdString();
 }
 
 void LobbyTest::createAccount(const QString& name, const QString& password, int level) {

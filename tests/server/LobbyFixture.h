@@ -1,6 +1,7 @@
 #pragma once
 
 #include "FakeClock.h"
+#include "TestDatabase.h"
 #include "server/Server.h"
 #include "support/WaitUntil.h"
 #include "support/Wire.h"
@@ -9,7 +10,6 @@
 #include <QList>
 #include <QStringList>
 #include <QTcpSocket>
-#include <QTemporaryDir>
 
 #include <gtest/gtest.h>
 
@@ -84,14 +84,16 @@ class LobbyTest : public testing::Test {
   }
 
  protected:
-  QString databasePath() const { return dir_.filePath(QStringLiteral("lobby.sqlite")); }
+  // The file path or PostgreSQL URI the server's --db would name.
+  QString databaseTarget() const { return db_.target(); }
+  bool postgres() const { return db_.postgres(); }
 
   QStringList logLines;
   std::unique_ptr<TestClient> alice;
   std::unique_ptr<TestClient> bob;
 
  private:
-  QTemporaryDir dir_;
+  TestDatabase db_;
   std::shared_ptr<FakeClock> clock_ = std::make_shared<FakeClock>();
   std::unique_ptr<lobbyd::Server> server_;
 };

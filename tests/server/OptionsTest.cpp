@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "TestDatabase.h"
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 
@@ -52,12 +53,16 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"BadAddress", {u"--listen"_s, u"lobby"_s}, u"--listen needs an IP address, not \"lobby\"."_s},
         CommandLine{"BadPort", {u"--port"_s, u"70000"_s}, u"--port needs a number from 0 to 65535."_s},
         CommandLine{"Stray", {u"extra"_s}, u"Unexpected argument \"extra\"."_s},
+        CommandLine{"BadHeartbeat", {u"--heartbeat"_s, u"5"_s},
+                    u"--heartbeat needs a number of milliseconds from 10 to 60000."_s},
         CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s}),
     ParamName<CommandLine>);
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
-  QTemporaryDir dir;
-  const QString path = dir.filePath(u"lobby.sqlite"_s);
+  const TestDatabase store;
+  if (store.skipReason()) GTEST_SKIP() << store.skipReason()->toStdString();
+  ASSERT_FALSE(store.error()) << store.error()->toStdString();
+  const QString path = store.target();
   {
     lobbyd::Database db;
     ASSERT_TRUE(db.open(path, nullptr));

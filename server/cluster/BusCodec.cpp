@@ -1,0 +1,33 @@
+#include "server/cluster/BusCodec.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+namespace lobbyd {
+
+using namespace Qt::StringLiterals;
+
+QString EncodeBusMessage(const QString& sender, quint64 sequence, const BusMessage& m) {
+  QJsonObject o{{u"s"_s, sender}, {u"q"_s, QString::number(sequence)}, {u"k"_s, int(m.kind)}};
+  if (!m.name.isEmpty()) o.insert(u"n"_s, m.name);
+  if (!m.text.isEmpty()) o.insert(u"t"_s, m.text);
+  if (!m.bytes.isEmpty()) o.insert(u"b"_s, QString::fromLatin1(m.bytes.toBase64()));
+  return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
+  const QJsonDocument doc = QJsonDocument::fromJson(text.toUtf8());
+  if (!doc.isObject()) return std::nullopt;
+  const QJsonObject o = doc.object();
+  const int kind = o.value(u"k"_s).toInt(-1);
+  if (!o.value(u"s"_s).isString() || kind < int(BusMessage::Kind::ToEveryone) || kind > int(BusMessage::Kind::Presence))
+    return std::nullopt;
+  const auto bytes =
+      QByteArray::fromBase64Encoding(o.value(u"b"_s).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+  if (!bytes) return std::nullopt;
+  return SentBusMessage{o.value(u"s"_s).toString(),
+                        o.value(u"q"_s).toString().toULongLong(),
+                        {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes}};
+}
+
+}  // namespace lobbyd

@@ -1,0 +1,71 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QList>
+#include <QObject>
+#include <QString>
+
+#include <optional>
+
+namespace lobbyd {
+
+// A player online somewhere in the lobby.
+struct OnlinePlayer {
+  QString name;
+  int index = 0;
+  QDateTime since;
+  bool away = false;
+  QString awayReason;
+};
+
+// What one server asks the others to do. Only what passed the sender's own
+// limits is ever sent.
+struct BusMessage {
+  enum class Kind {
+    ToEveryone,  // bytes to every online player
+    ToStaff,     // bytes to every online staff member
+    ToPlayer,    // bytes to the player `name`
+    EndSession,  // the player `name` is told `text` and logged out
+    Presence,    // `name` came, went or changed: new lists are due
+  };
+  Kind kind = Kind::Presence;
+  QString name;
+  QString text;
+  QByteArray bytes;
+  friend bool operator==(const BusMessage&, const BusMessage&) = default;
+};
+
+// Who is online in the whole lobby, and the way to the other servers. One
+// server alone keeps this in memory; servers sharing a PostgreSQL database
+// keep it there and talk through its notifications.
+class Cluster : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  enum class Claim { Yes, AlreadyOnline, Failed };
+  // Puts the name online lobby-wide under the lowest free index: refused
+  // while it is online on any server.
+  virtual Claim claim(const QString& name, int* index) = 0;
+  virtual void release(const QString& name) = 0;
+  virtual void setAway(const QString& name, bool away, const QString& reason) = 0;
+  // Everyone online in the lobby, in index order.
+  virtual QList<OnlinePlayer> players() = 0;
+  virtual std::optional<OnlinePlayer> player(QStringView name) = 0;
+  // Sends to the other servers; nothing comes back to this one.
+  virtual void publish(const BusMessage& message) = 0;
+
+ signals:
+  // From another server.
+  void received(const lobbyd::BusMessage& message);
+  // Players of another server came or went without a message saying so
+  // (a server stopped beating).
+  void playersGone(const QStringList& names);
+  // This server's own players whom the lobby no longer has (it was taken
+  // for dead): they must go.
+  void sessionsLost(const QStringList& names);
+};
+
+}  // namespace lobbyd

@@ -1,0 +1,32 @@
+#include "server/cluster/LocalCluster.h"
+
+#include <QSet>
+
+namespace lobbyd {
+namespace {
+
+OnlinePlayer fromSession(const Session& s) { return {s.name, s.index, s.since, s.away, s.awayReason}; }
+
+}  // namespace
+
+Cluster::Claim LocalCluster::claim(const QString& name, int* index) {
+  if (lobby_.findOnline(name)) return Claim::AlreadyOnline;
+  QSet<int> used;
+  for (const Session* s : lobby_.online()) used.insert(s->index);
+  *index = 1;
+  while (used.contains(*index)) ++*index;
+  return Claim::Yes;
+}
+
+QList<OnlinePlayer> LocalCluster::players() {
+  QList<OnlinePlayer> out;
+  for (const Session* s : lobby_.online()) out.append(fromSession(*s));
+  return out;
+}
+
+std::optional<OnlinePlayer> LocalCluster::player(QStringView name) {
+  if (const Session* s = lobby_.findOnline(name)) return fromSession(*s);
+  return std::nullopt;
+}
+
+}  // namespace lobbyd

@@ -1,0 +1,25 @@
+#pragma once
+
+#include "server/cluster/Cluster.h"
+#include "server/lobby/Lobby.h"
+
+namespace lobbyd {
+
+// One server is the whole lobby: its own sessions are everyone online, and
+// there is nobody to tell.
+class LocalCluster : public Cluster {
+ public:
+  explicit LocalCluster(const Lobby& lobby, QObject* parent = nullptr) : Cluster(parent), lobby_(lobby) {}
+
+  Claim claim(const QString& name, int* index) override;
+  void release(const QString&) override {}
+  void setAway(const QString&, bool, const QString&) override {}
+  QList<OnlinePlayer> players() override;
+  std::optional<OnlinePlayer> player(QStringView name) override;
+  void publish(const BusMessage&) override {}
+
+ private:
+  const Lobby& lobby_;
+};
+
+}  // namespace lobbyd

@@ -1,0 +1,205 @@
+#include "server/cluster/SharedCluster.h"
+
+#include "server/cluster/BusCodec.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUuid>
+
+namespace lobbyd {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+const QString kChannel = u"vintrel_lobby"_s;
+constexpr int kMissedBeats = 4;
+// PostgreSQL takes notifications of up to 8000 bytes; the rest goes by row.
+constexpr qsizetype kMaxNotifyBytes = 7900;
+constexpr qint64 kStoredMessageLifeMs = 60'000;
+// Claims take turns across servers, so two never pick the same index.
+constexpr int kClaimLock = 16247;
+
+}  // namespace
+
+SharedCluster::SharedCluster(Database& db, Settings settings, QObject* parent)
+    : Cluster(parent), db_(db), settings_(settings), id_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
+  beatTimer_.setInterval(settings_.heartbeatMs);
+  connect(&beatTimer_, &QTimer::timeout, this, &SharedCluster::beat);
+  flushTimer_.setSingleShot(true);
+  flushTimer_.setInterval(0);
+  connect(&flushTimer_, &QTimer::timeout, this, &SharedCluster::flush);
+}
+
+SharedCluster::~SharedCluster() {
+  if (!beatTimer_.isActive()) return;
+  db_.connection().driver()->unsubscribeFromNotification(kChannel);
+  const QStringList gone(mine_.begin(), mine_.end());
+  db_.transaction([this] {
+    return db_.run(u"DELETE FROM online WHERE server_id = ?"_s, {id_}).isActive() &&
+           db_.run(u"DELETE FROM lobby_servers WHERE id = ?"_s, {id_}).isActive();
+  });
+  for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}});
+  flush();
+}
+
+bool SharedCluster::start(QString* error) {
+  QSqlDriver* driver = db_.connection().driver();
+  connect(driver, &QSqlDriver::notification, this, &SharedCluster::notified);
+  if (!driver->subscribeToNotification(kChannel)) {
+    if (error) *error = u"cannot listen for the other servers: %1"_s.arg(db_.lastError());
+    return false;
+  }
+  beat();
+  beatTimer_.start();
+  return true;
+}
+
+void SharedCluster::beat() {
+  db_.run(db_.sql(u"INSERT INTO lobby_servers (id, beat_ms) VALUES (?, {now_ms})"
+                  " ON CONFLICT (id) DO UPDATE SET beat_ms = excluded.beat_ms"_s),
+          {id_});
+  if (const QStringList gone = sweep(); !gone.isEmpty()) {
+    stale_ = true;
+    emit playersGone(gone);
+  }
+  db_.run(db_.sql(u"DELETE FROM bus_messages WHERE sent_ms < {now_ms} - ?"_s), {kStoredMessageLifeMs});
+  QSqlQuery& held = db_.run(u"SELECT name_key FROM online WHERE server_id = ?"_s, {id_});
+  if (!held.isActive()) return;  // no answer is no proof of loss
+  QSet<QString> still;
+  while (held.next()) still.insert(Column(held, "name_key").toString());
+  QStringList lost;
+  for (const QString& key : std::as_const(mine_)) {
+    if (!still.contains(key)) lost.append(key);
+  }
+  if (lost.isEmpty()) return;
+  for (const QString& key : lost) mine_.remove(key);
+  stale_ = true;
+  emit sessionsLost(lost);
+}
+
+// The players of every server that has not beaten in time, and the servers.
+QStringList SharedCluster::sweep() {
+  QStringList gone;
+  const qint64 timeout = qint64(settings_.heartbeatMs) * kMissedBeats;
+  db_.transaction([&] {
+    QSqlQuery& q = db_.run(db_.sql(u"DELETE FROM online WHERE server_id NOT IN"
+                                   " (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ?) RETURNING name"_s),
+                           {timeout});
+    if (!q.isActive()) return false;
+    while (q.next()) gone.append(Column(q, "name").toString());
+    return db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ?"_s), {timeout}).isActive();
+  });
+  return gone;
+}
+
+std::optional<int> SharedCluster::insertClaim(const QString& name, bool* taken) {
+  std::optional<int> index;
+  db_.transaction([&] {
+    if (!db_.run(u"SELECT pg_advisory_xact_lock(?)"_s, {kClaimLock}).isActive()) return false;
+    QSqlQuery& q =
+        db_.run(db_.sql(u"INSERT INTO online (name_key, name, server_id, player_index, since_ms) VALUES (?, ?, ?,"
+                        " (SELECT MIN(c.i) FROM (SELECT 1 AS i UNION ALL SELECT player_index + 1 FROM online) AS c"
+                        "  WHERE NOT EXISTS (SELECT 1 FROM online AS o WHERE o.player_index = c.i)),"
+                        " {now_ms}) ON CONFLICT (name_key) DO NOTHING RETURNING player_index"_s),
+                {NameKey(name), name, id_});
+    if (!q.isActive()) return false;
+    if (q.next()) index = Column(q, "player_index").toInt();
+    *taken = !index;
+    return bool(index);
+  });
+  return index;
+}
+
+// A name held by a server that died is taken back at once rather than after
+// the next beat.
+Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
+  bool taken = false;
+  std::optional<int> got = insertClaim(name, &taken);
+  if (!got && taken && !sweep().isEmpty()) {
+    stale_ = true;
+    got = insertClaim(name, &taken);
+  }
+  if (!got) return taken ? Claim::AlreadyOnline : Claim::Failed;
+  mine_.insert(NameKey(name));
+  stale_ = true;
+  *index = *got;
+  return Claim::Yes;
+}
+
+void SharedCluster::release(const QString& name) {
+  mine_.remove(NameKey(name));
+  db_.run(u"DELETE FROM online WHERE name_key = ? AND server_id = ?"_s, {NameKey(name), id_});
+  stale_ = true;
+}
+
+void SharedCluster::setAway(const QString& name, bool away, const QString& reason) {
+  db_.run(u"UPDATE online SET away = ?, away_reason = ? WHERE name_key = ? AND server_id = ?"_s,
+          {away ? 1 : 0, reason.isNull() ? u""_s : reason, NameKey(name), id_});
+  stale_ = true;
+}
+
+QList<OnlinePlayer> SharedCluster::players() {
+  if (!stale_) return cache_;
+  QSqlQuery& q = db_.run(u"SELECT name, player_index, since_ms, away, away_reason FROM online ORDER BY player_index"_s);
+  if (!q.isActive()) return cache_;  // the last list known beats none
+  QList<OnlinePlayer> fresh;
+  while (q.next()) {
+    fresh.append({Column(q, "name").toString(), Column(q, "player_index").toInt(),
+                  QDateTime::fromMSecsSinceEpoch(Column(q, "since_ms").toLongLong(), Qt::UTC),
+                  Column(q, "away").toInt() != 0, Column(q, "away_reason").toString()});
+  }
+  cache_ = std::move(fresh);
+  stale_ = false;
+  return cache_;
+}
+
+std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
+  const QString key = NameKey(name);
+  for (const OnlinePlayer& p : players()) {
+    if (NameKey(p.name) == key) return p;
+  }
+  return std::nullopt;
+}
+
+void SharedCluster::publish(const BusMessage& message) {
+  QString text = EncodeBusMessage(id_, ++sent_, message);
+  if (text.toUtf8().size() > kMaxNotifyBytes) {
+    QSqlQuery& q =
+        db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
+    if (!q.next()) return;
+    text = u"@"_s + QString::number(Column(q, "id").toLongLong());
+  }
+  outgoing_.append(text);
+  if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+// One statement notifies the whole batch, in order.
+void SharedCluster::flush() {
+  if (outgoing_.isEmpty()) return;
+  const QString batch =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(outgoing_)).toJson(QJsonDocument::Compact));
+  outgoing_.clear();
+  db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, batch});
+}
+
+void SharedCluster::notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload) {
+  if (channel != kChannel || source == QSqlDriver::SelfSource) return;
+  QString text = payload.toString();
+  if (text.startsWith(u'@')) {
+    QSqlQuery& q = db_.run(u"SELECT payload FROM bus_messages WHERE id = ?"_s, {text.mid(1).toLongLong()});
+    if (!q.next()) return;
+    text = Column(q, "payload").toString();
+  }
+  deliver(text);
+}
+
+void SharedCluster::deliver(const QString& text) {
+  const std::optional<SentBusMessage> sent = DecodeBusMessage(text);
+  if (!sent || sent->sender == id_) return;
+  // What another server says may follow a change of its players (an away
+  // notice follows the change of the row): the next look reads them afresh.
+  stale_ = true;
+  emit received(sent->message);
+}
+
+}  // namespace lobbyd
