@@ -1,6 +1,8 @@
 #pragma once
 
 #include "app/Program.h"
+#include "platform/widgets/DesktopLinkOpener.h"
+#include "platform/widgets/DesktopNotifier.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
@@ -32,6 +34,8 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
   platform.clock = std::make_unique<SystemClock>();
+  platform.links = std::make_unique<DesktopLinkOpener>();
+  platform.notifier = std::make_unique<DesktopNotifier>();
   return std::make_unique<Program>(std::move(platform));
 }
 

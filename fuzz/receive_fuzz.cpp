@@ -51,6 +51,9 @@ std::unique_ptr<Program> newProgram() {
   platform.end = std::make_unique<RecordingEnd>();
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
+  platform.clock = std::make_unique<FakeClock>();
+  platform.links = std::make_unique<RecordingLinks>();
+  platform.notifier = std::make_unique<RecordingNotifier>();
   return std::make_unique<Program>(std::move(platform));
 }
 
