@@ -22,7 +22,9 @@ class RegistryLobbyView final : public lobby::LobbyView {
   void SetCaption(const QString& caption) override;
   int RoomCount() override;
   void InsertRoom(int position, const QString& title) override;
+  void ClearRooms() override;
   void SetPlayers(const QStringList& names) override;
+  void SetFriends(const QList<lobby::Friend>& friends) override;
   void AddChatLine(const QString& text, int colourIndex) override;
   void ReplaceChatText(const QString& text) override;
   QString ChatText() override;
