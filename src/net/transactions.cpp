@@ -89,8 +89,10 @@ void LogIn() {
   modClientTCP::state().LoginName = Texts::Trimmed(login.name);
   modClientTCP::SendLogin(login.name, login.password);
   // A further run of the load step on the one lobby window, which the
-  // connection step has made sure exists.
-  windows().RunLobbyLoadStep();
+  // connection step made sure of. The sends yield: if the lobby was unloaded
+  // meanwhile (Options, Login), no new one is made here, and the one being
+  // unloaded is not shown again; its load step yields too.
+  if (!windows().RunLobbyLoadStep() || !lobby::LobbyWindow().ExistingConnection()) return;
   windows().Show(Window::Lobby);
 }
 

@@ -138,7 +138,11 @@ void RegistryWindowsView::UnloadLobbyToRelog() {
   if (lobby) lobby->Relogging = false;
 }
 
-void RegistryWindowsView::RunLobbyLoadStep() { windows_.frmMain().Load(); }
+bool RegistryWindowsView::RunLobbyLoadStep() {
+  frmMain* lobby = windows_.find<frmMain>();
+  if (lobby) lobby->Load();
+  return lobby;
+}
 
 // --- the request forms ---
 

@@ -46,7 +46,7 @@ class RegistryWindowsView final : public lobby::WindowsView {
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;
   void UnloadLobbyToRelog() override;
-  void RunLobbyLoadStep() override;
+  bool RunLobbyLoadStep() override;
 
  private:
   Windows& windows_;

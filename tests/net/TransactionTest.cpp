@@ -16,8 +16,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -87,6 +89,31 @@ TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(test.peer.connectionCount(), 1);
+}
+
+// A login fills the room list anew, so a second login in the same lobby
+// does not show every room twice.
+TEST(Transactions, EveryLoginEmptiesTheRoomListFirst) {
+  TestProgram test;
+  openLobby(test);
+  windows().frmMain().lstRooms->addItems({QStringLiteral("Main"), QStringLiteral("Chess")});
+  typeLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+  AccountAction(kLogin);
+  EXPECT_EQ(windows().frmMain().lstRooms->count(), 0);
+}
+
+// The sends of a login yield; a lobby the user unloads meanwhile (Options,
+// Login) is neither shown again nor made anew by that login.
+TEST(Transactions, ALobbyUnloadedDuringTheLoginIsNotShownAgainNorMadeAnew) {
+  TestProgram test;
+  openLobby(test);
+  typeLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+  const QPointer<ui::frmMain> first = &windows().frmMain();
+  QTimer::singleShot(0, first, [&first] { first->mnuLogin_Click(); });  // runs in the first yield
+  AccountAction(kLogin);
+  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
+  EXPECT_FALSE(first && first->isVisible());
+  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
 }
 
 TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnection) {

@@ -120,9 +120,10 @@ void RecordingViews::UnloadLobbyToRelog() {
   if (connection_) connection_.release()->deleteLater();
 }
 
-void RecordingViews::RunLobbyLoadStep() {
-  use(lobby::Window::Lobby);
+bool RecordingViews::RunLobbyLoadStep() {
+  if (!exists(lobby::Window::Lobby)) return false;
   ++lobbyLoadSteps;
+  return true;
 }
 
 lobby::NewAccountRequest RecordingViews::ReadNewAccountRequest() {

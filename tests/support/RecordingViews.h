@@ -56,7 +56,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;
   void UnloadLobbyToRelog() override;
-  void RunLobbyLoadStep() override;
+  bool RunLobbyLoadStep() override;
 
   // --- lobby::RequestForms ---
   lobby::NewAccountRequest ReadNewAccountRequest() override;
