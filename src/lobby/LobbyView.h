@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QString>
 #include <QStringList>
 
@@ -10,6 +11,13 @@ class LobbyConnection;
 }
 
 namespace lobby {
+
+// One entry of the friends list, as the server reports it.
+struct Friend {
+  QString name;
+  bool online = false;
+  bool operator==(const Friend&) const = default;
+};
 
 // What the logic does to the lobby window, in the program's words. Every
 // call but ExistingConnection creates the lobby window on first use, so its
@@ -29,8 +37,12 @@ class LobbyView {
   virtual int RoomCount() = 0;
   // position: from the top, counted from 0, at most RoomCount().
   virtual void InsertRoom(int position, const QString& title) = 0;
+  // The room list empty again, before a login fills it anew.
+  virtual void ClearRooms() = 0;
   // The players online, replacing whatever the list showed.
   virtual void SetPlayers(const QStringList& names) = 0;
+  // The friends and whether each is online, replacing the list.
+  virtual void SetFriends(const QList<Friend>& friends) = 0;
 
   // A new last line of the chat log in a palette colour (the log's own text
   // colour outside 0 to 15).

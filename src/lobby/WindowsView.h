@@ -35,9 +35,9 @@ class WindowsView {
   // Unloads the lobby window only to go back to the login window: it goes
   // without asking and without ending the program.
   virtual void UnloadLobbyToRelog() = 0;
-  // Runs the lobby window's load step once more (after the one that runs
-  // when this call creates it).
-  virtual void RunLobbyLoadStep() = 0;
+  // Runs the lobby window's load step once more, when the window exists;
+  // creates none. False when there was no lobby window.
+  virtual bool RunLobbyLoadStep() = 0;
 };
 
 // The installed windows view.

@@ -11,6 +11,12 @@ struct State {
   std::int32_t MaxRooms = 0;
   std::int32_t MaxInfoExtra = 0;
   bool InGame = false;
+  // The name the last login sent, trimmed: the local player's name unless
+  // the server spells it otherwise.
+  QString LoginName;
+  // How many of the server's notices (plainmsg, alertmsg) have been handled,
+  // their boxes closed: an account request waits for the next one.
+  int NoticesHandled = 0;
 };
 
 }  // namespace modClientTCP

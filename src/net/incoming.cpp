@@ -33,6 +33,7 @@ constexpr Route kRoutes[] = {
     {{u"saymsg", u"broadcastmsg", u"globalmsg", u"playermsg", u"mapmsg", u"adminmsg"}, &incoming::ChatMessage},
     {{u"onlinelist"}, &incoming::OnlineList},
     {{u"prompt"}, &incoming::Prompt},
+    {{u"buddylist"}, &incoming::BuddyList},
 };
 
 Handler findHandler(QStringView keyword) {

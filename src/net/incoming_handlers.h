@@ -19,10 +19,11 @@ void News(const Fields& fields);
 void PlayerAway(const Fields& fields);
 void ChatMessage(const Fields& fields);
 
-// incoming_lists.cpp: the games, room and player lists.
+// incoming_lists.cpp: the games, room, player and friends lists.
 void GamesList(const Fields& fields);
 void RoomData(const Fields& fields);
 void OnlineList(const Fields& fields);
+void BuddyList(const Fields& fields);
 
 // incoming_profile.cpp: a player's profile window.
 void PlayerStatsPacket(const Fields& fields);

@@ -19,6 +19,12 @@ QStringList FieldsUpTo(const Fields& fields, qsizetype first, std::int64_t last,
   return taken;
 }
 
+// A count beyond the 32-bit range is as large as a count can be, or as small.
+std::int64_t AnnouncedCount(const QString& field) {
+  const double announced = Numbers::LeadingNumber(field);
+  return Numbers::RoundToLong(announced).value_or(announced > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
+}
+
 }  // namespace
 
 // Fields 2 to n are the names. A count that is no 32-bit number cannot say
@@ -40,16 +46,22 @@ void RoomData(const Fields& fields) {
   emit lobby::Events().RoomAdded(room.Title, position);
 }
 
-// The k-th name is field 2k. A count beyond the 32-bit range is as large as
-// a count can be, or as small.
+// The k-th name is field 2k.
 void OnlineList(const Fields& fields) {
-  const double announced = Numbers::LeadingNumber(fields[1]);
-  const std::int64_t count =
-      Numbers::RoundToLong(announced).value_or(announced > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
-  QStringList names = FieldsUpTo(fields, 2, 2 * count, 2);
+  QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
   for (QString& name : names) name = Texts::Trimmed(name);
   lobby::LobbyWindow().SetPlayers(names);
   emit lobby::Events().PlayerListReplaced(names);
+}
+
+// The k-th friend's name is field 2k, whether it is online field 2k + 1
+// ("1" online, anything else offline).
+void BuddyList(const Fields& fields) {
+  const std::int64_t count = AnnouncedCount(fields[1]);
+  QList<lobby::Friend> friends;
+  for (qsizetype index = 2; (index - 2) / 2 < count && index < fields.size(); index += 2)
+    friends.append({Texts::Trimmed(fields[index]), Numbers::StrictNumber(fields[index + 1]) == 1.0});
+  lobby::LobbyWindow().SetFriends(friends);
 }
 
 }  // namespace modClientTCP::incoming

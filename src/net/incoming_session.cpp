@@ -22,6 +22,22 @@ Dialogs& dialogs() { return *Platform::installed().dialogs; }
 // Parsed to a long; a value outside the 32-bit range reads as 0.
 std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
 
+// The local player's entry, named as the login named it. A server may add
+// the account's name as it spells it (field 2), its staff level (3), guild
+// (4) and guild rank (5); what it leaves out keeps what the entry held.
+void FillLocalPlayer(const Fields& fields) {
+  modTypes::State& types = modTypes::state();
+  modTypes::PlayerInfo local = types.Players.At(types.LocalPlayerIndex);
+  const QString spelled = Texts::Trimmed(fields[2]);
+  const QString name = spelled.isEmpty() ? state().LoginName : spelled;
+  if (!name.isEmpty()) local.SetName(name);
+  if (const auto level = Numbers::StrictByte(fields[3])) local.Access = *level;
+  if (fields.size() > 4) local.Guild = Texts::Trimmed(fields[4]);
+  if (const auto rank = Numbers::StrictByte(fields[5])) local.GuildAccess = *rank;
+  types.Players.Set(types.LocalPlayerIndex, local);
+  types.LocalPlayer = local;
+}
+
 }  // namespace
 
 void MaxInfo(const Fields& fields) {
@@ -43,6 +59,7 @@ void AlertMsg(const Fields& fields) {
   windows().Show(Window::Login);
   Yield();
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+  ++state().NoticesHandled;
 }
 
 void PlainMsg(const Fields& fields) {
@@ -62,12 +79,16 @@ void PlainMsg(const Fields& fields) {
       break;
   }
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+  ++state().NoticesHandled;
 }
 
 // The status window stays shown: the lists that follow are the game data.
+// The lobby's staff menu and guild items follow the filled record when the
+// login is announced.
 void LoginOk(const Fields& fields) {
   std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
   localIndex = ParsedLong(fields[1]);
+  FillLocalPlayer(fields);
   windows().Show(Window::Status);
   windows().Hide(Window::Login);
   SetStatus(QStringLiteral("Receiving game data..."));

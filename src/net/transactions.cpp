@@ -1,9 +1,12 @@
 #include "core/Framing.h"
+#include "core/Texts.h"
+#include "lobby/LobbyView.h"
 #include "lobby/RequestForms.h"
 #include "lobby/WindowsView.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
+#include "platform/Yield.h"
 
 // Each transaction reads its request anew at every step: the event loop runs
 // inside the connection wait and every send, and whatever happened there,
@@ -19,6 +22,22 @@ void downBox(const QString& text) {
 }
 
 const QString kServerDown = QStringLiteral("Sorry, the server seems to be down.");
+
+constexpr std::uint32_t kAnswerWaitMilliseconds = 10000;
+constexpr int kAnswerPollMilliseconds = 5;
+
+// An account request is answered by a notice. Until its box has been closed
+// (or the server has gone, or ten seconds have passed) the connection stays
+// and messages are handled, so the user learns whether it worked.
+void AwaitTheServersAnswer() {
+  const int before = modClientTCP::state().NoticesHandled;
+  modClientTCP::SetStatus(QStringLiteral("Waiting for the server's answer..."));
+  Ticks& ticks = *Platform::installed().ticks;
+  const std::uint32_t start = ticks.Now();
+  while (modClientTCP::state().NoticesHandled == before && modClientTCP::IsConnected() &&
+         ticks.Now() - start <= kAnswerWaitMilliseconds)  // modulo 2^32: survives the wrap
+    YieldAndWait(kAnswerPollMilliseconds);
+}
 
 // The connection step. When it fails, the window the transaction started
 // from is shown again, then the box; the transaction ends when it is closed.
@@ -36,7 +55,8 @@ void CreateAccount() {
   const lobby::NewAccountRequest account = lobby::Forms().ReadNewAccountRequest();
   modClientTCP::SendNewAccount(account.name, account.password, account.realName, account.location, account.website,
                                account.email, account.message, account.avatar);
-  modClientTCP::Connection().Close();  // no answer is awaited
+  AwaitTheServersAnswer();
+  modClientTCP::Connection().Close();
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
 }
@@ -47,6 +67,7 @@ void DeleteAccount() {
   modClientTCP::SetStatus(QStringLiteral("Connected, sending account deletion request ..."));
   const lobby::Credentials account = lobby::Forms().ReadDeleteAccountRequest();
   modClientTCP::SendDeleteAccount(account.name, account.password);
+  AwaitTheServersAnswer();
   // As the lobby's own re-login: it goes without asking and without ending
   // the program.
   windows().UnloadLobbyToRelog();
@@ -54,6 +75,8 @@ void DeleteAccount() {
 }
 
 void LogIn() {
+  // Every login fills the room list anew.
+  lobby::LobbyWindow().ClearRooms();
   if (!connectedElseBackTo(
           Window::Login,
           QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))
@@ -63,10 +86,13 @@ void LogIn() {
   modClientTCP::Connection().SendWithoutYield(Framing::SendableText(lobby::Forms().ReadLoginRequest().name));
   modClientTCP::SetStatus(QStringLiteral("Connected, sending login information..."));
   const lobby::Credentials login = lobby::Forms().ReadLoginRequest();
+  modClientTCP::state().LoginName = Texts::Trimmed(login.name);
   modClientTCP::SendLogin(login.name, login.password);
   // A further run of the load step on the one lobby window, which the
-  // connection step has made sure exists.
-  windows().RunLobbyLoadStep();
+  // connection step made sure of. The sends yield: if the lobby was unloaded
+  // meanwhile (Options, Login), no new one is made here, and the one being
+  // unloaded is not shown again; its load step yields too.
+  if (!windows().RunLobbyLoadStep() || !lobby::LobbyWindow().ExistingConnection()) return;
   windows().Show(Window::Lobby);
 }
 

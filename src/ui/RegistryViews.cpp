@@ -74,6 +74,10 @@ void RegistryLobbyView::InsertRoom(int position, const QString& title) {
   windows_.frmMain().lstRooms->insertItem(position, title);
 }
 
+void RegistryLobbyView::ClearRooms() { windows_.frmMain().lstRooms->clear(); }
+
+void RegistryLobbyView::SetFriends(const QList<lobby::Friend>& friends) { windows_.frmMain().SetFriends(friends); }
+
 void RegistryLobbyView::SetPlayers(const QStringList& names) {
   QListWidget& players = *windows_.frmMain().lstPlayers;
   players.clear();
@@ -134,7 +138,11 @@ void RegistryWindowsView::UnloadLobbyToRelog() {
   if (lobby) lobby->Relogging = false;
 }
 
-void RegistryWindowsView::RunLobbyLoadStep() { windows_.frmMain().Load(); }
+bool RegistryWindowsView::RunLobbyLoadStep() {
+  frmMain* lobby = windows_.find<frmMain>();
+  if (lobby) lobby->Load();
+  return lobby;
+}
 
 // --- the request forms ---
 

@@ -22,7 +22,9 @@ class RegistryLobbyView final : public lobby::LobbyView {
   void SetCaption(const QString& caption) override;
   int RoomCount() override;
   void InsertRoom(int position, const QString& title) override;
+  void ClearRooms() override;
   void SetPlayers(const QStringList& names) override;
+  void SetFriends(const QList<lobby::Friend>& friends) override;
   void AddChatLine(const QString& text, int colourIndex) override;
   void ReplaceChatText(const QString& text) override;
   QString ChatText() override;
@@ -44,7 +46,7 @@ class RegistryWindowsView final : public lobby::WindowsView {
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;
   void UnloadLobbyToRelog() override;
-  void RunLobbyLoadStep() override;
+  bool RunLobbyLoadStep() override;
 
  private:
   Windows& windows_;

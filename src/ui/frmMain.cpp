@@ -75,6 +75,7 @@ frmMain::frmMain()
   PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
+  WatchLobbyEvents();
 }
 
 frmMain::~frmMain() = default;

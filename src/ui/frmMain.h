@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lobby/LobbyView.h"
 #include "ui/Form.h"
 
 #include <QList>
@@ -14,6 +15,7 @@ class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QListWidget;
+class QListWidgetItem;
 class QMenu;
 class QPlainTextEdit;
 class QPushButton;
@@ -30,8 +32,9 @@ class LobbyConnection;
 namespace ui {
 
 // The lobby window. It owns the server connection, so unloading the lobby
-// drops the connection. Its layout, menus and menu handlers have files
-// of their own (frmMainLayout, frmMainMenus, frmMainHandlers).
+// drops the connection. Its layout, menus, menu handlers, friends list and
+// reactions to the lobby's events have files of their own (frmMainLayout,
+// frmMainMenus, frmMainHandlers, frmMainFriends, frmMainEvents).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
  public:
@@ -68,6 +71,10 @@ class frmMain final : public QMainWindow, public Form {
   // The four staff menus, in the order of the menu bar.
   enum class StaffMenu { Creator, Developer, Programmer, Moniter };
   void StaffItem_Click(StaffMenu menu, int Index);
+  void lstFriends_DblClick(const QListWidgetItem* item);  // frmMainFriends.cpp
+
+  // The friends list: each friend's name, and whether the friend is online.
+  void SetFriends(const QList<lobby::Friend>& friends);
 
   // --- controls ---
   QTabWidget* SSTab1 = nullptr;
@@ -148,7 +155,10 @@ class frmMain final : public QMainWindow, public Form {
   void SetGuildItems();
   void ShowStaffMenu();
   void SendSelectedPlayer(QStringView keyword);
+  void SendPlayerRequest(QStringView keyword, const QString& name);
   void KeepChatLines(int lines);
+  void WatchLobbyEvents();  // frmMainEvents.cpp
+  void ConnectionLost();
 
   std::unique_ptr<modClientTCP::LobbyConnection> connection_;
 };

@@ -72,7 +72,10 @@ void frmMain::mnuBuddy_Click() { SendSelectedPlayer(u"FRIENDSRCOOL"); }
 // The selected player's name as the one field; empty when none is selected.
 void frmMain::SendSelectedPlayer(QStringView keyword) {
   const QListWidgetItem* selected = lstPlayers->currentItem();
-  const QString name = selected && selected->isSelected() ? selected->text() : QString();
+  SendPlayerRequest(keyword, selected && selected->isSelected() ? selected->text() : QString());
+}
+
+void frmMain::SendPlayerRequest(QStringView keyword, const QString& name) {
   modClientTCP::SendPacket(Framing::JoinFields(keyword, {name}));
 }
 

@@ -1,6 +1,9 @@
 #include "audio/modSound.h"
 #include "chat/modGameLogic.h"
 #include "core/Framing.h"
+#include "core/Texts.h"
+#include "net/LobbyConnection.h"
+#include "ui/ChatLog.h"
 #include "ui/frmMain.h"
 
 #include <QLineEdit>
@@ -8,6 +11,10 @@
 #include <utility>
 
 namespace ui {
+
+namespace {
+constexpr int kNotSentColour = 8;  // grey: a line that did not go anywhere
+}
 
 // Two local commands play a file named after a FieldSep; everything else is
 // interpreted. An empty box has no piece to look at, and a local command
@@ -28,7 +35,12 @@ void frmMain::cmdSend_Click() {
     if (pieces.size() > 1) play(pieces[1]);
     return;
   }
+  // Without a connection every send is dropped: the line still leaves the
+  // box, but the log keeps it, marked, so nothing typed is lost.
+  const bool connected = connection().IsConnected();
   modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
+  if (!connected && !Texts::TrimSpaces(typed).isEmpty())
+    modText::AddChatLine(*txtChat, QStringLiteral("Not sent (no connection): ") + typed, kNotSentColour);
 }
 
 }  // namespace ui

@@ -58,9 +58,10 @@ class LobbySession : public ::testing::Test {
 
   // The lobby is shown with the caption loginok gives it. No message names
   // the local player, so the brackets stay empty.
-  bool inLobby() {
+  // The caption names the player the login sent.
+  bool inLobbyAs(const QString& name) {
     return waitUntil([&] {
-      return lobby() && lobby()->isVisible() && lobby()->windowTitle() == u"Vintrel Lobby - Main Lobby []"_s;
+      return lobby() && lobby()->isVisible() && lobby()->windowTitle() == u"Vintrel Lobby - Main Lobby [" + name + u"]";
     }, 20000);
   }
 
@@ -82,7 +83,7 @@ TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
   ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000)) << server.log().toStdString();
 
   logIn(u"ann"_s, u"pw ann"_s);
-  ASSERT_TRUE(inLobby()) << state();
+  ASSERT_TRUE(inLobbyAs(u"ann"_s)) << state();
   EXPECT_FALSE(windows().frmLogin().isVisible());
 
   RawPlayer bob(server.port());
@@ -124,7 +125,7 @@ TEST_F(LobbySession, AKickSendsThePlayerBackToTheLoginWindow) {
   createAccount(u"ann"_s, u"pw ann"_s);
   ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000));
   logIn(u"ann"_s, u"pw ann"_s);
-  ASSERT_TRUE(inLobby()) << state();
+  ASSERT_TRUE(inLobbyAs(u"ann"_s)) << state();
 
   mod.send({u"KICKPLAYER"_s, u"ann"_s});
   EXPECT_TRUE(waitUntil([&] { return windows().frmLogin().isVisible() && !lobby()->isVisible(); }, 10000));

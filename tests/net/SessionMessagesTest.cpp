@@ -1,3 +1,4 @@
+#include "chat/modGameLogic.h"
 #include "data/modTypes.h"
 #include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
@@ -177,6 +178,38 @@ TEST_F(SessionMessages, InGameOnlySetsTheFlag) {
   EXPECT_TRUE(tcp::state().InGame);
   expected.replaceInStrings(u"in game 0"_s, u"in game 1"_s);
   EXPECT_EQ(observable(), expected);
+}
+
+// The local player is named as the login named it; a server may add the
+// account's spelling, staff level, guild and guild rank, and what it leaves
+// out stays as it was.
+TEST_F(SessionMessages, LoginOkFillsTheLocalPlayerFromTheLoginAndTheExtraFields) {
+  const struct {
+    const char* what;
+    QByteArray message;
+    QString caption, name, guild;
+    std::uint8_t access, rank;
+  } cases[] = {
+      {"only the index", Message({"loginok", "2"}), u"S - Main Lobby [ann]"_s, u"ann"_s, {}, 0, 0},
+      {"the server's spelling", Message({"loginok", "2", " Ann "}), u"S - Main Lobby [Ann]"_s, u"Ann"_s, {}, 0, 0},
+      {"staff level, guild and rank", Message({"loginok", "2", "Ann", "4", " Owls ", "3"}),
+       u"S - Main Lobby [Ann]"_s, u"Ann"_s, u"Owls"_s, 4, 3},
+      {"a level that is no byte keeps the old one", Message({"loginok", "2", "", "x", "", "300"}),
+       u"S - Main Lobby [ann]"_s, u"ann"_s, {}, 0, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    receive(Message({"maxinfo", "S", "10", "1", "0"}));
+    modTypes::state().LocalPlayer = {};
+    tcp::state().LoginName = u"ann"_s;  // as the login sent it, trimmed
+    receive(c.message);
+    EXPECT_EQ(views().caption, c.caption);
+    EXPECT_EQ(modGameLogic::PlayerName(2), c.name);
+    EXPECT_EQ(modTypes::state().LocalPlayer.Name.trimmed(), c.name);
+    EXPECT_EQ(modTypes::PlayerAccess(), c.access);
+    EXPECT_EQ(modTypes::PlayerGuild(), c.guild);
+    EXPECT_EQ(modTypes::PlayerGuildAccess(), c.rank);
+  }
 }
 
 }  // namespace

@@ -16,8 +16,10 @@
 
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,9 @@ void openLobby(TestProgram& test) {
   ASSERT_TRUE(test.peer.waitForClient());
   windows().frmMain().show();
 }
+
+// What a server answers to an account request: one notice.
+QByteArray Notice(const QByteArray& text) { return Wire::Message({"plainmsg", text, "3"}); }
 
 void typeLogin(const QString& name, const QString& password) {
   windows().frmLogin().txtName->setText(name);
@@ -86,6 +91,31 @@ TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
   EXPECT_EQ(test.peer.connectionCount(), 1);
 }
 
+// A login fills the room list anew, so a second login in the same lobby
+// does not show every room twice.
+TEST(Transactions, EveryLoginEmptiesTheRoomListFirst) {
+  TestProgram test;
+  openLobby(test);
+  windows().frmMain().lstRooms->addItems({QStringLiteral("Main"), QStringLiteral("Chess")});
+  typeLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+  AccountAction(kLogin);
+  EXPECT_EQ(windows().frmMain().lstRooms->count(), 0);
+}
+
+// The sends of a login yield; a lobby the user unloads meanwhile (Options,
+// Login) is neither shown again nor made anew by that login.
+TEST(Transactions, ALobbyUnloadedDuringTheLoginIsNotShownAgainNorMadeAnew) {
+  TestProgram test;
+  openLobby(test);
+  typeLogin(QStringLiteral("ann"), QStringLiteral("pw"));
+  const QPointer<ui::frmMain> first = &windows().frmMain();
+  QTimer::singleShot(0, first, [&first] { first->mnuLogin_Click(); });  // runs in the first yield
+  AccountAction(kLogin);
+  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
+  EXPECT_FALSE(first && first->isVisible());
+  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+}
+
 TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnection) {
   TestProgram test;
   openLobby(test);
@@ -97,10 +127,11 @@ TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnect
   account.txtLocation->setText(QStringLiteral("Hull"));
   account.txtWebsite->setText(QStringLiteral("bob.example"));
   account.txtMessage->setPlainText(QStringLiteral("hi\nthere"));
-  AccountAction(kCreateAccount);
-
   const QByteArray expected = Wire::Message({"newfaccountied", "bob", "pw", "Hull", "Bob Stone", "bob.example", "", "0",
                                              Ansi::encode(Dates::TodayText()), "hi\r\nthere"});
+  test.peer.answer = {{expected, Notice("Created.")}};
+  AccountAction(kCreateAccount);
+
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
@@ -122,13 +153,14 @@ TEST_P(DeleteTransaction, EndsWithTheLoginWindowAndTheProgramRunning) {
   form.txtName->setText(QStringLiteral("bob"));
   form.txtPass->setText(QStringLiteral("pw"));
   const QPointer<ui::frmMain> lobby = &windows().frmMain();
+  const QByteArray expected = Wire::Message({"delimaccounted", "bob", "pw"});
+  test.peer.answer = {{expected, Notice("Deleted.")}};
   AccountAction(kDeleteAccount);
 
   ASSERT_FALSE(lobby.isNull());  // deleted once control is back in the event loop
   EXPECT_FALSE(lobby->Relogging);
   RunDeferredDeletes();
   EXPECT_TRUE(lobby.isNull());
-  const QByteArray expected = Wire::Message({"delimaccounted", "bob", "pw"});
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
@@ -136,7 +168,8 @@ TEST_P(DeleteTransaction, EndsWithTheLoginWindowAndTheProgramRunning) {
   EXPECT_FALSE(form.isVisible());
   EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
   EXPECT_EQ(test.end->calls, 0);
-  EXPECT_TRUE(test.dialogs->boxes.isEmpty());
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);  // the server's answer, and nothing else
+  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("Deleted."));
 }
 
 INSTANTIATE_TEST_SUITE_P(Prompt, DeleteTransaction, testing::Values("1", "0", ""));
@@ -146,8 +179,9 @@ TEST(Transactions, LoginAfterDeletionMakesANewLobbyAndAsksForTheListOnce) {
   openLobby(test);
   windows().frmDeleteAccount().txtName->setText(QStringLiteral("old"));
   windows().frmDeleteAccount().txtPass->setText(QStringLiteral("pw"));
-  AccountAction(kDeleteAccount);
   const QByteArray deletion = Wire::Message({"delimaccounted", "old", "pw"});
+  test.peer.answer = {{deletion, Notice("Deleted.")}};
+  AccountAction(kDeleteAccount);
   ASSERT_TRUE(test.peer.waitForReceived(deletion.size()));
   RunDeferredDeletes();
 
@@ -160,6 +194,54 @@ TEST(Transactions, LoginAfterDeletionMakesANewLobbyAndAsksForTheListOnce) {
   EXPECT_EQ(test.peer.connectionCount(), 2);
   EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
 }
+
+// An account request waits for the server's first answer, until its box has
+// been closed, then closes the connection as before; a server that closes
+// first, or stays silent for ten seconds, ends the wait too.
+struct AnswerCase {
+  const char* label;
+  QByteArray answer;  // empty: none
+  bool serverCloses;
+  bool waitedTenSeconds;
+};
+void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.label; }
+
+class AccountRequest : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(AccountRequest, WaitsForTheServersAnswerThenClosesAsBefore) {
+  const AnswerCase& row = GetParam();
+  TestProgram test({.realTicks = false});
+  openLobby(test);
+  windows().frmAccount().txtName->setText(QStringLiteral("bob"));
+  const QByteArray request = Wire::Message(
+      {"newfaccountied", "bob", "", "", "", "", "", "0", Ansi::encode(Dates::TodayText()), ""});
+  test.peer.answer = {{request, row.answer, row.serverCloses}};
+  QString statusDuringTheBox;
+  test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {
+    statusDuringTheBox = windows().frmSendGetData().lblStatus->text();
+    EXPECT_NE(LobbySocket().State(), Socket::kClosed);  // not closed before the answer
+  };
+  test.ticks->step = 100;  // ten seconds in a hundred looks
+  AccountAction(kCreateAccount);
+
+  ASSERT_TRUE(test.peer.waitForReceived(request.size()));
+  EXPECT_EQ(test.peer.received(), request);  // the bytes sent are as they were
+  QStringList boxes;
+  for (const ScriptedDialogs::Box& box : test.dialogs->boxes) boxes << box.text;
+  EXPECT_EQ(boxes, row.answer.isEmpty() ? QStringList() : QStringList{QStringLiteral("Name taken.")});
+  if (!row.answer.isEmpty()) {
+    EXPECT_EQ(statusDuringTheBox, QStringLiteral("Waiting for the server's answer..."));
+  }
+  EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
+  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_EQ(test.ticks->now > 10000, row.waitedTenSeconds) << test.ticks->now;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, AccountRequest,
+    testing::Values(AnswerCase{"Answered", Notice("Name taken."), false, false},
+                    AnswerCase{"ServerClosesFirst", {}, true, false}, AnswerCase{"Silent", {}, false, true}),
+    CaseLabel());
 
 struct FailureCase {
   const char* label;

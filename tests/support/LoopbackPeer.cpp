@@ -9,7 +9,12 @@ LoopbackPeer::LoopbackPeer() {
   QObject::connect(&server_, &QTcpServer::newConnection, &server_, [this] {
     while (QTcpSocket* client = server_.nextPendingConnection()) {
       clients_.append(client);
-      QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] { received_ += client->readAll(); });
+      QObject::connect(client, &QTcpSocket::readyRead, client, [this, client] {
+        received_ += client->readAll();
+        if (!answer || !received_.endsWith(answer->to)) return;
+        if (!answer->with.isEmpty()) send(answer->with);
+        if (answer->thenClose) disconnectClient();
+      });
     }
   });
 }

@@ -9,6 +9,7 @@
 #include <QTcpSocket>
 
 #include <functional>
+#include <optional>
 
 // A lobby server stand-in on 127.0.0.1: records every byte a client sends and
 // sends scripted bytes back.
@@ -33,6 +34,15 @@ class LoopbackPeer {
   // Sends to the newest connection and flushes.
   void send(const QByteArray& bytes);
   void disconnectClient();
+
+  // Sent back each time what has arrived ends with `to`, as a server answers
+  // a request; the connection is then closed if asked.
+  struct Answer {
+    QByteArray to;
+    QByteArray with;
+    bool thenClose = false;
+  };
+  std::optional<Answer> answer;
 
  private:
   QTcpServer server_;

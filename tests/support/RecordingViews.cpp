@@ -45,6 +45,16 @@ void RecordingViews::InsertRoom(int position, const QString& title) {
   rooms.insert(position, title);
 }
 
+void RecordingViews::ClearRooms() {
+  use(lobby::Window::Lobby);
+  rooms.clear();
+}
+
+void RecordingViews::SetFriends(const QList<lobby::Friend>& list) {
+  use(lobby::Window::Lobby);
+  friends = list;
+}
+
 void RecordingViews::SetPlayers(const QStringList& names) {
   use(lobby::Window::Lobby);
   players = names;
@@ -110,9 +120,10 @@ void RecordingViews::UnloadLobbyToRelog() {
   if (connection_) connection_.release()->deleteLater();
 }
 
-void RecordingViews::RunLobbyLoadStep() {
-  use(lobby::Window::Lobby);
+bool RecordingViews::RunLobbyLoadStep() {
+  if (!exists(lobby::Window::Lobby)) return false;
   ++lobbyLoadSteps;
+  return true;
 }
 
 lobby::NewAccountRequest RecordingViews::ReadNewAccountRequest() {

@@ -39,7 +39,9 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void SetCaption(const QString& text) override;
   int RoomCount() override;
   void InsertRoom(int position, const QString& title) override;
+  void ClearRooms() override;
   void SetPlayers(const QStringList& names) override;
+  void SetFriends(const QList<lobby::Friend>& list) override;
   void AddChatLine(const QString& text, int colourIndex) override;
   void ReplaceChatText(const QString& text) override;
   QString ChatText() override;
@@ -54,7 +56,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;
   void UnloadLobbyToRelog() override;
-  void RunLobbyLoadStep() override;
+  bool RunLobbyLoadStep() override;
 
   // --- lobby::RequestForms ---
   lobby::NewAccountRequest ReadNewAccountRequest() override;
@@ -70,6 +72,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   QString caption;
   QStringList rooms;
   QStringList players;
+  QList<lobby::Friend> friends;
   QString chatText;            // the log as plain text, line breaks as CR LF
   QList<ChatLine> addedLines;  // every line added, in order
   QString typedLine;           // the lobby's input box

@@ -72,9 +72,10 @@ TEST(DeleteAccountWindow, YesSendsTheRequestWithTheNameTrimmed) {
   form.txtName->setText(QStringLiteral("   "));
   form.txtPass->setText(QStringLiteral("pw"));
   test.dialogs->answers = {Dialogs::kYes};
+  const QByteArray expected = Wire::Message({"delimaccounted", "", "pw"});
+  test.peer.answer = {{expected, Wire::Message({"plainmsg", "Deleted.", "3"})}};
   form.cmdDelete->click();
 
-  const QByteArray expected = Wire::Message({"delimaccounted", "", "pw"});
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_TRUE(windows().find<ui::frmLogin>()->isVisible());

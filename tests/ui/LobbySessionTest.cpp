@@ -58,7 +58,7 @@ TEST_F(LobbySession, AScriptedServerDrivesAWholeSession) {
   EXPECT_FALSE(login.isVisible());
 
   app.peer.send(Message({"maxinfo", " Test Lobby ", "100", "10", "0"}) + Message({"loginok", "1"}));
-  ASSERT_TRUE(waitUntil([&] { return lobby().windowTitle() == u"Test Lobby - Main Lobby []"_s; }));
+  ASSERT_TRUE(waitUntil([&] { return lobby().windowTitle() == u"Test Lobby - Main Lobby [bob]"_s; }));
   EXPECT_TRUE(lobby().isVisible());
   EXPECT_EQ(app.program().windows().frmSendGetData().lblStatus->text(), u"Receiving game data..."_s);
 
