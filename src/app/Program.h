@@ -1,6 +1,8 @@
 #pragma once
 
 #include "chatview/InputKeys.h"
+#include "features/PresenceLines.h"
+#include "features/Reconnect.h"
 #include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -40,4 +42,8 @@ class Program {
   std::unique_ptr<ui::Windows> windows_;
   std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
   std::unique_ptr<ui::RegistryViews> views_;
+  // What follows the lobby's events for the whole run.
+  features::PresenceLines presence_{states_.events};
+  features::Reconnect reconnect_{states_.events, *platform_.alarm};
+  Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

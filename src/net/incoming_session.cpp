@@ -41,6 +41,7 @@ void AlertMsg(const Fields& fields) {
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
+  emit lobby::Events().LoginRefused();
   Yield();
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
 }

@@ -10,6 +10,7 @@
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "platform/widgets/WebView.h"
+#include "ui/LobbyNotify.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -75,6 +76,7 @@ frmMain::frmMain()
   PlaceWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
+  NotifyWhenAddressed(*this);
 }
 
 frmMain::~frmMain() = default;
