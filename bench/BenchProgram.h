@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/Program.h"
+#include "platform/TimerAlarm.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
@@ -32,6 +33,7 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.media = std::make_unique<SilentMediaControl>();
   platform.wave = std::make_unique<SilentWaveSound>();
   platform.clock = std::make_unique<SystemClock>();
+  platform.alarm = std::make_unique<TimerAlarm>();
   return std::make_unique<Program>(std::move(platform));
 }
 
