@@ -19,8 +19,13 @@ class LobbyServerProcess {
   QString log();
   // Runs --grant on the same database.
   bool grant(const QString& name, int level);
+  // Stops the server and starts it again on the same database, on any free
+  // port; the log goes on.
+  bool restart();
 
  private:
+  void start(int port);
+  void stop();
   QStringList arguments(const QStringList& extra) const;
 
   QTemporaryDir dir_;
