@@ -19,11 +19,13 @@ class ReconnectSession : public LobbySession {
     logIn(u"ann"_s, u"pw ann"_s);
     ASSERT_TRUE(inLobby()) << state();
     ASSERT_EQ(logins(), 1);
+    captionBefore = lobby()->windowTitle();
     ASSERT_TRUE(server.restart()) << state();
     client.program().platform().server.port = server.port();
     ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().IsConnected(); }, 20000)) << state();
   }
   int logins() { return int(server.log().count(u"login ann "_s)); }
+  QString captionBefore;
 };
 
 TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
@@ -39,6 +41,7 @@ TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   EXPECT_TRUE(playerListed(u"ann"_s)) << state();
   EXPECT_TRUE(chatShows(u"Welcome to the Vintrel lobby"_s)) << state();
   EXPECT_TRUE(lobby()->isVisible());
+  EXPECT_EQ(lobby()->windowTitle(), captionBefore);  // the login's caption once, as before
   EXPECT_TRUE(lobby()->connection().IsConnected());
   EXPECT_FALSE(Installed<features::Reconnect>::get().Trying());
   EXPECT_EQ(client.alarm->delay, -1);
