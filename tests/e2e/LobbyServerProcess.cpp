@@ -7,38 +7,43 @@
 
 using namespace Qt::StringLiterals;
 
-LobbyServerProcess::LobbyServerProcess(int port) { start(port); }
+LobbyServerProcess::LobbyServerProcess(int port) {
+  start(arguments({u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, QString::number(port), u"--test-hash-cost"_s}));
+}
 
-void LobbyServerProcess::start(int port) {
-  port_ = 0;
+void LobbyServerProcess::start(const QStringList& arguments) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
-  process_.start(QStringLiteral(VINTREL_LOBBYD_PATH),
-                 arguments({u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, QString::number(port), u"--test-hash-cost"_s}));
+  process_.start(QStringLiteral(VINTREL_LOBBYD_PATH), arguments);
   static const QRegularExpression listening(u"listening on [0-9.]+:(\\d+)"_s);
-  const qsizetype from = log().size();  // a restart reads its own line
   waitUntil(
       [&] {
-        const QRegularExpressionMatch match = listening.match(log(), from);
+        const QRegularExpressionMatch match = listening.match(log());
         if (match.hasMatch()) port_ = match.captured(1).toInt();
         return port_ > 0 || process_.state() == QProcess::NotRunning;
       },
       20000);
 }
 
+LobbyServerProcess::~LobbyServerProcess() { stop(); }
+
 void LobbyServerProcess::stop() {
   process_.terminate();
   if (!process_.waitForFinished(5000)) process_.kill();
   process_.waitForFinished(1000);
-  log();
 }
 
+// The same arguments, but any free port: the old one may still be held.
 bool LobbyServerProcess::restart() {
+  QStringList arguments = process_.arguments();
   stop();
-  start(0);
+  log();  // what the old run wrote last, read and let go
+  log_.clear();
+  port_ = 0;
+  if (const qsizetype port = arguments.indexOf(u"--port"_s); port >= 0 && port + 1 < arguments.size())
+    arguments[port + 1] = u"0"_s;
+  start(arguments);
   return started();
 }
-
-LobbyServerProcess::~LobbyServerProcess() { stop(); }
 
 QString LobbyServerProcess::log() {
   log_ += QString::fromUtf8(process_.readAll());

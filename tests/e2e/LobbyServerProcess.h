@@ -20,11 +20,11 @@ class LobbyServerProcess {
   // Runs --grant on the same database.
   bool grant(const QString& name, int level);
   // Stops the server and starts it again on the same database, on any free
-  // port; the log goes on.
+  // port; log() then holds what the new run logged.
   bool restart();
 
  private:
-  void start(int port);
+  void start(const QStringList& arguments);
   void stop();
   QStringList arguments(const QStringList& extra) const;
 

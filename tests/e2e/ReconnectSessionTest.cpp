@@ -35,7 +35,7 @@ TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   lobby()->txtChat->clear();  // so that what the new login brings shows
   lobby()->lstPlayers->clear();
   client.alarm->Ring();
-  EXPECT_TRUE(waitUntil([&] { return logins() == 2; }, 20000)) << state();
+  EXPECT_TRUE(waitUntil([&] { return logins() == 1; }, 20000)) << state();
   // The login taken: the lobby shows who is online, the message of the day
   // replaces the log as at every login, and no further try is due.
   EXPECT_TRUE(playerListed(u"ann"_s)) << state();
@@ -52,7 +52,7 @@ TEST_F(ReconnectSession, WithoutTheChoiceTheClientStaysAway) {
   EXPECT_EQ(client.alarm->delay, -1);
   client.alarm->Ring();
   EXPECT_FALSE(lobby()->connection().IsConnected());
-  EXPECT_EQ(logins(), 1);
+  EXPECT_EQ(logins(), 0);
   EXPECT_FALSE(lobby()->txtChat->toPlainText().contains(u"Logging in again"_s));
 }
 
