@@ -3,6 +3,7 @@
 #include "app/Program.h"
 #include "platform/widgets/DesktopLinkOpener.h"
 #include "platform/widgets/DesktopNotifier.h"
+#include "platform/TimerAlarm.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
@@ -36,6 +37,7 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.clock = std::make_unique<SystemClock>();
   platform.links = std::make_unique<DesktopLinkOpener>();
   platform.notifier = std::make_unique<DesktopNotifier>();
+  platform.alarm = std::make_unique<TimerAlarm>();
   return std::make_unique<Program>(std::move(platform));
 }
 

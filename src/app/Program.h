@@ -1,6 +1,9 @@
 #pragma once
 
 #include "chatview/InputKeys.h"
+#include "features/ConnectionNotice.h"
+#include "features/PresenceLines.h"
+#include "features/Reconnect.h"
 #include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -40,4 +43,9 @@ class Program {
   std::unique_ptr<ui::Windows> windows_;
   std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
   std::unique_ptr<ui::RegistryViews> views_;
+  // What follows the lobby's events for the whole run.
+  features::PresenceLines presence_{states_.events};
+  features::ConnectionNotice connectionNotice_{states_.events};  // before reconnecting says its first try
+  features::Reconnect reconnect_{states_.events, *platform_.alarm};
+  Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

@@ -23,6 +23,9 @@ class LobbyEvents final : public QObject {
   void PlayerListReplaced(const QStringList& names);
   void RoomAdded(const QString& title, int position);
   void LoginConfirmed(std::int32_t localPlayerIndex);
+  // The server sent the player back to the login window: a refused login,
+  // or a kick.
+  void LoginRefused();
   // The lobby's connection left the connected state without the program
   // closing it itself.
   void ConnectionLost();

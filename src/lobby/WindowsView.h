@@ -15,7 +15,7 @@ struct ProfileText {
 
 // Which windows the user sees, and the windows other than the lobby. A call
 // that names a window creates it on first use (its load step runs right
-// there, nested), except HideIfShown.
+// there, nested), except HideIfShown and IsShown.
 class WindowsView {
  public:
   virtual ~WindowsView() = default;
@@ -24,6 +24,8 @@ class WindowsView {
   virtual void Hide(Window window) = 0;
   // Hides the window when it exists; creates nothing.
   virtual void HideIfShown(Window window) = 0;
+  // Whether the window exists and is on screen; creates nothing.
+  virtual bool IsShown(Window window) = 0;
 
   // The status window's one line; neither shows nor hides it.
   virtual void SetStatusText(const QString& text) = 0;

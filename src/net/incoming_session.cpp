@@ -57,6 +57,7 @@ void AlertMsg(const Fields& fields) {
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
+  emit lobby::Events().LoginRefused();
   Yield();
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
   ++state().NoticesHandled;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/AtomicFile.h"
+#include "platform/Alarm.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/LinkOpener.h"
@@ -41,6 +42,8 @@ struct Platform {
   std::unique_ptr<Clock> clock;
   std::unique_ptr<LinkOpener> links;
   std::unique_ptr<Notifier> notifier;
+  // The one delay the lobby waits out by itself: the next try to log in again.
+  std::unique_ptr<Alarm> alarm;
 
   // The installed bundle (see Installed).
   static Platform& installed();

@@ -2,6 +2,7 @@
 
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ReadableColour.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -50,8 +51,11 @@ class ChatBurst final : public QObject {
     return burst ? *burst : *new ChatBurst(box);
   }
 
-  void append(const QString& line, const QTextCharFormat& colour) {
+  void append(const QString& line, int colourIndex) {
     if (!open_) begin();
+    const QTextCharFormat& colour = colourIndex >= 0 && colourIndex < int(kPalette.size())
+                                        ? shown_[std::size_t(colourIndex)]
+                                        : plain_;  // no colour of its own: the log's default text colour
     // setPosition, not movePosition: moving would lay out the line it starts from.
     end_.setPosition(box_.document()->characterCount() - 1);
     end_.insertText(QStringLiteral("\r\n") + stamp_ + line, colour);
@@ -59,8 +63,20 @@ class ChatBurst final : public QObject {
   }
 
  private:
+  // The palette as the log shows it on its ground: a colour too dark to
+  // read there (black and dark blue on black) in a lighter shade of itself.
+  // Worked out again only when the ground changes.
+  void readableOnGround() {
+    const QColor ground = box_.palette().color(QPalette::Base);
+    if (ground == ground_) return;
+    ground_ = ground;
+    for (std::size_t i = 0; i < kPalette.size(); ++i)
+      shown_[i].setForeground(chatview::ReadableOn(QColor(kPalette[i]), ground));
+  }
+
   // Remembers where the user was reading before the first line comes.
   void begin() {
+    readableOnGround();
     const QScrollBar& bar = *box_.verticalScrollBar();
     following_ = bar.value() == bar.maximum();
     readingAt_ = bar.value();
@@ -91,6 +107,9 @@ class ChatBurst final : public QObject {
   QPlainTextEdit& box_;
   QTextCursor end_;
   QString stamp_;  // what each line of the burst starts with
+  QColor ground_;  // invalid until the first burst
+  std::array<QTextCharFormat, kPalette.size()> shown_;
+  const QTextCharFormat plain_;
   bool open_ = false;
   bool following_ = true;
   int readingAt_ = 0;
@@ -98,11 +117,9 @@ class ChatBurst final : public QObject {
 
 }  // namespace
 
+// Line break and text in one insertion, as one replacement of the selection.
 void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
-  QTextCharFormat colour;  // no colour of its own: the log's default text colour
-  if (const auto rgb = PaletteColour(colourIndex)) colour.setForeground(*rgb);
-  // Line break and text in one insertion, as one replacement of the selection.
-  ChatBurst::of(box).append(text, colour);
+  ChatBurst::of(box).append(text, colourIndex);
 }
 
 QString ChatText(const QPlainTextEdit& box) {

@@ -111,6 +111,11 @@ void RegistryWindowsView::HideIfShown(lobby::Window window) {
   if (Form* form = ExistingFormOf(windows_, window)) form->widget().hide();
 }
 
+bool RegistryWindowsView::IsShown(lobby::Window window) {
+  Form* form = ExistingFormOf(windows_, window);
+  return form && form->widget().isVisible();
+}
+
 void RegistryWindowsView::SetStatusText(const QString& text) { windows_.frmSendGetData().lblStatus->setText(text); }
 
 void RegistryWindowsView::AddGames(const QStringList& names) { windows_.frmGamesList().lstGames->addItems(names); }

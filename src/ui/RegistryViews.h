@@ -42,6 +42,7 @@ class RegistryWindowsView final : public lobby::WindowsView {
   void Show(lobby::Window window) override;
   void Hide(lobby::Window window) override;
   void HideIfShown(lobby::Window window) override;
+  bool IsShown(lobby::Window window) override;
   void SetStatusText(const QString& text) override;
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;

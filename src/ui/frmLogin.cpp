@@ -2,7 +2,9 @@
 
 #include "audio/modSound.h"
 #include "data/ModINI.h"
+#include "features/Reconnect.h"
 #include "net/modClientTCP.h"
+#include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
@@ -145,6 +147,7 @@ void frmLogin::txtPass_Change() { cmdLogin->setEnabled(!txtPass->text().isEmpty(
 // One write of config.ini for the whole login; a password that cannot be
 // protected leaves the stored one as it was.
 void frmLogin::cmdLogin_Click() {
+  if (Installed<features::Reconnect>::exists()) Installed<features::Reconnect>::get().Stop();
   modClientTCP::AccountAction(modClientTCP::kLogin);
   const bool remember = chkRemember->isChecked();
   QList<ProfileFile::Entry> entries = {entry(u"Remember", flagText(remember)),

@@ -10,6 +10,7 @@
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "platform/widgets/WebView.h"
+#include "ui/LobbyNotify.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -76,6 +77,7 @@ frmMain::frmMain()
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
   WatchLobbyEvents();
+  NotifyWhenAddressed(*this);
 }
 
 frmMain::~frmMain() = default;

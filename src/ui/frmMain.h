@@ -158,7 +158,6 @@ class frmMain final : public QMainWindow, public Form {
   void SendPlayerRequest(QStringView keyword, const QString& name);
   void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
-  void ConnectionLost();
 
   std::unique_ptr<modClientTCP::LobbyConnection> connection_;
 };

@@ -32,6 +32,9 @@ constexpr FlagChoice kChoices[] = {
     {Flag::EnterSends, u"chkEnterSends", u"&Enter sends the line"},
     {Flag::RecallAndComplete, u"chkRecallAndComplete", u"&Up and Down recall sent lines, Tab completes names"},
     {Flag::ShowTimes, u"chkShowTimes", u"Show the &time before each chat line"},
+    {Flag::ShowPresence, u"chkShowPresence", u"Say in the chat when players &join or leave"},
+    {Flag::Reconnect, u"chkReconnect", u"&Reconnect by itself after a lost connection"},
+    {Flag::Notify, u"chkNotify", u"&Notify me of private messages and lines with my name"},
 };
 
 }  // namespace
@@ -69,7 +72,7 @@ frmPreferences::frmPreferences()
   });
 
   chkFlags.front()->setFocus();
-  MakeFixedWindow(*this, 4500, 1800, Placement::SystemDefault, Taskbar::Hidden);
+  MakeFixedWindow(*this, 4500, 2800, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
   UnloadOnClick(*cmdClose, *this);
 }

@@ -21,9 +21,10 @@ void prepareProgramFolder(const QString& folder, const QString& name, const QStr
   QFile config(QDir(folder).filePath(u"config.ini"_s));
   ASSERT_TRUE(config.open(QIODevice::WriteOnly));
   // A clear password, as an older settings file holds it.
-  config.write("[MUSIC]\r\nMusic=0\r\nLoop=0\r\nStart=\r\nSendGetData=\r\nMain=\r\n[SOUND]\r\nSound=0\r\n"
-               "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n[Remember]\r\nRemember=1\r\nName=" +
-               name.toLatin1() + "\r\nPassword=" + password.toLatin1() + "\r\nAutoLogin=1\r\n");
+  config.write(
+      "[MUSIC]\r\nMusic=0\r\nLoop=0\r\nStart=\r\nSendGetData=\r\nMain=\r\n[SOUND]\r\nSound=0\r\n"
+      "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n[Remember]\r\nRemember=1\r\nName=" +
+      name.toLatin1() + "\r\nPassword=" + password.toLatin1() + "\r\nAutoLogin=1\r\n");
 }
 
 TEST(Executable, LogsInByItselfAgainstTheBuiltInServer) {
@@ -53,7 +54,8 @@ TEST(Executable, LogsInByItselfAgainstTheBuiltInServer) {
   // Every login sends everyone the new list; ask too, in case it came first.
   observer.send({u"ONLINELIST"_s});
   const bool online = waitUntil([&] { return observer.waitFor(u"onlinelist", 200).contains(u"smoke"_s); }, 30000);
-  EXPECT_TRUE(online) << "display " << display.name().toStdString() << ", client exit " << client.exitCode() << ": " << client.readAll().toStdString() << "\n"
+  EXPECT_TRUE(online) << "display " << display.name().toStdString() << ", client exit " << client.exitCode() << ": "
+                      << client.readAll().toStdString() << "\n"
                       << server.log().toStdString();
   EXPECT_EQ(client.state(), QProcess::Running);
   client.kill();

@@ -28,10 +28,25 @@ void LobbyServerProcess::start(const QStringList& arguments) {
       20000);
 }
 
-LobbyServerProcess::~LobbyServerProcess() {
+LobbyServerProcess::~LobbyServerProcess() { stop(); }
+
+void LobbyServerProcess::stop() {
   process_.terminate();
   if (!process_.waitForFinished(5000)) process_.kill();
   process_.waitForFinished(1000);
+}
+
+// The same arguments, but any free port: the old one may still be held.
+bool LobbyServerProcess::restart() {
+  QStringList arguments = process_.arguments();
+  stop();
+  log();  // what the old run wrote last, read and let go
+  log_.clear();
+  port_ = 0;
+  if (const qsizetype port = arguments.indexOf(u"--port"_s); port >= 0 && port + 1 < arguments.size())
+    arguments[port + 1] = u"0"_s;
+  start(arguments);
+  return started();
 }
 
 QString LobbyServerProcess::log() {

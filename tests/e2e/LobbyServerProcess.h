@@ -23,9 +23,13 @@ class LobbyServerProcess {
   bool grant(const QString& name, int level);
   // Ends it at once, as a crash would: no goodbye to anyone.
   void kill();
+  // Stops the server and starts it again on the same database, on any free
+  // port; log() then holds what the new run logged.
+  bool restart();
 
  private:
   void start(const QStringList& arguments);
+  void stop();
   QStringList arguments(const QStringList& extra) const;
 
   QTemporaryDir dir_;

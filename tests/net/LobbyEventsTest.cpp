@@ -22,6 +22,7 @@ void Record(lobby::LobbyEvents& events, QStringList& lines) {
   });
   QObject::connect(&events, &LobbyEvents::LoginConfirmed,
                    [&](std::int32_t index) { lines << u"login "_s + QString::number(index); });
+  QObject::connect(&events, &LobbyEvents::LoginRefused, [&] { lines << u"refused"_s; });
   QObject::connect(&events, &LobbyEvents::ConnectionLost, [&] { lines << u"lost"_s; });
   QObject::connect(&events, &LobbyEvents::AwayNotice,
                    [&](const QString& player, const QString& reason) { lines << u"away "_s + player + u' ' + reason; });
@@ -49,6 +50,7 @@ TEST_F(LobbyEvents, EachIsAnnouncedWhereItsMessageIsHandled) {
       {Message({"roomdata", "", "", "Hall", "", "", "0", "", ""}), {u"room Hall at 0"_s}},
       {Message({"roomdata", "", "", "Far", "", "", "99", "", ""}), {u"room Far at 1"_s}},
       {Message({"loginok", "3"}), {u"login 3"_s}},
+      {Message({"alertmsg", "Wrong password"}), {u"refused"_s}},
       {Message({"playeraway", "Bob", "lunch"}), {u"away Bob lunch"_s}},
       {Message({"maxinfo", "S", "10", "1", "0"}), {}},
       {Message({"news", "motd"}), {}},

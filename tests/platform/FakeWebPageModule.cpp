@@ -19,6 +19,13 @@ class LabelPage final : public WebPage {
   QLabel* label_;  // owned by its parent widget
 };
 
+// What the real engine says as it loads, and one line that is news.
+const bool kSaidAtLoad = [] {
+  qWarning("Qt WebEngine seems to be initialized from a plugin. Please set Qt::AA_ShareOpenGLContexts first.");
+  qWarning("The fake engine module is loaded.");
+  return true;
+}();
+
 }  // namespace
 
 extern "C" Q_DECL_EXPORT WebPage* vintrelNewWebPage(QWidget* parent) { return new LabelPage(*parent); }

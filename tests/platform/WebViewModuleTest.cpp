@@ -48,4 +48,19 @@ TEST(WebView, LooksForTheModuleBesideTheExecutableThenInTheLibraryFolder) {
   EXPECT_EQ(paths[1], QStringLiteral(INSTALLED_MODULE));
 }
 
+QStringList warnings;
+void CollectWarning(QtMsgType type, const QMessageLogContext&, const QString& text) {
+  if (type == QtWarningMsg) warnings << text;
+}
+
+// The engine's warning about how it was started says nothing a user could
+// act on; anything else a module says on loading still gets through.
+TEST(WebView, LoadingTheModuleDropsOnlyTheEnginesStartWarning) {
+  const QtMessageHandler before = qInstallMessageHandler(&CollectWarning);
+  WebView view(WebPagesFromModule({QStringLiteral(FAKE_MODULE)}));
+  view.show();
+  qInstallMessageHandler(before);
+  EXPECT_EQ(warnings, QStringList{u"The fake engine module is loaded."_s});
+}
+
 }  // namespace

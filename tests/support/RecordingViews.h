@@ -52,6 +52,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void Show(lobby::Window window) override;
   void Hide(lobby::Window window) override;
   void HideIfShown(lobby::Window window) override;
+  bool IsShown(lobby::Window window) override { return shown(window); }
   void SetStatusText(const QString& text) override;
   void AddGames(const QStringList& names) override;
   void ShowProfile(const lobby::ProfileText& profile) override;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/Alarm.h"
 #include "platform/Clock.h"
 #include "platform/Dialogs.h"
 #include "platform/LinkOpener.h"
@@ -14,6 +15,7 @@
 #include <cstdint>
 #include <deque>
 #include <functional>
+#include <utility>
 
 // A tick counter that a test sets, and that moves on by `step` at each read.
 class FakeTicks final : public Ticks {
@@ -91,4 +93,26 @@ class RecordingNotifier final : public Notifier {
   void Notify(QWidget& window, const QString& title, const QString& body) override {
     notes.append({&window, title, body});
   }
+};
+
+// An alarm that goes off only when the test rings it.
+class FakeAlarm final : public Alarm {
+ public:
+  int delay = -1;  // the delay last set; -1 while nothing is due
+  void Set(int milliseconds, std::function<void()> due) override {
+    delay = milliseconds;
+    due_ = std::move(due);
+  }
+  void Cancel() override {
+    delay = -1;
+    due_ = {};
+  }
+  // As the delay passing would: what is due runs, and may set the alarm again.
+  void Ring() {
+    delay = -1;
+    if (auto due = std::exchange(due_, {})) due();
+  }
+
+ private:
+  std::function<void()> due_;
 };

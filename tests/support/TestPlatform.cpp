@@ -57,6 +57,7 @@ TestPlatform::TestPlatform(Options options) {
   clock = Install<FakeClock>(platform.clock);
   links = Install<RecordingLinks>(platform.links);
   notifier = Install<RecordingNotifier>(platform.notifier);
+  alarm = Install<FakeAlarm>(platform.alarm);
 }
 
 QString TestPlatform::file(const QString& name) const { return QDir(folder_).filePath(name); }

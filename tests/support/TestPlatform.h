@@ -41,6 +41,7 @@ class TestPlatform {
   FakeClock* clock = nullptr;
   RecordingLinks* links = nullptr;
   RecordingNotifier* notifier = nullptr;
+  FakeAlarm* alarm = nullptr;
 
  protected:
   // The bundle, for the program that takes it over.

@@ -1,4 +1,5 @@
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ReadableColour.h"
 #include "support/TestProgram.h"
 #include "ui/ChatLog.h"
 #include "ui/Windows.h"
@@ -49,10 +50,25 @@ TEST_F(ChatLogTest, LinesGoBelowAnEmptyFirstLineEachInItsColour) {
   add(QStringLiteral("c"), 2);
   add(QStringLiteral("de"), 15);
   EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nab\r\nc\r\nde"));
-  const QColor red(128, 0, 0), green(0, 128, 0), white(255, 255, 255);
+  const QColor red(156, 56, 56), green(0, 128, 0), white(255, 255, 255);  // maroon, lightened to be read
   EXPECT_EQ(colours(), (QList<QColor>{red, red, green, white, white}));
   EXPECT_EQ(end(), 8);  // each line break counts as one character
   EXPECT_EQ(caret(), end() - 1);
+}
+
+// Every palette colour as the log shows it on its black ground: those below
+// a contrast of 3:1 in the least lighter shade of themselves that reaches it.
+TEST_F(ChatLogTest, EveryPaletteColourIsShownReadableOnTheBlackGround) {
+  ASSERT_EQ(log().palette().color(QPalette::Base), QColor(Qt::black));
+  const QColor shown[16] = {
+      {90, 90, 90},  {79, 79, 167},   {0, 128, 0},     {0, 128, 128},   {156, 56, 56}, {148, 41, 148},
+      {128, 128, 0}, {192, 192, 192}, {128, 128, 128}, {49, 49, 255},   {0, 255, 0},   {0, 255, 255},
+      {255, 0, 0},   {255, 0, 255},   {255, 255, 0},   {255, 255, 255},
+  };
+  for (int index = 0; index < 16; ++index) add(QStringLiteral("x"), index);
+  EXPECT_EQ(colours(), QList<QColor>(std::begin(shown), std::end(shown)));
+  for (const QColor& colour : shown)
+    EXPECT_GE(chatview::ContrastRatio(colour, Qt::black), chatview::kReadableRatio) << colour.name().toStdString();
 }
 
 TEST_F(ChatLogTest, ColourOutsideThePaletteShowsTheLineInTheDefaultColour) {

@@ -1,8 +1,12 @@
 // The login window: its load step, its controls and handlers, its close box.
 #include "KeyboardOrder.h"
 #include "data/ModINI.h"
+#include "features/Reconnect.h"
+#include "lobby/LobbyEvents.h"
 #include "net/modClientTCP.h"
 #include "platform/DataProtection.h"
+#include "platform/Installed.h"
+#include "platform/Preferences.h"
 #include "platform/Socket.h"
 #include "support/CaseLabel.h"
 #include "support/TestProgram.h"
@@ -309,6 +313,25 @@ TEST(LoginWindow, NewAccountShowsTheAccountWindowInFront) {
   ASSERT_NE(windows().find<ui::frmAccount>(), nullptr);
   EXPECT_TRUE(windows().find<ui::frmAccount>()->isVisible());
   EXPECT_TRUE(login.isVisible());
+}
+
+// The user's own login ends any try of the lobby's to log in again.
+TEST(LoginWindow, LoginStopsTheLobbysTriesToLogInAgain) {
+  TestProgram test({.writeConfig = true, .realTicks = false, .serverListening = false});
+  test.ticks->step = 500;
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  ui::frmLogin& login = windows().frmLogin();
+  login.txtName->setText(QStringLiteral("ann"));
+  login.txtPass->setText(QStringLiteral("pw"));
+  windows().frmMain();
+  emit lobby::Events().LoginConfirmed(1);
+  emit lobby::Events().ConnectionLost();
+  const features::Reconnect& reconnect = Installed<features::Reconnect>::get();
+  ASSERT_TRUE(reconnect.Trying());
+  ASSERT_EQ(test.alarm->delay, 2000);
+  login.cmdLogin->click();
+  EXPECT_FALSE(reconnect.Trying());
+  EXPECT_EQ(test.alarm->delay, -1);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include "LobbyFixture.h"
-#include "ui/ChatLog.h"
 #include "platform/Preferences.h"
+#include "ui/ChatLog.h"
 #include "ui/frmPreferences.h"
 
 #include <QCheckBox>
@@ -93,16 +93,21 @@ TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
   ui::frmPreferences& window = open();
   QSignalSpy flags(&window, &ui::frmPreferences::FlagChanged);
   QSignalSpy lines(&window, &ui::frmPreferences::ScrollbackLinesChanged);
-  const std::pair<const char*, Flag> rows[] = {{"chkEnterSends", Flag::EnterSends},
-                                               {"chkRecallAndComplete", Flag::RecallAndComplete},
-                                               {"chkShowTimes", Flag::ShowTimes}};
-  for (const auto& [name, flag] : rows) {
+  const struct {
+    const char* name;
+    Flag flag;
+    bool byDefault;
+  } rows[] = {{"chkEnterSends", Flag::EnterSends, false}, {"chkRecallAndComplete", Flag::RecallAndComplete, false},
+              {"chkShowTimes", Flag::ShowTimes, false},   {"chkShowPresence", Flag::ShowPresence, false},
+              {"chkReconnect", Flag::Reconnect, false},   {"chkNotify", Flag::Notify, true}};
+  for (const auto& [name, flag, byDefault] : rows) {
+    EXPECT_EQ(box(window, name).isChecked(), byDefault) << name;
     box(window, name).click();
-    EXPECT_TRUE(Preferences::Read(flag)) << name;
+    EXPECT_EQ(Preferences::Read(flag), !byDefault) << name;
     ASSERT_EQ(flags.size(), 1);
-    EXPECT_EQ(flags.takeFirst(), (QVariantList{QVariant::fromValue(flag), true}));
+    EXPECT_EQ(flags.takeFirst(), (QVariantList{QVariant::fromValue(flag), !byDefault}));
     box(window, name).click();
-    EXPECT_FALSE(Preferences::Read(flag)) << name;
+    EXPECT_EQ(Preferences::Read(flag), byDefault) << name;
     flags.clear();
   }
   window.spnScrollbackLines->setValue(3);

@@ -6,6 +6,7 @@
 #include "platform/SdlMediaControl.h"
 #include "platform/SdlWaveSound.h"
 #include "platform/TcpSocket.h"
+#include "platform/TimerAlarm.h"
 #include "platform/widgets/DesktopLinkOpener.h"
 #include "platform/widgets/DesktopNotifier.h"
 #include "platform/widgets/MessageBoxDialogs.h"
@@ -28,5 +29,6 @@ Platform RealPlatform() {
   p.clock = std::make_unique<SystemClock>();
   p.links = std::make_unique<DesktopLinkOpener>();
   p.notifier = std::make_unique<DesktopNotifier>();
+  p.alarm = std::make_unique<TimerAlarm>();
   return p;
 }

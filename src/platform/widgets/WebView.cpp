@@ -21,13 +21,26 @@ class UnavailablePage final : public WebPage {
   void Navigate(const QUrl&) override {}
 };
 
+// Loading the engine starts it, and it warns that Qt was not told to share
+// OpenGL contexts before the application began. The module shares them
+// itself before its first page, so the warning tells a user nothing; every
+// other message passes to the handler there was before.
+QtMessageHandler previousHandler = nullptr;
+void DropTheEngineStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+  if (type == QtWarningMsg && text.startsWith(u"Qt WebEngine seems to be initialized from a plugin")) return;
+  previousHandler(type, context, text);
+}
+
 WebPageEntry LoadEntry(const QStringList& modules) {
   QStringList errors;
   for (const QString& path : modules) {
     // A QLibrary never unloads on destruction: the module stays for the
     // pages it made.
     QLibrary module(path);
-    if (auto entry = reinterpret_cast<WebPageEntry>(module.resolve(kWebPageEntry))) return entry;
+    previousHandler = qInstallMessageHandler(&DropTheEngineStartWarning);
+    const auto entry = reinterpret_cast<WebPageEntry>(module.resolve(kWebPageEntry));
+    qInstallMessageHandler(previousHandler);
+    if (entry) return entry;
     errors << module.errorString();
   }
   qWarning("No web engine module: %s", qUtf8Printable(errors.join(u"; ")));

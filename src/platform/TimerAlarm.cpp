@@ -1,0 +1,21 @@
+#include "platform/TimerAlarm.h"
+
+#include <utility>
+
+TimerAlarm::TimerAlarm() {
+  timer_.setSingleShot(true);
+  // Taken out before it runs: what is due may set the alarm again.
+  QObject::connect(&timer_, &QTimer::timeout, [this] {
+    if (auto due = std::exchange(due_, {})) due();
+  });
+}
+
+void TimerAlarm::Set(int milliseconds, std::function<void()> due) {
+  due_ = std::move(due);
+  timer_.start(milliseconds);
+}
+
+void TimerAlarm::Cancel() {
+  timer_.stop();
+  due_ = {};
+}

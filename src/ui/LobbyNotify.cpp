@@ -1,0 +1,72 @@
+#include "ui/LobbyNotify.h"
+
+#include "chat/modGameLogic.h"
+#include "core/Texts.h"
+#include "data/modTypes.h"
+#include "lobby/LobbyEvents.h"
+#include "lobby/RequestForms.h"
+#include "platform/Platform.h"
+#include "platform/Preferences.h"
+#include "ui/frmMain.h"
+
+#include <QRegularExpression>
+
+namespace ui {
+
+namespace {
+
+// No letter, digit or underscore on either side.
+QRegularExpression WholeWord(const QString& name) {
+  return QRegularExpression(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(name) + QStringLiteral("(?!\\w)"),
+                            QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
+}
+
+// Every chat line passes here, floods included: the name's pattern is built
+// once per name, and the store is read only for a line that would notify.
+class AddressedLines final : public QObject {
+ public:
+  explicit AddressedLines(frmMain& lobby) : QObject(&lobby), lobby_(lobby) {
+    connect(&lobby::Events(), &lobby::LobbyEvents::ChatLineReceived, this, &AddressedLines::received);
+  }
+
+ private:
+  void received(lobby::ChatKind kind, const QString& text) {
+    if (lobby_.isActiveWindow()) return;
+    const bool personal = kind == lobby::ChatKind::Private;
+    if (!personal && !namesPlayer(text)) return;
+    if (!Preferences::Read(Preferences::Flag::Notify)) return;
+    Platform::installed().notifier->Notify(
+        lobby_, personal ? QStringLiteral("Private message") : QStringLiteral("You were named in the lobby"), text);
+  }
+
+  bool namesPlayer(const QString& text) {
+    const QString name = LocalPlayerName();
+    if (name.isEmpty()) return false;
+    if (name != name_) {
+      name_ = name;
+      word_ = WholeWord(name);
+    }
+    return word_.match(text).hasMatch();
+  }
+
+  frmMain& lobby_;
+  QString name_;
+  QRegularExpression word_;
+};
+
+}  // namespace
+
+bool NamesPlayer(const QString& line, const QString& name) {
+  return !name.isEmpty() && WholeWord(name).match(line).hasMatch();
+}
+
+QString LocalPlayerName() {
+  const modTypes::State& types = modTypes::state();
+  if (const QString record = Texts::Trimmed(types.LocalPlayer.Name); !record.isEmpty()) return record;
+  if (const QString entry = modGameLogic::PlayerName(types.LocalPlayerIndex); !entry.isEmpty()) return entry;
+  return Texts::Trimmed(lobby::Forms().ReadLoginRequest().name);
+}
+
+void NotifyWhenAddressed(frmMain& lobby) { new AddressedLines(lobby); }
+
+}  // namespace ui
