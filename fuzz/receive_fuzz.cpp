@@ -54,6 +54,7 @@ std::unique_ptr<Program> newProgram() {
   platform.clock = std::make_unique<FakeClock>();
   platform.links = std::make_unique<RecordingLinks>();
   platform.notifier = std::make_unique<RecordingNotifier>();
+  platform.alarm = std::make_unique<FakeAlarm>();
   return std::make_unique<Program>(std::move(platform));
 }
 
