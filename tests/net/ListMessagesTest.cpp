@@ -106,10 +106,12 @@ TEST_F(ListMessages, BuddyListReplacesTheFriendsWithTheirNamesAndStates) {
     Friends friends;
   } cases[] = {
       {"two friends", Message({"buddylist", "2", " ann ", "1", "bob", "0"}), {{u"ann"_s, true}, {u"bob"_s, false}}},
-      {"only 1 means online", Message({"buddylist", "2", "ann", "yes", "bob", "1.0"}),
+      {"only 1 means online",
+       Message({"buddylist", "2", "ann", "yes", "bob", "1.0"}),
        {{u"ann"_s, false}, {u"bob"_s, true}}},
       {"a count past the friends sent", Message({"buddylist", "5", "ann", "1"}), {{u"ann"_s, true}}},
-      {"a name without its state", Message({"buddylist", "2", "ann", "1", "bob"}),
+      {"a name without its state",
+       Message({"buddylist", "2", "ann", "1", "bob"}),
        {{u"ann"_s, true}, {u"bob"_s, false}}},
       {"the count decides", Message({"buddylist", "1", "ann", "1", "bob", "1"}), {{u"ann"_s, true}}},
       {"none", Message({"buddylist", "0"}), {}},

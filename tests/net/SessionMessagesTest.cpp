@@ -1,7 +1,7 @@
 #include "chat/modGameLogic.h"
 #include "data/modTypes.h"
-#include "support/RecordedLobby.h"
 #include "net/modClientTCP.h"
+#include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
@@ -192,10 +192,15 @@ TEST_F(SessionMessages, LoginOkFillsTheLocalPlayerFromTheLoginAndTheExtraFields)
   } cases[] = {
       {"only the index", Message({"loginok", "2"}), u"S - Main Lobby [ann]"_s, u"ann"_s, {}, 0, 0},
       {"the server's spelling", Message({"loginok", "2", " Ann "}), u"S - Main Lobby [Ann]"_s, u"Ann"_s, {}, 0, 0},
-      {"staff level, guild and rank", Message({"loginok", "2", "Ann", "4", " Owls ", "3"}),
-       u"S - Main Lobby [Ann]"_s, u"Ann"_s, u"Owls"_s, 4, 3},
-      {"a level that is no byte keeps the old one", Message({"loginok", "2", "", "x", "", "300"}),
-       u"S - Main Lobby [ann]"_s, u"ann"_s, {}, 0, 0},
+      {"staff level, guild and rank", Message({"loginok", "2", "Ann", "4", " Owls ", "3"}), u"S - Main Lobby [Ann]"_s,
+       u"Ann"_s, u"Owls"_s, 4, 3},
+      {"a level that is no byte keeps the old one",
+       Message({"loginok", "2", "", "x", "", "300"}),
+       u"S - Main Lobby [ann]"_s,
+       u"ann"_s,
+       {},
+       0,
+       0},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);

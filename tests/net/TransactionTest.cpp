@@ -213,8 +213,8 @@ TEST_P(AccountRequest, WaitsForTheServersAnswerThenClosesAsBefore) {
   TestProgram test({.realTicks = false});
   openLobby(test);
   windows().frmAccount().txtName->setText(QStringLiteral("bob"));
-  const QByteArray request = Wire::Message(
-      {"newfaccountied", "bob", "", "", "", "", "", "0", Ansi::encode(Dates::TodayText()), ""});
+  const QByteArray request =
+      Wire::Message({"newfaccountied", "bob", "", "", "", "", "", "0", Ansi::encode(Dates::TodayText()), ""});
   test.peer.answer = {{request, row.answer, row.serverCloses}};
   QString statusDuringTheBox;
   test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {
@@ -237,11 +237,11 @@ TEST_P(AccountRequest, WaitsForTheServersAnswerThenClosesAsBefore) {
   EXPECT_EQ(test.ticks->now > 10000, row.waitedTenSeconds) << test.ticks->now;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Answers, AccountRequest,
-    testing::Values(AnswerCase{"Answered", Notice("Name taken."), false, false},
-                    AnswerCase{"ServerClosesFirst", {}, true, false}, AnswerCase{"Silent", {}, false, true}),
-    CaseLabel());
+INSTANTIATE_TEST_SUITE_P(Answers, AccountRequest,
+                         testing::Values(AnswerCase{"Answered", Notice("Name taken."), false, false},
+                                         AnswerCase{"ServerClosesFirst", {}, true, false},
+                                         AnswerCase{"Silent", {}, false, true}),
+                         CaseLabel());
 
 struct FailureCase {
   const char* label;

@@ -5,9 +5,9 @@
 
 #include <alsa/asoundlib.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdio>
-#include <unistd.h>
 
 namespace {
 
@@ -46,7 +46,8 @@ Outcome OpenMissingDevice(bool debugOn) {
   Outcome outcome{{}, collected};
   std::rewind(capture);
   char buffer[4096];
-  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;) outcome.stderrText.append(buffer, qsizetype(n));
+  for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, capture)) > 0;)
+    outcome.stderrText.append(buffer, qsizetype(n));
   std::fclose(capture);
   return outcome;
 }

@@ -131,17 +131,16 @@ TEST(AccountWindows, CaptionsAndKeyboardOrder) {
   EXPECT_EQ(account.AvatarIdentifier(), QStringLiteral("0"));
   EXPECT_EQ(KeyboardOrder(account.txtName),
             (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPassword"), QStringLiteral("chkShowPassword"),
-                         QStringLiteral("txtRealName"),
-                         QStringLiteral("txtWebsite"), QStringLiteral("txtEmail"), QStringLiteral("txtLocation"),
-                         QStringLiteral("Picture1"), QStringLiteral("cboAvatars"), QStringLiteral("txtMessage"),
-                         QStringLiteral("cmdCreate"), QStringLiteral("cmdCancel")}));
+                         QStringLiteral("txtRealName"), QStringLiteral("txtWebsite"), QStringLiteral("txtEmail"),
+                         QStringLiteral("txtLocation"), QStringLiteral("Picture1"), QStringLiteral("cboAvatars"),
+                         QStringLiteral("txtMessage"), QStringLiteral("cmdCreate"), QStringLiteral("cmdCancel")}));
 
   ui::frmDeleteAccount& form = windows().frmDeleteAccount();
   EXPECT_EQ(form.windowTitle(), QStringLiteral("Vintrel - Delete Account"));
   EXPECT_TRUE(form.windowFlags().testFlag(Qt::Tool));  // not in the task bar
-  EXPECT_EQ(KeyboardOrder(form.txtName), (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"),
-                                                      QStringLiteral("chkShowPass"), QStringLiteral("cmdDelete"),
-                                                      QStringLiteral("cmdCancel")}));
+  EXPECT_EQ(KeyboardOrder(form.txtName),
+            (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"), QStringLiteral("chkShowPass"),
+                         QStringLiteral("cmdDelete"), QStringLiteral("cmdCancel")}));
 }
 
 // Each password box with its window and its Show box.
@@ -180,13 +179,12 @@ TEST_P(PasswordBoxes, AreMaskedUnlessShownAndForgottenWhenTheWindowIsShownAgain)
 
 INSTANTIATE_TEST_SUITE_P(
     Windows, PasswordBoxes,
-    testing::Values(
-        PasswordCase{"NewAccount", []() -> QWidget& { return windows().frmAccount(); },
-                     [](QWidget& w) { return static_cast<ui::frmAccount&>(w).txtPassword; },
-                     [](QWidget& w) { return static_cast<ui::frmAccount&>(w).chkShowPassword; }},
-        PasswordCase{"DeleteAccount", []() -> QWidget& { return windows().frmDeleteAccount(); },
-                     [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).txtPass; },
-                     [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).chkShowPass; }}),
+    testing::Values(PasswordCase{"NewAccount", []() -> QWidget& { return windows().frmAccount(); },
+                                 [](QWidget& w) { return static_cast<ui::frmAccount&>(w).txtPassword; },
+                                 [](QWidget& w) { return static_cast<ui::frmAccount&>(w).chkShowPassword; }},
+                    PasswordCase{"DeleteAccount", []() -> QWidget& { return windows().frmDeleteAccount(); },
+                                 [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).txtPass; },
+                                 [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).chkShowPass; }}),
     CaseLabel());
 
 }  // namespace
