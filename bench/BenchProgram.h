@@ -17,16 +17,12 @@
 #include <functional>
 #include <memory>
 
-// A program for a benchmark: its own program folder with music and sound
-// off, silent devices, real ticks and boxes (none may open), and the lobby
-// socket that `newSocket` makes.
-inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
-                                                std::function<std::unique_ptr<Socket>()> newSocket,
-                                                ServerAddress server = {}) {
-  QFile config(folder.filePath(QStringLiteral("config.ini")));
-  if (config.open(QIODevice::WriteOnly)) config.write("[MUSIC]\r\nMusic=0\r\n[SOUND]\r\nSound=0\r\n");
+// A benchmark's platform: silent devices, real ticks, clock and boxes (none
+// may open), and the lobby socket that `newSocket` makes.
+inline Platform BenchPlatform(const QString& programFolder, std::function<std::unique_ptr<Socket>()> newSocket,
+                              ServerAddress server = {}) {
   Platform platform;
-  platform.programFolder = folder.path();
+  platform.programFolder = programFolder;
   platform.server = std::move(server);
   platform.newSocket = std::move(newSocket);
   platform.ticks = std::make_unique<SystemTicks>();
@@ -38,7 +34,17 @@ inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
   platform.links = std::make_unique<DesktopLinkOpener>();
   platform.notifier = std::make_unique<DesktopNotifier>();
   platform.alarm = std::make_unique<TimerAlarm>();
-  return std::make_unique<Program>(std::move(platform));
+  return platform;
+}
+
+// A program for a benchmark on the platform above, with a program folder of
+// its own where music and sound are off.
+inline std::unique_ptr<Program> NewBenchProgram(const QTemporaryDir& folder,
+                                                std::function<std::unique_ptr<Socket>()> newSocket,
+                                                ServerAddress server = {}) {
+  QFile config(folder.filePath(QStringLiteral("config.ini")));
+  if (config.open(QIODevice::WriteOnly)) config.write("[MUSIC]\r\nMusic=0\r\n[SOUND]\r\nSound=0\r\n");
+  return std::make_unique<Program>(BenchPlatform(folder.path(), std::move(newSocket), std::move(server)));
 }
 
 // This process's resident memory now, in KiB.

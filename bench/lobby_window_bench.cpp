@@ -37,16 +37,9 @@
 
 namespace {
 
-Platform BenchPlatform(bool webEngine) {
-  Platform p;
-  p.programFolder = QStringLiteral(VINTREL_PROGRAM_DIR);
-  p.server = {QStringLiteral("127.0.0.1"), 1};
-  p.newSocket = [] { return std::make_unique<TcpSocket>(); };
-  p.ticks = std::make_unique<SystemTicks>();
-  p.dialogs = std::make_unique<MessageBoxDialogs>();
-  p.end = std::make_unique<ProcessEnd>();
-  p.media = std::make_unique<SilentMediaControl>();
-  p.wave = std::make_unique<SilentWaveSound>();
+Platform LobbyPlatform(bool webEngine) {
+  Platform p = BenchPlatform(QStringLiteral(VINTREL_PROGRAM_DIR), [] { return std::make_unique<TcpSocket>(); },
+                             {QStringLiteral("127.0.0.1"), 1});
   if (webEngine) p.newWebPage = WebPagesFromModule(WebEngineModulePaths(QStringLiteral(VINTREL_PROGRAM_DIR)));
   return p;
 }
@@ -93,7 +86,7 @@ QString ChatText(int line) {
 
 void BM_LobbyPeakMemory(benchmark::State& state) {
   for (auto _ : state) {
-    Program program(BenchPlatform(true));
+    Program program(LobbyPlatform(true));
     ui::frmMain& lobby = program.windows().frmMain();
     lobby.show();
     RunEventLoopFor(500);
@@ -107,7 +100,7 @@ void BM_LobbyPeakMemory(benchmark::State& state) {
 BENCHMARK(BM_LobbyPeakMemory)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 void BM_LobbyCreation(benchmark::State& state) {
-  Program program(BenchPlatform(false));
+  Program program(LobbyPlatform(false));
   ui::Windows& windows = program.windows();
   windows.frmLogin();  // made once by the first lobby; not part of the lobby's cost
   for (auto _ : state) {
@@ -137,7 +130,7 @@ void FillChatLog(benchmark::State& state, const AddLine& add) {
   constexpr int kMarks[] = {1000, 50000, 200000};
   constexpr int kTotal = 200000 + kWindow;
   for (auto _ : state) {
-    Program program(BenchPlatform(false));
+    Program program(LobbyPlatform(false));
     ui::frmMain& lobby = program.windows().frmMain();
     lobby.show();
     QPlainTextEdit& log = *lobby.txtChat;
