@@ -40,10 +40,14 @@ struct ConnectedLobby {
   QTemporaryDir folder;
   std::unique_ptr<Program> program;
 
-  bool connect() {
+  // False, with the benchmark told why, when there is no loopback connection.
+  bool connect(benchmark::State& state) {
     program = NewBenchProgram(folder, [] { return std::make_unique<TcpSocket>(); }, {u"127.0.0.1"_s, peer.port()});
     modClientTCP::LoadServerAddress();
-    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) return false;
+    if (!modClientTCP::ConnectToServer() || !peer.waitForClient()) {
+      state.SkipWithError("no loopback connection");
+      return false;
+    }
     lobby().show();
     waitUntil([] { return false; }, 200);
     return true;
@@ -61,10 +65,7 @@ void BM_ChatFlood(benchmark::State& state) {
       "0\0\xED"_ba;
   for (auto _ : state) {
     ConnectedLobby client;
-    if (!client.connect()) {
-      state.SkipWithError("no loopback connection");
-      return;
-    }
+    if (!client.connect(state)) return;
     ui::frmMain& lobby = client.lobby();
     LoopbackPeer& peer = client.peer;
     const double residentBefore = ResidentKiB();
@@ -102,10 +103,7 @@ void BM_ChatFloodKept(benchmark::State& state) {
   Preferences::SetScrollbackLines(kKept);
   for (auto _ : state) {
     ConnectedLobby client;
-    if (!client.connect()) {
-      state.SkipWithError("no loopback connection");
-      return;
-    }
+    if (!client.connect(state)) return;
     ui::frmMain& lobby = client.lobby();
     LoopbackPeer& peer = client.peer;
     double seconds = 0, residentFull = 0;
