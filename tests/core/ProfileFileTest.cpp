@@ -88,6 +88,18 @@ TEST_F(ProfileFileTest, WriteIntoAFileWithoutWriteAccessReportsFailure) {
 }
 
 // A writer killed in the middle of a write leaves the old file whole.
+// Whether the process holds a file of the folder open other than `target`:
+// the writer's temporary, named or not yet (an unnamed temporary shows in
+// /proc as "folder/#inode (deleted)").
+bool HoldsATemporary(pid_t pid, const QString& folder, const QString& target) {
+  const QDir fds(QStringLiteral("/proc/%1/fd").arg(pid));
+  for (const QString& fd : fds.entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot)) {
+    const QString file = QFile::symLinkTarget(fds.filePath(fd));
+    if (file.startsWith(folder + u'/') && file != target) return true;
+  }
+  return false;
+}
+
 TEST_F(ProfileFileTest, InterruptedWriteLeavesTheOldFileIntact) {
   const QByteArray old = "[S]\nK=old\n";
   put(old);
@@ -97,8 +109,8 @@ TEST_F(ProfileFileTest, InterruptedWriteLeavesTheOldFileIntact) {
     Write(QStringLiteral("S"), QStringLiteral("K"), QString(200'000'000, u'x'), path());
     _exit(0);
   }
-  // Kill it once its temporary file exists, that is while it writes.
-  for (int i = 0; i < 5000 && QDir(dir_.path()).entryList(QDir::Files).size() < 2; ++i) QThread::usleep(200);
+  // Kill it once it holds its temporary file open, that is while it writes.
+  for (int i = 0; i < 100000 && !HoldsATemporary(child, dir_.path(), path()); ++i) QThread::usleep(200);
   kill(child, SIGKILL);
   int status = 0;
   waitpid(child, &status, 0);
