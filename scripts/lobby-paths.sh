@@ -17,3 +17,11 @@ lobby_pid() {
   pid=$(cat "$lobby_pid_file" 2>/dev/null) || return 1
   [[ $pid =~ ^[0-9]+$ ]] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vintrel-lobbyd ] && echo "$pid"
 }
+
+# What a further client (scripts/run NAME) runs with, as env(1) assignments,
+# in the array client_env: its per-user settings (preferences, the lobby's
+# size and place, the remembered-password key) in its own folder, so two
+# clients of one user never share them. The main client keeps the user's own.
+client_environment() {
+  client_env=("XDG_CONFIG_HOME=$clients_dir/$1/config")
+}
