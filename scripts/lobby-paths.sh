@@ -25,3 +25,9 @@ lobby_pid() {
 client_environment() {
   client_env=("XDG_CONFIG_HOME=$clients_dir/$1/config")
 }
+
+# The certificate fingerprint that the server's latest start wrote to its log.
+lobby_fingerprint() {
+  [ -f "$lobby_log" ] || return 0
+  awk '/ listening on / { fp = "" } / TLS certificate SHA-256 fingerprint / { fp = $NF } END { print fp }' "$lobby_log"
+}
