@@ -10,7 +10,7 @@
 // read goes to the store, so a change from the Preferences window holds at once.
 namespace Preferences {
 
-enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify };
+enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify, AnnounceChat };
 
 // Stored "true" or "1" is on, "false" or "0" off ("true" and "false" are what
 // Qt writes for a boolean); anything else, or nothing, is the default. We
