@@ -38,6 +38,10 @@ bool Connection::stalled(qint64 nowMs) const {
 
 void Connection::send(const QByteArray& message) {
   if (closing_) return;
+  if (traffic_) {
+    ++traffic_->messagesOut;
+    traffic_->bytesOut += quint64(message.size());
+  }
   socket_->write(message);
   if (socket_->bytesToWrite() > limits_.maxQueuedOutputBytes) cutOff(QStringLiteral("not reading what it is sent"));
 }
@@ -72,6 +76,7 @@ void Connection::handleSlice() {
     }
     if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
     if (message->isEmpty()) continue;
+    if (traffic_) ++traffic_->messagesIn;
     emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
     if (++handled == limits_.messagesPerSlice) {
       sliceQueued_ = true;
