@@ -26,6 +26,12 @@ struct Options {
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
   std::optional<HttpAddress> http;  // --http: health and metrics
+  // Both or neither; without them the default data folder's own
+  // self-signed certificate serves, unless noTls.
+  QString tlsCertificate;
+  QString tlsKey;
+  bool requireTls = false;
+  bool noTls = false;
 };
 
 // Reads the command line; on a mistake `error` says what, on --help or
