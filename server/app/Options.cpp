@@ -21,8 +21,7 @@ std::optional<HttpAddress> ParseHttpAddress(const QString& text) {
   if (colon <= 0) return std::nullopt;
   QString host = text.first(colon);
   if (host.startsWith(u'[') && host.endsWith(u']')) host = host.sliced(1, host.size() - 2);
-  const QHostAddress address =
-      host == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
+  const QHostAddress address = host == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
   const QString digits = text.sliced(colon + 1);
   bool numeric = !digits.isEmpty() && digits.size() <= 5;
   for (const QChar c : digits) numeric = numeric && c >= u'0' && c <= u'9';
@@ -65,7 +64,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const QCommandLineOption requireTls(u"require-tls"_s, u"Refuse clients that do not use TLS."_s);
   const QCommandLineOption noTls(u"no-tls"_s,
                                  u"Plain connections only: no self-signed certificate in the default data folder."_s);
-  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls, http});
+  parser.addOptions(
+      {listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls, http});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -98,7 +98,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   if (parser.isSet(http)) {
     o.http = ParseHttpAddress(parser.value(http));
     if (!o.http) {
-      *error = u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"%1\"."_s.arg(parser.value(http));
+      *error =
+          u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"%1\"."_s.arg(parser.value(http));
       return std::nullopt;
     }
   }

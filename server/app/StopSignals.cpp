@@ -24,15 +24,16 @@ void onSignal(int signal) {
 void OnStopSignals(QCoreApplication& app, std::function<void()> drain) {
   if (::socketpair(AF_UNIX, SOCK_STREAM, 0, signalPipe) != 0) return;
   auto* notifier = new QSocketNotifier(signalPipe[1], QSocketNotifier::Read, &app);
-  QObject::connect(notifier, &QSocketNotifier::activated, &app, [&app, drain = std::move(drain), draining = false]() mutable {
-    char byte = 0;
-    if (::read(signalPipe[1], &byte, 1) != 1) return;
-    if (byte == SIGTERM && !draining) {
-      draining = true;
-      return drain();
-    }
-    app.quit();
-  });
+  QObject::connect(notifier, &QSocketNotifier::activated, &app,
+                   [&app, drain = std::move(drain), draining = false]() mutable {
+                     char byte = 0;
+                     if (::read(signalPipe[1], &byte, 1) != 1) return;
+                     if (byte == SIGTERM && !draining) {
+                       draining = true;
+                       return drain();
+                     }
+                     app.quit();
+                   });
   struct sigaction action = {};
   action.sa_handler = &onSignal;
   sigemptyset(&action.sa_mask);

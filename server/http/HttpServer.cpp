@@ -1,8 +1,7 @@
 #include "server/http/HttpServer.h"
 
-#include <microhttpd.h>
-
 #include <arpa/inet.h>
+#include <microhttpd.h>
 #include <netinet/in.h>
 
 #include <chrono>
@@ -38,9 +37,8 @@ struct Exchange {
 HttpReply unavailable() { return {503, "text/plain; charset=utf-8", "not ready\n"}; }
 
 MHD_Result queue(MHD_Connection* connection, const HttpReply& reply, const char* allow = nullptr) {
-  MHD_Response* response =
-      MHD_create_response_from_buffer(size_t(reply.body.size()), const_cast<char*>(reply.body.constData()),
-                                      MHD_RESPMEM_MUST_COPY);
+  MHD_Response* response = MHD_create_response_from_buffer(
+      size_t(reply.body.size()), const_cast<char*>(reply.body.constData()), MHD_RESPMEM_MUST_COPY);
   if (!response) return MHD_NO;
   MHD_add_response_header(response, "Content-Type", reply.contentType.constData());
   MHD_add_response_header(response, "Cache-Control", "no-store");

@@ -44,14 +44,10 @@ TEST_F(Health, AnswersItsTwoPathsToGetAndHead) {
     QByteArray body;
   };
   const Row rows[] = {
-      {"GET", "/health", 200, "ready\n"},
-      {"GET", "/health?verbose=1", 200, "ready\n"},
-      {"HEAD", "/health", 200, ""},
-      {"GET", "/metrics", 200, {}},
-      {"GET", "/", 404, "not found\n"},
-      {"GET", "/healthz", 404, "not found\n"},
-      {"POST", "/health", 405, "only GET\n"},
-      {"DELETE", "/metrics", 405, "only GET\n"},
+      {"GET", "/health", 200, "ready\n"},     {"GET", "/health?verbose=1", 200, "ready\n"},
+      {"HEAD", "/health", 200, ""},           {"GET", "/metrics", 200, {}},
+      {"GET", "/", 404, "not found\n"},       {"GET", "/healthz", 404, "not found\n"},
+      {"POST", "/health", 405, "only GET\n"}, {"DELETE", "/metrics", 405, "only GET\n"},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(std::string(row.method) + " " + row.path);
@@ -82,9 +78,9 @@ TEST_F(Health, MetricsAreWellFormedAndNameEveryFamily) {
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
     EXPECT_TRUE(!typed.isEmpty() && typed.last() == m.captured(1)) << "no TYPE before " << line.toStdString();
   }
-  EXPECT_EQ(typed, (QStringList{u"vintrel_connections"_s, u"vintrel_players_online"_s, u"vintrel_logins_total"_s,
-                                u"vintrel_messages_total"_s, u"vintrel_hash_queue_depth"_s,
-                                u"vintrel_bus_lag_seconds"_s}));
+  EXPECT_EQ(typed,
+            (QStringList{u"vintrel_connections"_s, u"vintrel_players_online"_s, u"vintrel_logins_total"_s,
+                         u"vintrel_messages_total"_s, u"vintrel_hash_queue_depth"_s, u"vintrel_bus_lag_seconds"_s}));
 }
 
 TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
