@@ -72,6 +72,10 @@ void Reconnect::tryAgainLater() {
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
   if (!modClientTCP::ConnectToServer()) return tryAgainLater();
+  // The server sends its rooms again after the login.
+  lobby::LobbyWindow().ClearRooms();
+  modClientTCP::state().LoginByReconnect = true;
+  modClientTCP::state().ReconnectNoticePending = true;
   modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
   modClientTCP::SendLogin(login_.name, login_.password);
 }

@@ -17,6 +17,11 @@ struct State {
   // How many of the server's notices (plainmsg, alertmsg) have been handled,
   // their boxes closed: an account request waits for the next one.
   int NoticesHandled = 0;
+  // The connection's login was made by the Reconnect feature, not by the
+  // user: the message of the day joins the log instead of replacing it, and
+  // the server's first notice after it is a chat line, not a box.
+  bool LoginByReconnect = false;
+  bool ReconnectNoticePending = false;
 };
 
 }  // namespace modClientTCP

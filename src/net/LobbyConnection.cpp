@@ -35,11 +35,15 @@ void LobbyConnection::Drop() {
   stateChanged();
 }
 
-// Reported once per connection, whichever way the socket left it.
+// Reported once per connection, whichever way the socket left it. The end of
+// a connection ends its unfinished message too: glued to the next
+// connection's first bytes it would make a message neither server sent.
 void LobbyConnection::stateChanged() {
   const bool connected = IsConnected();
-  const bool lost = connected_ && !connected && !closing_;
+  const bool ended = connected_ && !connected;
+  const bool lost = ended && !closing_;
   connected_ = connected;
+  if (ended) RecvBuffer.dropUnterminated();
   if (lost) emit lobby::Events().ConnectionLost();
 }
 

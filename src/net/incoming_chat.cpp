@@ -1,10 +1,13 @@
+#include "chat/modGameLogic.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
 #include "net/incoming_handlers.h"
+#include "net/modClientTCP.h"
 #include "platform/Platform.h"
 
+#include <QRegularExpression>
 #include <QStringView>
 
 #include <utility>
@@ -33,10 +36,24 @@ lobby::ChatKind KindOf(const QString& keyword) {
 
 }  // namespace
 
-// Whatever the log held is gone.
+// After the user's own login whatever the log held is gone, but for the
+// lines that say what was not sent, which follow the message. After a login
+// by the Reconnect feature the conversation stays and the message joins it,
+// framed as one block.
 void News(const Fields& fields) {
   const QString news = fields[1];
-  lobby::LobbyWindow().ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
+  lobby::LobbyView& log = lobby::LobbyWindow();
+  QList<modGameLogic::UnsentLine>& unsent = modGameLogic::state().UnsentLines;
+  if (modClientTCP::state().LoginByReconnect) {
+    log.AddChatLine(kMotdFrame, kDefaultColour);
+    for (const QString& line : news.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
+      log.AddChatLine(line, kDefaultColour);
+    log.AddChatLine(kMotdFrame, kDefaultColour);
+  } else {
+    log.ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
+    for (const modGameLogic::UnsentLine& line : std::as_const(unsent)) log.AddChatLine(line.text, line.colourIndex);
+  }
+  unsent.clear();
   ModINI::WriteINI(QStringLiteral("DATA"), QStringLiteral("News"), news, ProgramFile(QStringLiteral("News.ini")));
 }
 

@@ -11,6 +11,8 @@
 #include "platform/Platform.h"
 #include "platform/Yield.h"
 
+#include <utility>
+
 namespace modClientTCP::incoming {
 namespace {
 
@@ -18,6 +20,9 @@ using lobby::Window;
 
 lobby::WindowsView& windows() { return lobby::Windows(); }
 Dialogs& dialogs() { return *Platform::installed().dialogs; }
+
+// The log's own text colour.
+constexpr int kNoticeColour = -1;
 
 // Parsed to a long; a value outside the 32-bit range reads as 0.
 std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
@@ -54,6 +59,7 @@ void MaxInfo(const Fields& fields) {
 // Back to the login window; the connection stays open.
 void AlertMsg(const Fields& fields) {
   const QString text = fields[1];
+  state().ReconnectNoticePending = false;
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
@@ -63,9 +69,16 @@ void AlertMsg(const Fields& fields) {
   ++state().NoticesHandled;
 }
 
+// The welcome that follows a login by the Reconnect feature goes into the
+// log: a box in the middle of the screen would stop whatever the user does.
 void PlainMsg(const Fields& fields) {
   const QString text = fields[1];
   windows().Hide(Window::Status);
+  if (std::exchange(state().ReconnectNoticePending, false)) {
+    lobby::LobbyWindow().AddChatLine(text, kNoticeColour);
+    ++state().NoticesHandled;
+    return;
+  }
   switch (ParsedLong(fields[2])) {
     case 1:
       windows().Show(Window::NewAccount);

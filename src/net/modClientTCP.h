@@ -62,7 +62,10 @@ void SendBanDestroy();
 // --- account and login transactions ---
 enum AccountActionCode : int { kCreateAccount = 0, kDeleteAccount = 1, kLogin = 2, kAutoLogin = 9 };
 // Shows the status window, connects, sends one request, then switches
-// windows. Never waits for the answer; yields while connecting and sending.
+// windows; yields while connecting and sending. A login does not wait for
+// its answer; an account request waits for the server's notice (its box
+// closed), the connection's end or ten seconds, so the user learns whether it
+// worked.
 void AccountAction(int code);
 
 }  // namespace modClientTCP

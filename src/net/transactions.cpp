@@ -77,6 +77,8 @@ void DeleteAccount() {
 void LogIn() {
   // Every login fills the room list anew.
   lobby::LobbyWindow().ClearRooms();
+  modClientTCP::state().LoginByReconnect = false;
+  modClientTCP::state().ReconnectNoticePending = false;
   if (!connectedElseBackTo(
           Window::Login,
           QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))

@@ -39,8 +39,11 @@ void frmMain::cmdSend_Click() {
   // box, but the log keeps it, marked, so nothing typed is lost.
   const bool connected = connection().IsConnected();
   modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
-  if (!connected && !Texts::TrimSpaces(typed).isEmpty())
-    modText::AddChatLine(*txtChat, QStringLiteral("Not sent (no connection): ") + typed, kNotSentColour);
+  if (!connected && !Texts::TrimSpaces(typed).isEmpty()) {
+    const QString line = QStringLiteral("Not sent (no connection): ") + typed;
+    modText::AddChatLine(*txtChat, line, kNotSentColour);
+    modGameLogic::state().UnsentLines.append({line, kNotSentColour});
+  }
 }
 
 }  // namespace ui

@@ -1,8 +1,10 @@
 #include "LobbySession.h"
+#include "RawPlayer.h"
 #include "features/Reconnect.h"
 #include "net/LobbyConnection.h"
 #include "platform/Installed.h"
 #include "platform/Preferences.h"
+#include "ui/frmSendGetData.h"
 
 using namespace Qt::StringLiterals;
 
@@ -45,6 +47,76 @@ TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   EXPECT_TRUE(lobby()->connection().IsConnected());
   EXPECT_FALSE(Installed<features::Reconnect>::get().Trying());
   EXPECT_EQ(client.alarm->delay, -1);
+}
+
+// A conversation with a second player, the loss, a line typed meanwhile, and
+// the login the client makes by itself: the log holds all of it, then the
+// message of the day as one framed block and the welcome as a line; the
+// room list holds the server's rooms once; both players talk on.
+TEST_F(ReconnectSession, LoggingInAgainByItselfKeepsTheConversation) {
+  {
+    RawPlayer bob(server.port());
+    ASSERT_TRUE(bob.createAccount(u"bob"_s, u"pw bob"_s));
+  }
+  auto bobSays = [&](RawPlayer& bob, const QString& text) {
+    ASSERT_TRUE(bob.logIn(u"bob"_s, u"pw bob"_s));
+    bob.send({u"saymsg"_s, text});
+  };
+  RawPlayer before(server.port());
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  createAccount(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000)) << state();
+  logIn(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(inLobbyAs(u"ann"_s)) << state();
+  bobSays(before, u"hello ann"_s);
+  ASSERT_TRUE(chatShows(u"hello ann"_s)) << state();
+  ASSERT_TRUE(waitUntil([&] { return lobby()->lstRooms->count() > 0; }, 10000)) << state();
+  const int rooms = lobby()->lstRooms->count();
+  const int boxes = int(client.dialogs->boxes.size());
+
+  ASSERT_TRUE(server.restart()) << state();
+  client.program().platform().server.port = server.port();
+  ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().IsConnected(); }, 20000)) << state();
+  lobby()->txtMsg->setText(u"are you there?"_s);
+  lobby()->cmdSend->click();
+  client.alarm->Ring();
+  ASSERT_TRUE(waitUntil([&] { return server.log().count(u"login ann "_s) == 1; }, 20000)) << state();
+  ASSERT_TRUE(chatShows(u"Welcome to Vintrel Lobby, ann!"_s)) << state();
+
+  const QString log = lobby()->txtChat->toPlainText();
+  const qsizetype hello = log.indexOf(u"hello ann"_s);
+  const qsizetype unsent = log.indexOf(u"Not sent (no connection): are you there?"_s);
+  const qsizetype motd = log.indexOf(u"////////MOTD////////\nWelcome to the Vintrel lobby. Be kind, have fun.\n"
+                                     u"////////MOTD////////"_s, unsent);
+  EXPECT_TRUE(hello >= 0 && unsent > hello && motd > unsent) << log.toStdString();
+  EXPECT_GT(log.indexOf(u"Welcome to Vintrel Lobby, ann!"_s), motd) << log.toStdString();
+  EXPECT_EQ(int(client.dialogs->boxes.size()), boxes) << state();  // no box for the welcome
+  EXPECT_FALSE(windows().frmSendGetData().isVisible());
+  EXPECT_EQ(lobby()->lstRooms->count(), rooms);
+
+  RawPlayer after(server.port());
+  bobSays(after, u"back again"_s);
+  ASSERT_TRUE(chatShows(u"back again"_s)) << state();
+  lobby()->txtMsg->setText(u"me too"_s);
+  lobby()->cmdSend->click();
+  EXPECT_TRUE(waitUntil([&] { return after.waitFor(u"saymsg", 200).value(1).contains(u"me too"_s); }, 10000));
+  EXPECT_TRUE(lobby()->txtChat->toPlainText().contains(u"hello ann"_s));
+}
+
+// Logging in again by hand starts a new log with the message of the day; what
+// was typed while the connection was lost follows it, still marked.
+TEST_F(ReconnectSession, TheUsersOwnLoginCarriesTheUnsentLinesIntoTheNewLog) {
+  logInThenLoseTheServer(false);
+  lobby()->txtMsg->setText(u"are you there?"_s);
+  lobby()->cmdSend->click();
+  lobby()->mnuLogin->trigger();
+  ASSERT_EQ(lobby(), nullptr);  // Options, Login unloads the lobby and its log
+  logIn(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(inLobbyAs(u"ann"_s)) << state();
+  ASSERT_TRUE(chatShows(u"Not sent (no connection): are you there?"_s)) << state();
+  EXPECT_EQ(lobby()->txtChat->toPlainText(),
+            u"////////MOTD////////\nWelcome to the Vintrel lobby. Be kind, have fun.\n////////MOTD////////\n"
+            u"Not sent (no connection): are you there?"_s);
 }
 
 TEST_F(ReconnectSession, WithoutTheChoiceTheClientStaysAway) {

@@ -77,16 +77,33 @@ TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
   }
 }
 
-TEST_F(Receive, AnUnfinishedMessageSurvivesAReconnect) {
-  test.peer.send("saym"_ba);
-  settle();
-  test.peer.disconnectClient();
-  ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }));
-  ASSERT_TRUE(tcp::ConnectToServer());
-  ASSERT_TRUE(waitUntil([&] { return test.peer.connectionCount() == 2 && test.peer.hasClient(); }));
-  test.peer.send("sg\0hi\0\xED"_ba);
-  ASSERT_TRUE(waitForHandled(1));
-  EXPECT_EQ(handled, QStringList{text("saymsg\0hi\0"_ba)});
+// Lost or closed by us, the connection's unfinished message goes with it;
+// the next connection's messages come as its server sent them.
+TEST_F(Receive, AnUnfinishedMessageEndsWithItsConnection) {
+  const struct {
+    const char* what;
+    std::function<void()> end;
+  } cases[] = {
+      {"lost", [&] { test.peer.disconnectClient(); }},
+      {"closed", [] { tcp::Connection().Close(); }},
+  };
+  int connections = 1;
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    handled.clear();
+    test.peer.send("news\0half"_ba);
+    settle();
+    ASSERT_GT(tcp::Connection().RecvBuffer.unterminatedSize(), 0);
+    c.end();
+    ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }));
+    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
+    ASSERT_TRUE(tcp::ConnectToServer());
+    ++connections;
+    ASSERT_TRUE(waitUntil([&] { return test.peer.connectionCount() == connections && test.peer.hasClient(); }));
+    test.peer.send("saymsg\0hi\0\xED"_ba);
+    ASSERT_TRUE(waitForHandled(1));
+    EXPECT_EQ(handled, QStringList{text("saymsg\0hi\0"_ba)});
+  }
 }
 
 TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
