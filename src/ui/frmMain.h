@@ -154,10 +154,14 @@ class frmMain final : public QMainWindow, public Form {
   void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
   void SetGuildItems();
   void ShowStaffMenu();
+  void HideStaffMenusAboveTheLogin();
   void SendSelectedPlayer(QStringView keyword);
   void SendPlayerRequest(QStringView keyword, const QString& name);
   void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
+  void ShowListsConnected(bool connected);
+  // False, and the log says so, when a request cannot go out.
+  bool ConnectedElseSay();
   void WatchKeys();         // frmMainKeys.cpp
 
   std::unique_ptr<modClientTCP::LobbyConnection> connection_;

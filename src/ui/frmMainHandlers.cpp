@@ -1,6 +1,7 @@
 #include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
 #include "core/Framing.h"
+#include "features/NoticeLines.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "ui/Windows.h"
@@ -56,7 +57,7 @@ void frmMain::KeepChatLines(int lines) { chatview::KeepLines(*txtChat, lines); }
 // socket without a yield, and only while connected.
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
-    if (!connection().IsConnected()) return;
+    if (!ConnectedElseSay()) return;
     connection().SendWithoutYield(Framing::JoinFields(u"GAMESLIST"));
     GamesRequested = true;
   }
@@ -75,7 +76,14 @@ void frmMain::SendSelectedPlayer(QStringView keyword) {
   SendPlayerRequest(keyword, selected && selected->isSelected() ? selected->text() : QString());
 }
 
+bool frmMain::ConnectedElseSay() {
+  if (connection().IsConnected()) return true;
+  features::AddNotice(QStringLiteral("Not connected: log in again to do this."));
+  return false;
+}
+
 void frmMain::SendPlayerRequest(QStringView keyword, const QString& name) {
+  if (!ConnectedElseSay()) return;
   modClientTCP::SendPacket(Framing::JoinFields(keyword, {name}));
 }
 

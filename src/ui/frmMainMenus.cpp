@@ -44,9 +44,9 @@ constexpr MenuRow kMenus[] = {
     separator(),
     item(&frmMain::mnuSave, u"mnuSave", u"&Save Chat", &frmMain::mnuSave_Click),
     separator(),
-    item(&frmMain::mnuExit, u"mnuExit", u"E&xit", &frmMain::mnuExit_Click),
-    separator(),
     item(&frmMain::mnuPreferences, u"mnuPreferences", u"&Preferences\u2026", &frmMain::mnuPreferences_Click),
+    separator(),
+    item(&frmMain::mnuExit, u"mnuExit", u"E&xit", &frmMain::mnuExit_Click),
     menu(&frmMain::mnuGames, u"mnuGames", u"&Games"),
     item(&frmMain::mnuList, u"mnuList", u"Game List", &frmMain::mnuList_Click),
     menu(&frmMain::mnuHlp, u"mnuHlp", u"&Help"),
@@ -188,6 +188,15 @@ void frmMain::SetGuildItems() {
 }
 
 // At most one staff menu is made visible; none is ever hidden again here.
+// A lower login after a staff login in the same run keeps no menu of a
+// level it does not have.
+void frmMain::HideStaffMenusAboveTheLogin() {
+  const std::uint8_t access = modTypes::PlayerAccess();
+  for (const StaffMenuRow& staff : kStaffMenuRows) {
+    if (staff.access > access) (this->*staff.menu)->menuAction()->setVisible(false);
+  }
+}
+
 void frmMain::ShowStaffMenu() {
   const std::uint8_t access = modTypes::PlayerAccess();
   for (const StaffMenuRow& staff : kStaffMenuRows) {

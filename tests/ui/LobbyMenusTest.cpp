@@ -31,11 +31,15 @@ TEST_F(LobbyTest, MenuBarHoldsTheShownMenusInOrderAndNeitherPopUp) {
   const QList<QAction*> options = lobby().mnuOpt->actions();
   ASSERT_EQ(options.size(), 8);
   EXPECT_TRUE(options[2]->isSeparator());
-  EXPECT_EQ(options[5]->text(), QStringLiteral("E&xit"));
-  // Preferences comes after what the menu always held.
+  EXPECT_EQ(options[3], lobby().mnuSave);
+  // Preferences comes before Exit, each with a separator above it, as
+  // desktop programs place them.
+  EXPECT_TRUE(options[4]->isSeparator());
+  EXPECT_EQ(options[5], lobby().mnuPreferences);
+  EXPECT_EQ(options[5]->text(), QStringLiteral("&Preferences\u2026"));
   EXPECT_TRUE(options[6]->isSeparator());
-  EXPECT_EQ(options[7], lobby().mnuPreferences);
-  EXPECT_EQ(options[7]->text(), QStringLiteral("&Preferences\u2026"));
+  EXPECT_EQ(options[7], lobby().mnuExit);
+  EXPECT_EQ(options[7]->text(), QStringLiteral("E&xit"));
   EXPECT_FALSE(lobby().menuBar()->actions().contains(lobby().MenuChat->menuAction()));
   EXPECT_FALSE(lobby().menuBar()->actions().contains(lobby().menuPopup->menuAction()));
 }
