@@ -1,5 +1,6 @@
 #include "server/protocol/Dispatch.h"
 
+#include "core/Texts.h"
 #include "core/protocol/Keywords.h"
 #include "server/Server.h"
 #include "server/protocol/Handlers.h"
@@ -73,6 +74,15 @@ bool withinFloodLimit(Server& server, Session& session) {
   return false;
 }
 
+// What a logged-in player sends is shown to others: a control character in
+// it (a line break above all) would let one message pass for several lines
+// from other senders. Account requests check their own fields, and keep a
+// password as typed.
+QStringList withoutControls(QStringList fields) {
+  for (QString& field : fields) field = Texts::ControlsAsSpaces(std::move(field));
+  return fields;
+}
+
 bool passes(Server& server, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
@@ -88,11 +98,12 @@ void Dispatch(Server& server, Session& session, const QStringList& fields) {
   if (keyword.endsWith(login)) return Login(server, session, fields, QStringView(fields[0]).chopped(login.size()));
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {
-    if (passes(server, session, route->gate)) route->handler(server, session, fields);
+    if (!passes(server, session, route->gate)) return;
+    route->handler(server, session, route->gate == Gate::Anyone ? fields : withoutControls(fields));
     return;
   }
   if (const StaffCommand* command = FindStaffByKind(kind); command && session.loggedIn())
-    RunStaff(server, session, *command, fields.mid(1));
+    RunStaff(server, session, *command, withoutControls(fields.mid(1)));
 }
 
 }  // namespace lobbyd
