@@ -95,4 +95,33 @@ TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
   EXPECT_TRUE(log[0].endsWith(u"grant Bob level 3 (command line)"_s));
 }
 
+TEST(HttpOption, ReadsAnAddressAndAPort) {
+  struct Row {
+    QString text;
+    QString address;  // empty: refused
+    quint16 port;
+  };
+  const Row rows[] = {
+      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080}, {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
+      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100}, {u"[::1]:9100"_s, u"::1"_s, 9100},
+      {u"127.0.0.1"_s, {}, 0},                     {u"127.0.0.1:"_s, {}, 0},
+      {u":8080"_s, {}, 0},                         {u"127.0.0.1:65536"_s, {}, 0},
+      {u"127.0.0.1:80.5"_s, {}, 0},                {u"127.0.0.1: 80"_s, {}, 0},
+      {u"lobby:80"_s, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.toStdString());
+    const std::optional<lobbyd::HttpAddress> http = lobbyd::ParseHttpAddress(row.text);
+    ASSERT_EQ(http.has_value(), !row.address.isEmpty());
+    if (!http) continue;
+    EXPECT_EQ(http->address.toString(), row.address);
+    EXPECT_EQ(http->port, row.port);
+  }
+  QString error;
+  QString message;
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--http"_s, u"nowhere"_s}, &error, &message));
+  EXPECT_EQ(error, u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"nowhere\"."_s);
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message)->http);
+}
+
 }  // namespace
