@@ -2,6 +2,7 @@
 #include "LobbyServerProcess.h"
 #include "RawPlayer.h"
 #include "TestDatabase.h"
+#include "WaitUntil.h"
 
 #include <QElapsedTimer>
 
@@ -37,12 +38,17 @@ class BehindABalancer : public testing::Test {
 
   LobbyServerProcess& server(int i) { return *servers_[i]; }
   int balancerPort() const { return balancer_->port(); }
-  // Which server logged the player's login last; -1 when neither did.
-  int serverOf(const QString& name) {
-    for (int i = 0; i < 2; ++i) {
-      if (server(i).log().contains(u"login %1 "_s.arg(name))) return i;
-    }
-    return -1;
+  // Which server logged the player's login; -1 when neither did in time.
+  // The log comes through a pipe, so it may trail the player's loginok.
+  int serverOf(const QString& name, int only = -1) {
+    int found = -1;
+    waitUntil([&] {
+      for (int i = 0; i < 2; ++i) {
+        if ((only < 0 || only == i) && server(i).log().contains(u"login %1 "_s.arg(name))) found = i;
+      }
+      return found >= 0;
+    });
+    return found;
   }
 
  private:
@@ -82,7 +88,7 @@ TEST_F(BehindABalancer, PlayersOfADrainedServerLogInAgainOnTheOther) {
     // balancer: the stopped server let it go on its way out.
     players[i] = std::make_unique<RawPlayer>(balancerPort());
     EXPECT_TRUE(players[i]->logIn(names[i], u"pw"_s));
-    EXPECT_TRUE(server(1).log().contains(u"login %1 "_s.arg(names[i])));
+    EXPECT_EQ(serverOf(names[i], 1), 1);
   }
   // Everyone is in the lobby again, on the one server left.
   players[0]->send({u"ONLINELIST"_s});
