@@ -90,11 +90,13 @@ TEST_F(BehindABalancer, PlayersOfADrainedServerLogInAgainOnTheOther) {
     EXPECT_TRUE(players[i]->logIn(names[i], u"pw"_s));
     EXPECT_EQ(serverOf(names[i], 1), 1);
   }
-  // Everyone is in the lobby again, on the one server left.
+  // Everyone is in the lobby again, on the one server left: a list that
+  // came before the last login lacks a name, a later one holds all four.
   players[0]->send({u"ONLINELIST"_s});
-  const QStringList list = players[0]->waitFor(u"onlinelist");
-  ASSERT_FALSE(list.isEmpty());
-  EXPECT_EQ(list.value(1), u"4"_s);
+  QStringList list;
+  for (list = players[0]->waitFor(u"onlinelist"); !list.isEmpty() && list.value(1) != u"4"_s;)
+    list = players[0]->waitFor(u"onlinelist");
+  ASSERT_EQ(list.value(1), u"4"_s);
   for (const QString& name : names) EXPECT_TRUE(list.contains(name)) << name.toStdString();
 }
 
