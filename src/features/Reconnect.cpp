@@ -1,6 +1,5 @@
 #include "features/Reconnect.h"
 
-#include "core/Framing.h"
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -76,8 +75,7 @@ void Reconnect::logInAgain() {
   lobby::LobbyWindow().ClearRooms();
   modClientTCP::state().LoginByReconnect = true;
   modClientTCP::state().ReconnectNoticePending = true;
-  modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
-  modClientTCP::SendLogin(login_.name, login_.password);
+  modClientTCP::SendLoginHandshake(login_.name, login_.password);
 }
 
 }  // namespace features

@@ -8,7 +8,6 @@
 #include "platform/Platform.h"
 
 #include <QRegularExpression>
-#include <QStringView>
 
 #include <utility>
 
@@ -20,27 +19,13 @@ constexpr int kDefaultColour = -1;
 
 const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 
-// The chat keywords, lower case, and what each line is.
-lobby::ChatKind KindOf(const QString& keyword) {
-  static constexpr std::pair<QStringView, lobby::ChatKind> kKinds[] = {
-      {u"saymsg", lobby::ChatKind::Say},       {u"broadcastmsg", lobby::ChatKind::Broadcast},
-      {u"globalmsg", lobby::ChatKind::Global}, {u"playermsg", lobby::ChatKind::Private},
-      {u"mapmsg", lobby::ChatKind::Map},       {u"adminmsg", lobby::ChatKind::Admin},
-  };
-  const QString lowered = keyword.toLower();
-  for (const auto& [word, kind] : kKinds) {
-    if (word == lowered) return kind;
-  }
-  return lobby::ChatKind::Say;
-}
-
 }  // namespace
 
 // After the user's own login whatever the log held is gone, but for the
 // lines that say what was not sent, which follow the message. After a login
 // by the Reconnect feature the conversation stays and the message joins it,
 // framed as one block.
-void News(const Fields& fields) {
+void News(const protocol::Message& fields) {
   const QString news = fields[1];
   lobby::LobbyView& log = lobby::LobbyWindow();
   QList<modGameLogic::UnsentLine>& unsent = modGameLogic::state().UnsentLines;
@@ -58,16 +43,16 @@ void News(const Fields& fields) {
 }
 
 // No space between the name and "is": the server's names come as they are.
-void PlayerAway(const Fields& fields) {
+void PlayerAway(const protocol::Message& fields) {
   lobby::LobbyWindow().AddChatLine(fields[1] + u"is away(" + fields[2] + u")", kDefaultColour);
   emit lobby::Events().AwayNotice(fields[1], fields[2]);
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.
-void ChatMessage(const Fields& fields) {
+void ChatMessage(const protocol::Message& fields) {
   const int colour = Numbers::StrictInt16(fields[2]).value_or(kDefaultColour);
   lobby::LobbyWindow().AddChatLine(fields[1], colour);
-  emit lobby::Events().ChatLineReceived(KindOf(fields[0]), fields[1], colour);
+  emit lobby::Events().ChatLineReceived(fields.chat().value_or(lobby::ChatKind::Say), fields[1], colour);
 }
 
 }  // namespace modClientTCP::incoming

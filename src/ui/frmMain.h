@@ -155,8 +155,9 @@ class frmMain final : public QMainWindow, public Form {
   void SetGuildItems();
   void ShowStaffMenu();
   void HideStaffMenusAboveTheLogin();
-  void SendSelectedPlayer(QStringView keyword);
-  void SendPlayerRequest(QStringView keyword, const QString& name);
+  using PlayerRequest = QString (*)(const QString& playerName);
+  void SendSelectedPlayer(PlayerRequest request);
+  void SendPlayerRequest(PlayerRequest request, const QString& name);
   void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
   void ShowListsConnected(bool connected);
