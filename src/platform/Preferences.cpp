@@ -20,9 +20,10 @@ struct FlagKey {
   bool byDefault;
 };
 constexpr FlagKey kFlags[] = {
-    {Flag::EnterSends, u"EnterSends", false}, {Flag::RecallAndComplete, u"RecallAndComplete", false},
-    {Flag::ShowTimes, u"ShowTimes", false},   {Flag::ShowPresence, u"ShowPresence", false},
-    {Flag::Reconnect, u"Reconnect", false},   {Flag::Notify, u"Notify", true},
+    {Flag::EnterSends, u"EnterSends", false},    {Flag::RecallAndComplete, u"RecallAndComplete", false},
+    {Flag::ShowTimes, u"ShowTimes", false},      {Flag::ShowPresence, u"ShowPresence", false},
+    {Flag::Reconnect, u"Reconnect", false},      {Flag::Notify, u"Notify", true},
+    {Flag::AnnounceChat, u"AnnounceChat", true},
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";

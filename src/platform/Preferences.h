@@ -10,7 +10,7 @@
 // read goes to the store, so a change from the Preferences window holds at once.
 namespace Preferences {
 
-enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify };
+enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify, AnnounceChat };
 
 // Stored "1" is on and "0" off; anything else, or nothing, is the default.
 bool Read(Flag flag);

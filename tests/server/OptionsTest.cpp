@@ -53,9 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"BadAddress", {u"--listen"_s, u"lobby"_s}, u"--listen needs an IP address, not \"lobby\"."_s},
         CommandLine{"BadPort", {u"--port"_s, u"70000"_s}, u"--port needs a number from 0 to 65535."_s},
         CommandLine{"Stray", {u"extra"_s}, u"Unexpected argument \"extra\"."_s},
-        CommandLine{"BadHeartbeat", {u"--heartbeat"_s, u"5"_s},
+        CommandLine{"BadHeartbeat",
+                    {u"--heartbeat"_s, u"5"_s},
                     u"--heartbeat needs a number of milliseconds from 10 to 60000."_s},
-        CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s}),
+        CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s},
+        CommandLine{
+            "TlsCertificateWithoutKey", {u"--tls-cert"_s, u"c.pem"_s}, u"--tls-cert and --tls-key go together."_s},
+        CommandLine{"NoTlsWithRequireTls",
+                    {u"--no-tls"_s, u"--require-tls"_s},
+                    u"--no-tls cannot go with --tls-cert, --tls-key or --require-tls."_s},
+        CommandLine{"RequireTlsElsewhere",
+                    {u"--require-tls"_s, u"--db"_s, u"/tmp/x.sqlite"_s},
+                    u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s},
+        CommandLine{"TlsOptions",
+                    {u"--tls-cert"_s, u"c.pem"_s, u"--tls-key"_s, u"k.pem"_s, u"--require-tls"_s},
+                    {},
+                    u"127.0.0.1"_s,
+                    16246}),
     ParamName<CommandLine>);
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
@@ -79,6 +93,35 @@ TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
   EXPECT_EQ(lobbyd::Accounts(db).level(u"BOB"_s), 3);
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(log[0].endsWith(u"grant Bob level 3 (command line)"_s));
+}
+
+TEST(HttpOption, ReadsAnAddressAndAPort) {
+  struct Row {
+    QString text;
+    QString address;  // empty: refused
+    quint16 port;
+  };
+  const Row rows[] = {
+      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080}, {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
+      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100}, {u"[::1]:9100"_s, u"::1"_s, 9100},
+      {u"127.0.0.1"_s, {}, 0},                     {u"127.0.0.1:"_s, {}, 0},
+      {u":8080"_s, {}, 0},                         {u"127.0.0.1:65536"_s, {}, 0},
+      {u"127.0.0.1:80.5"_s, {}, 0},                {u"127.0.0.1: 80"_s, {}, 0},
+      {u"lobby:80"_s, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.toStdString());
+    const std::optional<lobbyd::HttpAddress> http = lobbyd::ParseHttpAddress(row.text);
+    ASSERT_EQ(http.has_value(), !row.address.isEmpty());
+    if (!http) continue;
+    EXPECT_EQ(http->address.toString(), row.address);
+    EXPECT_EQ(http->port, row.port);
+  }
+  QString error;
+  QString message;
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--http"_s, u"nowhere"_s}, &error, &message));
+  EXPECT_EQ(error, u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"nowhere\"."_s);
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message)->http);
 }
 
 }  // namespace
