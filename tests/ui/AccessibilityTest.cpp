@@ -105,6 +105,7 @@ TEST_F(LobbyTest, EveryControlOfEveryWindowHasANameAndItsRole) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << window.name;
     EXPECT_NE(accessible->text(QAccessible::Name), u"Form1") << window.name;
+    EXPECT_EQ(accessible->role(), QAccessible::Window) << window.name;  // a window, said to open as one
   }
 }
 
