@@ -1,10 +1,11 @@
 #include "chat/modGameLogic.h"
-#include "core/Framing.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
+#include "core/protocol/ClientMessages.h"
 #include "data/modTypes.h"
 #include "lobby/LobbyView.h"
 #include "net/modClientTCP.h"
+#include "platform/Installed.h"
 
 namespace modGameLogic {
 namespace {
@@ -48,11 +49,9 @@ void SendAlone(const QString&) {
   Send();
 }
 
-void RequestPlayerInfo(const QString& line) {
-  tcp::SendPacket(Framing::JoinFields(u"playerinforequest", {line.mid(5)}));
-}
-void RequestStats(const QString&) { tcp::SendPacket(Framing::JoinFields(u"getstats")); }
-void CheckCommand(const QString& line) { tcp::SendPacket(Framing::JoinFields(u"checkcommands", {line})); }
+void RequestPlayerInfo(const QString& line) { tcp::SendPacket(protocol::client::PlayerInfoRequest(line.mid(5))); }
+void RequestStats(const QString&) { tcp::SendPacket(protocol::client::GetStats()); }
+void CheckCommand(const QString& line) { tcp::SendPacket(protocol::client::CheckCommands(line)); }
 
 // "!name message": the name ends at the first space; nothing after it is no message.
 void PrivateMessage(const QString& line) {
@@ -107,6 +106,8 @@ bool Matches(const Test& test, const QString& line) {
 }
 
 }  // namespace
+
+State& state() { return Installed<State>::get(); }
 
 void ProcessChatLine(std::int16_t keyCode) {
   if (keyCode != kEnterKey) return;

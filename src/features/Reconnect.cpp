@@ -1,6 +1,5 @@
 #include "features/Reconnect.h"
 
-#include "core/Framing.h"
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -65,7 +64,7 @@ void Reconnect::loggedIn() {
   loggedIn_ = true;
   loggedInAt_ = Now();
   disconnect(lobbyGone_);
-  if (modClientTCP::LobbyConnection* connection = lobby::LobbyWindow().ExistingConnection())
+  if (modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection())
     lobbyGone_ = connect(connection, &QObject::destroyed, this, &Reconnect::Stop);
 }
 
@@ -112,8 +111,7 @@ void Reconnect::socketChanged() {
   const int state = modClientTCP::LobbySocket().State();
   if (phase_ == Phase::Connecting && state == Socket::kConnected) {
     phase_ = Phase::LoggingIn;
-    modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
-    modClientTCP::SendLogin(login_.name, login_.password);
+    modClientTCP::SendLoginHandshake(login_.name, login_.password);
   } else if (phase_ == Phase::Connecting && (state == Socket::kClosed || state == Socket::kError)) {
     closeTry();  // refused: the socket is left in no half state
   }
