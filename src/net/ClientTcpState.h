@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/ConnectionOwner.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -22,6 +24,8 @@ struct State {
   // the server's first notice after it is a chat line, not a box.
   bool LoginByReconnect = false;
   bool ReconnectNoticePending = false;
+  // The lobby window's connection, which the lobby window opens and lets go.
+  ConnectionOwner Connections;
 };
 
 }  // namespace modClientTCP

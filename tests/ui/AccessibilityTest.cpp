@@ -1,5 +1,5 @@
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
 #include "support/WaitUntil.h"
