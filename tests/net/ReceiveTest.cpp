@@ -93,10 +93,10 @@ TEST_F(Receive, AnUnfinishedMessageEndsWithItsConnection) {
     handled.clear();
     test.peer.send("news\0half"_ba);
     settle();
-    ASSERT_GT(tcp::Connection().RecvBuffer.unterminatedSize(), 0);
+    ASSERT_GT(tcp::Connection().PendingBytes(), 0);
     c.end();
     ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }));
-    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
+    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
     ASSERT_TRUE(tcp::ConnectToServer());
     ++connections;
     ASSERT_TRUE(waitUntil([&] { return test.peer.connectionCount() == connections && test.peer.hasClient(); }));
