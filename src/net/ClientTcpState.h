@@ -2,6 +2,7 @@
 
 #include "net/ConnectionOwner.h"
 
+#include <QList>
 #include <QString>
 
 #include <cstdint>
@@ -24,6 +25,14 @@ struct State {
   // the server's first notice after it is a chat line, not a box.
   bool LoginByReconnect = false;
   bool ReconnectNoticePending = false;
+  // The log's "Not sent" lines since the last message of the day: the user's
+  // own login replaces the log (and may replace the lobby window), and
+  // carries them into the new one, so nothing typed is lost.
+  struct UnsentLine {
+    QString text;
+    int colourIndex = -1;
+  };
+  QList<UnsentLine> UnsentLines;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
 };

@@ -1,4 +1,3 @@
-#include "chat/modGameLogic.h"
 #include "core/Numbers.h"
 #include "data/ModINI.h"
 #include "lobby/LobbyEvents.h"
@@ -28,7 +27,7 @@ const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 void News(const protocol::Message& fields) {
   const QString news = fields[1];
   lobby::LobbyView& log = lobby::LobbyWindow();
-  QList<modGameLogic::UnsentLine>& unsent = modGameLogic::state().UnsentLines;
+  QList<State::UnsentLine>& unsent = modClientTCP::state().UnsentLines;
   if (modClientTCP::state().LoginByReconnect) {
     log.AddChatLine(kMotdFrame, kDefaultColour);
     for (const QString& line : news.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
@@ -36,7 +35,7 @@ void News(const protocol::Message& fields) {
     log.AddChatLine(kMotdFrame, kDefaultColour);
   } else {
     log.ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
-    for (const modGameLogic::UnsentLine& line : std::as_const(unsent)) log.AddChatLine(line.text, line.colourIndex);
+    for (const State::UnsentLine& line : std::as_const(unsent)) log.AddChatLine(line.text, line.colourIndex);
   }
   unsent.clear();
   ModINI::WriteINI(QStringLiteral("DATA"), QStringLiteral("News"), news, ProgramFile(QStringLiteral("News.ini")));

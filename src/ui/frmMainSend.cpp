@@ -4,6 +4,7 @@
 #include "core/Texts.h"
 #include "features/Reconnect.h"
 #include "net/LobbyConnection.h"
+#include "net/modClientTCP.h"
 #include "platform/Installed.h"
 #include "ui/ChatLog.h"
 #include "ui/frmMain.h"
@@ -52,7 +53,7 @@ void frmMain::cmdSend_Click() {
   if (!connected && !Texts::TrimSpaces(typed).isEmpty()) {
     const QString line = QStringLiteral("Not sent (no connection): ") + typed;
     modText::AddChatLine(*txtChat, line, kNotSentColour);
-    modGameLogic::state().UnsentLines.append({line, kNotSentColour});
+    modClientTCP::state().UnsentLines.append({line, kNotSentColour});
   }
 }
 
