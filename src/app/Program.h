@@ -4,6 +4,7 @@
 #include "features/ConnectionNotice.h"
 #include "features/PresenceLines.h"
 #include "features/Reconnect.h"
+#include "features/SecureNotice.h"
 #include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -46,6 +47,7 @@ class Program {
   // What follows the lobby's events for the whole run.
   features::PresenceLines presence_{states_.events};
   features::ConnectionNotice connectionNotice_{states_.events};  // before reconnecting says its first try
+  features::SecureNotice secureNotice_{states_.events};          // the first line after a login
   features::Reconnect reconnect_{states_.events, *platform_.alarm};
   Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

@@ -71,7 +71,8 @@ void Reconnect::tryAgainLater() {
 // someone else's login.
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
-  if (!modClientTCP::ConnectToServer()) return tryAgainLater();
+  // A server that is no longer trusted, or gave up TLS, is not tried again.
+  if (!modClientTCP::ConnectToServer()) return modClientTCP::ConnectFailureTold() ? Stop() : tryAgainLater();
   modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
   modClientTCP::SendLogin(login_.name, login_.password);
 }

@@ -17,6 +17,8 @@ struct State {
   // How many of the server's notices (plainmsg, alertmsg) have been handled,
   // their boxes closed: an account request waits for the next one.
   int NoticesHandled = 0;
+  // The last connection step showed its own box about why it failed.
+  bool ConnectFailureTold = false;
 };
 
 }  // namespace modClientTCP

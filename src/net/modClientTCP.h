@@ -24,7 +24,12 @@ Socket& LobbySocket();
 
 // --- connection ---
 void LoadServerAddress();
+// With the SecureConnection preference the connection is TLS, and a server
+// whose certificate is not trusted, or that does not answer TLS, is told of
+// in a box here: then ConnectFailureTold() is true and the caller's own box
+// about a server that is down would say the wrong thing.
 bool ConnectToServer();
+bool ConnectFailureTold();
 bool IsConnected();
 // Sends one framed message while connected, then yields; drops it otherwise.
 void SendPacket(const QString& text);
@@ -32,6 +37,12 @@ void SendPacket(const QString& text);
 void CloseAll();
 // The status window's one-line text; creates the window, neither shows nor hides it.
 void SetStatus(const QString& text);
+
+// The connection wait itself, for one plain or TLS attempt.
+enum class Security { Plain, Tls };
+bool AwaitConnection(Security security);
+// TLS attempts, asking the user to trust a certificate nobody vouches for.
+bool ConnectSecurely();
 
 // --- receiving ---
 // The connection's data arrival: cuts what came into messages and hands

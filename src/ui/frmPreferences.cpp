@@ -35,6 +35,7 @@ constexpr FlagChoice kChoices[] = {
     {Flag::ShowPresence, u"chkShowPresence", u"Say in the chat when players &join or leave"},
     {Flag::Reconnect, u"chkReconnect", u"&Reconnect by itself after a lost connection"},
     {Flag::Notify, u"chkNotify", u"&Notify me of private messages and lines with my name"},
+    {Flag::SecureConnection, u"chkSecureConnection", u"&Secure connection (TLS)"},
 };
 
 }  // namespace
