@@ -1,6 +1,5 @@
 #include "features/Reconnect.h"
 
-#include "core/Framing.h"
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -73,8 +72,7 @@ void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
   // A server that is no longer trusted, or gave up TLS, is not tried again.
   if (!modClientTCP::ConnectToServer()) return modClientTCP::ConnectFailureTold() ? Stop() : tryAgainLater();
-  modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
-  modClientTCP::SendLogin(login_.name, login_.password);
+  modClientTCP::SendLoginHandshake(login_.name, login_.password);
 }
 
 }  // namespace features

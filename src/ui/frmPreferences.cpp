@@ -1,6 +1,8 @@
 #include "ui/frmPreferences.h"
 
+#include "ui/ControlNames.h"
 #include "ui/FixedWindow.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
@@ -35,6 +37,7 @@ constexpr FlagChoice kChoices[] = {
     {Flag::ShowPresence, u"chkShowPresence", u"Say in the chat when players &join or leave"},
     {Flag::Reconnect, u"chkReconnect", u"&Reconnect by itself after a lost connection"},
     {Flag::Notify, u"chkNotify", u"&Notify me of private messages and lines with my name"},
+    {Flag::AnnounceChat, u"chkAnnounceChat", u"&Announce new chat lines to a screen reader"},
     {Flag::SecureConnection, u"chkSecureConnection", u"&Secure connection (TLS)"},
 };
 
@@ -76,6 +79,9 @@ frmPreferences::frmPreferences()
   MakeFixedWindow(*this, 4500, 2800, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
   UnloadOnClick(*cmdClose, *this);
+  NameControls(*this, frmPreferencesNames());
+  CloseOnEscape(*this, *cmdClose);
+  ReturnFocusToChatInput(*this);
 }
 
 void frmPreferences::Load() {

@@ -13,6 +13,10 @@ class LobbyServerProcess {
   explicit LobbyServerProcess(int port = 0);
   // On the database `target` (a file or a PostgreSQL URI), with more options.
   LobbyServerProcess(const QString& target, const QStringList& options);
+  // As scripts/run starts it: on its default data folder (under the test's
+  // own XDG_DATA_HOME), but on any free port.
+  struct DefaultDataFolder {};
+  explicit LobbyServerProcess(DefaultDataFolder);
   ~LobbyServerProcess();
 
   bool started() const { return port_ > 0; }
@@ -23,7 +27,7 @@ class LobbyServerProcess {
   bool grant(const QString& name, int level);
   // Ends it at once, as a crash would: no goodbye to anyone.
   void kill();
-  // Stops the server and starts it again on the same database, on any free
+  // Kills the server and starts it again on the same database, on any free
   // port; log() then holds what the new run logged.
   bool restart();
 

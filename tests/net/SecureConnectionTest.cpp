@@ -84,6 +84,19 @@ TEST_F(SecureLogin, AnUnknownCertificateIsTrustedOnceAskedAndPinned) {
   EXPECT_EQ(modText::ChatText(*windows().frmMain().txtChat).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).first(),
             QStringLiteral("Secure connection (TLS 1.3)"));
 
+  // The message of the day that follows replaces the log: the line comes
+  // again after it, once.
+  server.send(Wire::Message({"news", "Be kind."}));
+  ASSERT_TRUE(
+      waitUntil([] { return modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Be kind.")); }));
+  const QStringList lines = modText::ChatText(*windows().frmMain().txtChat).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.last(), QStringLiteral("Secure connection (TLS 1.3)"));
+  EXPECT_EQ(lines.count(QStringLiteral("Secure connection (TLS 1.3)")), 1);
+  server.send(Wire::Message({"news", "Later news."}));
+  ASSERT_TRUE(waitUntil(
+      [] { return modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Later news.")); }));
+  EXPECT_FALSE(modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Secure connection")));
+
   // Pinned: the next login asks nothing.
   CloseAll();
   logIn(server.port());

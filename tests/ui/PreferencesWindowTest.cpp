@@ -33,6 +33,7 @@ TEST(PreferencesStore, FlagsReadTheirStoredValueOrTheirDefault) {
               {Flag::ShowPresence, "ShowPresence", false},
               {Flag::Reconnect, "Reconnect", false},
               {Flag::Notify, "Notify", true},
+              {Flag::AnnounceChat, "AnnounceChat", true},
               {Flag::SecureConnection, "SecureConnection", BuildSettings::kServerTls}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
@@ -116,6 +117,7 @@ TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
               {"chkShowPresence", Flag::ShowPresence, false},
               {"chkReconnect", Flag::Reconnect, false},
               {"chkNotify", Flag::Notify, true},
+              {"chkAnnounceChat", Flag::AnnounceChat, true},
               {"chkSecureConnection", Flag::SecureConnection, BuildSettings::kServerTls}};
   for (const auto& [name, flag, byDefault] : rows) {
     EXPECT_EQ(box(window, name).isChecked(), byDefault) << name;
