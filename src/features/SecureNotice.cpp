@@ -2,8 +2,8 @@
 
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
-#include "lobby/LobbyView.h"
 #include "net/LobbyConnection.h"
+#include "net/modClientTCP.h"
 #include "platform/Socket.h"
 
 #include <utility>
@@ -27,7 +27,7 @@ void SecureNotice::replaced() {
 }
 
 void SecureNotice::tell() {
-  modClientTCP::LobbyConnection* connection = lobby::LobbyWindow().ExistingConnection();
+  modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
   if (!connection || !connection->IsConnected()) return;
   const Socket::SecureAttempt attempt = connection->socket().LastSecureAttempt();
   if (attempt.outcome != Socket::SecureAttempt::Outcome::Secure) return;
