@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <functional>
 #include <memory>
 
 namespace lobbyd {
@@ -45,6 +46,8 @@ struct ServerConfig {
   // leave everyone's list.
   int heartbeatMs = 5000;
   Log::Sink logSink;  // empty: standard output
+  // Tests: the database is unreachable while this says so.
+  std::function<bool()> storeOutage;
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
 };
 
