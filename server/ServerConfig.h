@@ -7,10 +7,12 @@
 #include "server/net/FloodLimit.h"
 #include "server/store/PasswordHasher.h"
 
+#include <QSslConfiguration>
 #include <QString>
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 namespace lobbyd {
 
@@ -45,6 +47,11 @@ struct ServerConfig {
   // alive. One silent for four beats is taken for dead and its players
   // leave everyone's list.
   int heartbeatMs = 5000;
+  // TLS on the same port for a client whose first byte opens a handshake;
+  // none: every connection is plain. Required: a plain client is told to
+  // turn on its secure connection and closed.
+  std::optional<QSslConfiguration> tls;
+  bool requireTls = false;
   Log::Sink logSink;  // empty: standard output
   // Tests: the database is unreachable while this says so.
   std::function<bool()> storeOutage;

@@ -3,6 +3,7 @@
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
 #include "chatview/ReadableColour.h"
+#include "core/Texts.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -58,7 +59,9 @@ class ChatBurst final : public QObject {
                                         : plain_;  // no colour of its own: the log's default text colour
     // setPosition, not movePosition: moving would lay out the line it starts from.
     end_.setPosition(box_.document()->characterCount() - 1);
-    end_.insertText(QStringLiteral("\r\n") + stamp_ + line, colour);
+    // The line breaks are the log's own: one inside a line would start what
+    // looks like another sender's line.
+    end_.insertText(QStringLiteral("\r\n") + stamp_ + Texts::ControlsAsSpaces(line), colour);
     if (line.contains(u"://")) chatview::MarkLinks(end_.block());
   }
 
