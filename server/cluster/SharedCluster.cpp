@@ -119,6 +119,7 @@ void SharedCluster::rejoin() {
 }
 
 // The lobby's list read afresh at every beat, against the one known before.
+// A change no message has told of by the next beat was lost on the way.
 void SharedCluster::refresh(const QStringList& announced) {
   QSet<QString> before;
   for (const OnlinePlayer& p : std::as_const(cache_)) before.insert(p.name);
@@ -127,13 +128,18 @@ void SharedCluster::refresh(const QStringList& announced) {
   if (stale_) return;  // not read
   QSet<QString> after;
   for (const OnlinePlayer& p : std::as_const(cache_)) after.insert(p.name);
-  QStringList changed;
+  const QStringList lost(unannounced_.begin(), unannounced_.end());
+  unannounced_.clear();
   for (const QSet<QString>* names : {&before, &after}) {
     for (const QString& name : *names) {
-      if (before.contains(name) != after.contains(name) && !announced.contains(name)) changed.append(name);
+      if (before.contains(name) == after.contains(name) || announced.contains(name) ||
+          ownChanges_.contains(NameKey(name)))
+        continue;
+      unannounced_.insert(name);
     }
   }
-  if (!changed.isEmpty()) emit listChanged(changed);
+  ownChanges_.clear();
+  if (!lost.isEmpty()) emit listChanged(lost);
 }
 
 void SharedCluster::checkHeld() {
@@ -197,6 +203,7 @@ Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
   }
   if (!got) return taken ? Claim::AlreadyOnline : Claim::Failed;
   mine_.insert(NameKey(name));
+  ownChanges_.insert(NameKey(name));
   stale_ = true;
   *index = *got;
   return Claim::Yes;
@@ -204,6 +211,7 @@ Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
 
 void SharedCluster::release(const QString& name) {
   mine_.remove(NameKey(name));
+  ownChanges_.insert(NameKey(name));
   db_.run(u"DELETE FROM online WHERE name_key = ? AND server_id = ?"_s, {NameKey(name), id_});
   stale_ = true;
 }
@@ -286,6 +294,7 @@ void SharedCluster::deliver(const QString& text) {
   // What another server says may follow a change of its players (an away
   // notice follows the change of the row): the next look reads them afresh.
   stale_ = true;
+  if (sent->message.kind == BusMessage::Kind::Presence) unannounced_.remove(sent->message.name);
   emit received(sent->message);
 }
 

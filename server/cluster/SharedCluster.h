@@ -84,6 +84,11 @@ class SharedCluster : public Cluster {
   QList<Outgoing> outgoing_;
   quint64 sent_ = 0;
   QSet<QString> mine_;  // name keys claimed here
+  // Names this server changed itself since the last beat: it said so.
+  QSet<QString> ownChanges_;
+  // Names whose change a beat found and no message has told of yet: they
+  // are told at the next beat unless a message comes first.
+  QSet<QString> unannounced_;
   QList<OnlinePlayer> cache_;
   bool stale_ = true;
 };

@@ -122,14 +122,16 @@ TEST_F(ThreeServers, EverySurvivorDropsADeadServersPlayers) {
   EXPECT_EQ(carl->nextWith("saymsg"), wire({"saymsg", "alice is not online.", "12"}));
 }
 
-// Rows gone without a word (a notification lost): the next beat finds out.
+// Rows gone without a word (a notification lost): the next beat reads the
+// list afresh, and the one after tells the players, no message having come.
 TEST_F(ThreeServers, ABeatFindsWhatNoMessageSaid) {
   threePlayers();
   sql(u"DELETE FROM online WHERE name_key = 'alice'"_s);
   cluster(2).beat();
-  EXPECT_EQ(carl->nextWith("onlinelist"), wire({"onlinelist", "2", "bob", "2", "carl", "3"}));
   carl->send(wire({"WHOSONLINE"}));
-  EXPECT_EQ(carl->nextWith("saymsg"), wire({"saymsg", "Players online (2): bob, carl", "7"}));
+  EXPECT_EQ(carl->next(), wire({"saymsg", "Players online (2): bob, carl", "7"}));
+  cluster(2).beat();
+  EXPECT_EQ(carl->next(), wire({"onlinelist", "2", "bob", "2", "carl", "3"}));
 }
 
 // While server 0's database is gone its players still chat among
