@@ -65,6 +65,9 @@ class Cluster : public QObject {
   virtual bool acceptingLogins() const { return true; }
   // The database connection came back after it was lost.
   virtual void reconnected() {}
+  // How old the last message from another server was when it was handled;
+  // 0 when none has come.
+  virtual double busLagSeconds() const { return 0; }
 
  signals:
   // From another server.

@@ -50,6 +50,7 @@ class SharedCluster : public Cluster {
   // Queued, and sent together with whatever else this turn of the event
   // loop publishes: one round trip to the database for a burst.
   void publish(const BusMessage& message, Undelivered undelivered) override;
+  double busLagSeconds() const override { return lastLagMs_ / 1000.0; }
 
   // Beats, removes the players of servers that stopped beating, notices
   // when this server's own players were removed and when the list changed
@@ -91,6 +92,7 @@ class SharedCluster : public Cluster {
   QSet<QString> unannounced_;
   QList<OnlinePlayer> cache_;
   bool stale_ = true;
+  qint64 lastLagMs_ = 0;
 };
 
 }  // namespace lobbyd

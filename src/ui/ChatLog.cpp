@@ -1,5 +1,6 @@
 #include "ui/ChatLog.h"
 
+#include "chatview/ChatAnnouncer.h"
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
 #include "chatview/ReadableColour.h"
@@ -123,6 +124,7 @@ class ChatBurst final : public QObject {
 // Line break and text in one insertion, as one replacement of the selection.
 void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex) {
   ChatBurst::of(box).append(text, colourIndex);
+  chatview::AnnounceLine(box, text);
 }
 
 QString ChatText(const QPlainTextEdit& box) {
