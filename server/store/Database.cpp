@@ -98,9 +98,11 @@ bool Database::reconnect() {
 
 void Database::checkConnection() {
   if (!healthy_ || transactionDepth_ > 0) return;
-  if (!outage() && QSqlQuery(db_).exec(u"SELECT 1"_s)) return;
+  QSqlQuery probe(db_);
+  if (!outage() && probe.exec(u"SELECT 1"_s)) return;
   healthy_ = false;
-  if (errorLog_) errorLog_(u"the database connection was lost: %1"_s.arg(lastError()));
+  const QString why = outage() ? lastError() : probe.lastError().text();
+  if (errorLog_) errorLog_(u"the database connection was lost: %1"_s.arg(why.trimmed()));
   if (lost_) lost_();
 }
 

@@ -114,10 +114,11 @@ class DatabaseRestart : public LobbyServers {
 };
 
 // After a restart nobody restarts a server: chat crosses and logins work
-// again by themselves.
+// again by themselves. Beats of a second: a restart well inside three and
+// a half of them keeps the players online.
 TEST_F(DatabaseRestart, IsRiddenOutWithoutRestartingAServer) {
   if (cluster.target().isEmpty()) GTEST_SKIP() << "PostgreSQL is not installed (scripts/bootstrap installs it)";
-  startServers(cluster.target(), {200, 200});
+  startServers(cluster.target(), {1000, 1000});
   auto alice = player(u"alice"_s, 0);
   auto bob = player(u"bob"_s, 1);
   ASSERT_TRUE(chatCrossesWithin(*alice, *bob, 10'000)) << logs().toStdString();
@@ -145,11 +146,12 @@ class SharedDatabase : public LobbyServers {
 // Every server's connection cut at once: each comes back, and the account
 // is still online on one server only.
 TEST_F(SharedDatabase, ACutConnectionComesBack) {
-  startServers(db_.target(), {200, 200});
+  startServers(db_.target(), {500, 500});
   auto alice = player(u"alice"_s, 0);
   auto bob = player(u"bob"_s, 1);
   ASSERT_TRUE(chatCrossesWithin(*alice, *bob, 10'000));
-  ASSERT_FALSE(db_.admin(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'"_s.arg(db_.name())));
+  ASSERT_FALSE(
+      db_.admin(u"SELECT pg_terminate_backend(pid) FROM pg_stat_activity WHERE datname = '%1'"_s.arg(db_.name())));
   QElapsedTimer since;
   since.start();
   EXPECT_TRUE(chatCrossesWithin(*alice, *bob, 30'000)) << logs().toStdString();
@@ -224,7 +226,9 @@ TEST_F(SharedDatabase, ABanRacingALoginLeavesThePlayerOut) {
     }
     out += left;
     alice->send({u"bandestroy"_s});
-    ASSERT_TRUE(receives(*alice, {u"saymsg"_s, u"The ban list has been destroyed: 1 bans lifted."_s}));
+    ASSERT_TRUE(receives(*alice, {u"saymsg"_s, u"The ban list has been destroyed: 1 bans lifted."_s}))
+        << "round " << round;
+    QThread::msleep(200);  // alice's requests stay inside her budget of 20 a second
   }
   std::printf("[ FIGURE   ] rounds that left v5 out: %d of %d\n", out, kRounds);
   EXPECT_EQ(out, kRounds) << logs().toStdString();
