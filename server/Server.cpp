@@ -73,7 +73,8 @@ Server::~Server() = default;
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!db_.open(config_.databasePath, error)) return false;
   if (db_.backend() == Backend::Postgres) {
-    auto shared = std::make_unique<SharedCluster>(db_, SharedCluster::Settings{config_.heartbeatMs, clock_});
+    auto shared = std::make_unique<SharedCluster>(
+        db_, SharedCluster::Settings{config_.heartbeatMs, [clock = clock_] { return clock->nowMs(); }});
     if (!shared->start(error)) return false;
     log_.write(u"one lobby with every server on this database; this one is %1"_s.arg(shared->id()));
     cluster_ = std::move(shared);

@@ -32,7 +32,7 @@ SharedCluster::SharedCluster(Database& db, Settings settings, QObject* parent)
   cutOffTimer_.setTimerType(Qt::PreciseTimer);
   cutOffTimer_.setInterval(int(cutOffAfterMs()));
   connect(&cutOffTimer_, &QTimer::timeout, this, [this] {
-    const qint64 left = cutOffAtMs_ - settings_.clock->nowMs();
+    const qint64 left = cutOffAtMs_ - settings_.nowMs();
     if (left > 0) return cutOffTimer_.start(int(std::min<qint64>(left, cutOffAfterMs())));
     cutOff();
   });
@@ -71,7 +71,7 @@ void SharedCluster::reconnected() {
 }
 
 void SharedCluster::beat() {
-  const qint64 startedMs = settings_.clock->nowMs();
+  const qint64 startedMs = settings_.nowMs();
   const bool written = db_.run(db_.sql(u"INSERT INTO lobby_servers (id, beat_ms, heartbeat_ms) VALUES (?, {now_ms}, ?)"
                                        " ON CONFLICT (id) DO UPDATE SET beat_ms = excluded.beat_ms,"
                                        " heartbeat_ms = excluded.heartbeat_ms"_s),

@@ -1,12 +1,14 @@
 #pragma once
 
 #include "server/cluster/Cluster.h"
-#include "server/net/Clock.h"
 #include "server/store/Database.h"
 
 #include <QSet>
 #include <QSqlDriver>
 #include <QTimer>
+
+#include <chrono>
+#include <functional>
 
 namespace lobbyd {
 
@@ -25,7 +27,12 @@ class SharedCluster : public Cluster {
  public:
   struct Settings {
     int heartbeatMs = 5000;
-    std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
+    // Milliseconds on a steady clock: when a beat was written.
+    std::function<qint64()> nowMs = [] {
+      return qint64(
+          std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+              .count());
+    };
   };
 
   SharedCluster(Database& db, Settings settings, QObject* parent = nullptr);
