@@ -19,8 +19,7 @@ constexpr int kConnectPollMilliseconds = 5;
 // A certificate judged, or an answer that was no TLS: waiting on shows nothing new.
 bool SecureAttemptSettled() {
   using Outcome = Socket::SecureAttempt::Outcome;
-  const Outcome outcome = modClientTCP::LobbySocket().LastSecureAttempt().outcome;
-  return outcome == Outcome::UnknownCertificate || outcome == Outcome::ChangedCertificate || outcome == Outcome::NotTls;
+  return modClientTCP::ServerNotTrusted() || modClientTCP::LobbySocket().LastSecureAttempt().outcome == Outcome::NotTls;
 }
 }  // namespace
 
@@ -56,8 +55,26 @@ bool IsConnected() { return Connection().IsConnected(); }
 bool ConnectToServer() {
   if (IsConnected()) return true;
   state().ConnectFailureTold = false;
-  if (Preferences::Read(Preferences::Flag::SecureConnection)) return ConnectSecurely();
+  if (SecurityChosen() == Security::Tls) return ConnectSecurely();
   return AwaitConnection(Security::Plain);
+}
+
+Security SecurityChosen() {
+  return Preferences::Read(Preferences::Flag::SecureConnection) ? Security::Tls : Security::Plain;
+}
+
+void BeginConnection(const ServerAddress& server, Security security) {
+  Socket& socket = LobbySocket();
+  if (security == Security::Tls)
+    socket.ConnectSecurely(server.host, server.port, Preferences::ServerCertificate());
+  else
+    socket.Connect(server.host, server.port);
+}
+
+bool ServerNotTrusted() {
+  using Outcome = Socket::SecureAttempt::Outcome;
+  const Outcome outcome = LobbySocket().LastSecureAttempt().outcome;
+  return outcome == Outcome::UnknownCertificate || outcome == Outcome::ChangedCertificate;
 }
 
 bool ConnectFailureTold() { return state().ConnectFailureTold; }
@@ -69,12 +86,7 @@ bool AwaitConnection(Security security) {
   Socket& socket = LobbySocket();
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
-  if (socket.State() == Socket::kClosed) {
-    if (security == Security::Tls)
-      socket.ConnectSecurely(platform.server.host, platform.server.port, Preferences::ServerCertificate());
-    else
-      socket.Connect(platform.server.host, platform.server.port);
-  }
+  if (socket.State() == Socket::kClosed) BeginConnection(platform.server, security);
   for (;;) {
     const std::uint32_t elapsed = platform.ticks->Now() - start;  // modulo 2^32: survives the wrap
     if (IsConnected() || elapsed > kConnectWaitMilliseconds || (security == Security::Tls && SecureAttemptSettled()))

@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Socket;
+struct ServerAddress;
 
 namespace modClientTCP {
 class LobbyConnection;
@@ -47,6 +48,13 @@ void SetStatus(const QString& text);
 // The connection wait itself, for one plain or TLS attempt.
 enum class Security { Plain, Tls };
 bool AwaitConnection(Security security);
+// What the SecureConnection preference asks for.
+Security SecurityChosen();
+// Starts an attempt and returns at once; a secure one trusts the pinned
+// certificate too.
+void BeginConnection(const ServerAddress& server, Security security);
+// The latest secure attempt found a certificate that nobody vouches for.
+bool ServerNotTrusted();
 // TLS attempts, asking the user to trust a certificate nobody vouches for.
 bool ConnectSecurely();
 
