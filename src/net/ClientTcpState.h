@@ -35,6 +35,8 @@ struct State {
   QList<UnsentLine> UnsentLines;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
+  // The last connection step showed its own box about why it failed.
+  bool ConnectFailureTold = false;
 };
 
 }  // namespace modClientTCP

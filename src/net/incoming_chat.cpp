@@ -35,6 +35,7 @@ void News(const protocol::Message& fields) {
     log.AddChatLine(kMotdFrame, kDefaultColour);
   } else {
     log.ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
+    emit lobby::Events().ChatReplaced();
     for (const State::UnsentLine& line : std::as_const(unsent)) log.AddChatLine(line.text, line.colourIndex);
   }
   unsent.clear();
