@@ -9,9 +9,15 @@
 //                        user on 127.0.0.1 logs in 8 times: the slowest and
 //                        the median login, the logins that succeeded, the
 //                        accounts the flood made.
+//   LoginUnderFlood/2    the same wrong passwords from 80 connections on 80
+//                        addresses (127.0.1.0 up), one each: a small botnet.
 //   SilentConnections    1,000 connections from ten addresses never send a
 //                        byte: the server's resident memory with them, how
 //                        many it keeps, and the real user's login time.
+//   SilentBotnet         2,000 silent connections from 125 addresses, 16
+//                        each (the per-address cap), reconnecting when
+//                        dropped: how many it keeps, and how long a real user
+//                        from a fresh address takes to log in.
 
 #include "lobby_load_bench_support.h"
 #include "support/Wire.h"
@@ -50,12 +56,14 @@ class Peer {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
     QObject::connect(&socket_, &QTcpSocket::bytesWritten, [this] { feed(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
-      if (mode_ != Mode::Silent) QTimer::singleShot(50, &socket_, [this] { open(); });
+      if (mode_ != Mode::Silent || reconnect_) QTimer::singleShot(50, &socket_, [this] { open(); });
     });
     open();
   }
 
   int answers() const { return answers_; }
+  // A silent peer that comes back when it is dropped.
+  void reconnectWhenDropped() { reconnect_ = true; }
   bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
  private:
@@ -84,6 +92,7 @@ class Peer {
   std::function<QByteArray()> request_;
   QTcpSocket socket_;
   int answers_ = 0;
+  bool reconnect_ = false;
 };
 
 std::function<QByteArray()> wrongLogin(const QByteArray& name) {
@@ -115,9 +124,12 @@ void GuessingOneAccount(benchmark::State& state) {
   }
 }
 
-// The real user logs in and out 8 times while 80 flooding connections run.
+// The real user logs in and out 8 times while 80 flooding connections run:
+// wrong passwords from one address (0), creations from one address (1),
+// wrong passwords from 80 addresses (2).
 void LoginUnderFlood(benchmark::State& state) {
   const bool create = state.range(0) == 1;
+  const bool botnet = state.range(0) == 2;
   for (auto _ : state) {
     const QByteArray hash = HashOf("pw", true);
     ServerProcess server;
@@ -125,7 +137,7 @@ void LoginUnderFlood(benchmark::State& state) {
       return state.SkipWithError(qPrintable(*error));
     std::vector<std::unique_ptr<Peer>> flood;
     for (int i = 0; i < 80; ++i) {
-      flood.push_back(std::make_unique<Peer>(server.port(), LoopbackAddress(2),
+      flood.push_back(std::make_unique<Peer>(server.port(), LoopbackAddress(botnet ? 256 + i : 2),
                                              create ? Peer::Mode::Stream : Peer::Mode::Answer,
                                              create ? creations(i) : wrongLogin("victim")));
     }
@@ -164,6 +176,25 @@ void SilentConnections(benchmark::State& state) {
   }
 }
 
+void SilentBotnet(benchmark::State& state) {
+  for (auto _ : state) {
+    ServerProcess server;
+    if (const auto error = server.start({{u"real"_s, HashOf("pw", realHashing)}}, !realHashing))
+      return state.SkipWithError(qPrintable(*error));
+    std::vector<std::unique_ptr<Peer>> silent;
+    for (int i = 0; i < 2000; ++i) {
+      silent.push_back(
+          std::make_unique<Peer>(server.port(), LoopbackAddress(2 + i % 125), Peer::Mode::Silent, [] { return ""; }));
+      silent.back()->reconnectWhenDropped();
+    }
+    PumpFor(3000);
+    state.counters["held_open"] =
+        double(std::count_if(silent.begin(), silent.end(), [](const auto& p) { return p->connected(); }));
+    state.counters["real_login_s"] = TimedLogin(server.port(), "real", "pw", 10'000).value_or(-1);
+    silent.clear();
+  }
+}
+
 }  // namespace
 
 void RegisterAttackBenchmarks(bool full) {
@@ -175,8 +206,10 @@ void RegisterAttackBenchmarks(bool full) {
       ->Iterations(1)
       ->Unit(benchmark::kSecond)
       ->Arg(0)
-      ->Arg(1);
+      ->Arg(1)
+      ->Arg(2);
   benchmark::RegisterBenchmark("SilentConnections", &SilentConnections)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("SilentBotnet", &SilentBotnet)->Iterations(1)->Unit(benchmark::kSecond);
 }
 
 }  // namespace LoadBench
