@@ -14,6 +14,10 @@
 //   SilentConnections    1,000 connections from ten addresses never send a
 //                        byte: the server's resident memory with them, how
 //                        many it keeps, and the real user's login time.
+//   NameTiming           60 wrong passwords for known names and 60 for names
+//                        without an account, each from an address of its
+//                        own (no throttle): the median time to the refusal
+//                        of each, and their ratio.
 //   SilentBotnet         2,000 silent connections from 125 addresses, 16
 //                        each (the per-address cap), reconnecting when
 //                        dropped: how many it keeps, and how long a real user
@@ -176,6 +180,54 @@ void SilentConnections(benchmark::State& state) {
   }
 }
 
+// Seconds from connecting to the login's refusal.
+std::optional<double> TimedRefusal(quint16 port, const QHostAddress& from, const QByteArray& name) {
+  QElapsedTimer clock;
+  clock.start();
+  QTcpSocket socket;
+  socket.bind(from, 0);
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  bool sent = false;
+  QByteArray received;
+  const bool answered = PumpUntil(
+      [&] {
+        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
+          socket.write(LoginMessage(name, kWrong));
+          sent = true;
+        }
+        received += socket.readAll();
+        return received.contains("alertmsg\0"_ba);
+      },
+      clock, 10'000);
+  if (!answered) return std::nullopt;
+  return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void NameTiming(benchmark::State& state) {
+  constexpr int kTries = 60;
+  for (auto _ : state) {
+    const QByteArray hash = HashOf("pw", realHashing);
+    QList<NewAccount> accounts;
+    for (int i = 0; i < kTries; ++i) accounts.append({u"known%1"_s.arg(i), hash});
+    ServerProcess server;
+    if (const auto error = server.start(accounts, !realHashing)) return state.SkipWithError(qPrintable(*error));
+    std::vector<double> known, unknown;
+    for (int i = 0; i < kTries; ++i) {
+      if (auto t = TimedRefusal(server.port(), LoopbackAddress(512 + 2 * i), "known" + QByteArray::number(i)))
+        known.push_back(*t);
+      if (auto t = TimedRefusal(server.port(), LoopbackAddress(513 + 2 * i), "nobody" + QByteArray::number(i)))
+        unknown.push_back(*t);
+    }
+    if (known.empty() || unknown.empty()) return state.SkipWithError("no refusals");
+    std::sort(known.begin(), known.end());
+    std::sort(unknown.begin(), unknown.end());
+    const double k = known[known.size() / 2], u = unknown[unknown.size() / 2];
+    state.counters["known_median_ms"] = k * 1000;
+    state.counters["unknown_median_ms"] = u * 1000;
+    state.counters["unknown_over_known"] = u / k;
+  }
+}
+
 void SilentBotnet(benchmark::State& state) {
   for (auto _ : state) {
     ServerProcess server;
@@ -210,6 +262,7 @@ void RegisterAttackBenchmarks(bool full) {
       ->Arg(2);
   benchmark::RegisterBenchmark("SilentConnections", &SilentConnections)->Iterations(1)->Unit(benchmark::kSecond);
   benchmark::RegisterBenchmark("SilentBotnet", &SilentBotnet)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("NameTiming", &NameTiming)->Iterations(1)->Unit(benchmark::kSecond);
 }
 
 }  // namespace LoadBench
