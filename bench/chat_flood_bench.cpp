@@ -8,6 +8,7 @@
 // parts; the resident memory once the log is full and at the end.
 
 #include "BenchProgram.h"
+#include "chatview/ChatLogView.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "platform/TcpSocket.h"
@@ -16,7 +17,6 @@
 #include "ui/frmMain.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
 
@@ -76,7 +76,7 @@ void BM_ChatFlood(benchmark::State& state) {
     peer.send(after);
     const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!handled || lobby.txtChat->document()->blockCount() != kLines + 1) {
+    if (!handled || lobby.txtChat->LineCount() != kLines + 1) {
       state.SkipWithError("the flood was not handled whole");
       return;
     }
@@ -126,7 +126,7 @@ void BM_ChatFloodKept(benchmark::State& state) {
         state.counters["lines_per_s_filling"] = kKept / partSeconds;
       }
     }
-    if (lobby.txtChat->document()->blockCount() != kKept) {
+    if (lobby.txtChat->LineCount() != kKept) {
       state.SkipWithError("the log does not hold the lines it keeps");
       return;
     }

@@ -4,13 +4,15 @@
 //    counted apart). Runs first, before anything else has grown the peak.
 //  - BM_LobbyCreation: creating the lobby window and running its load step.
 //  - BM_ChatLog/AddChatLine against BM_ChatLog/PlainInsertion: 200,000
-//    coloured lines into the real chat log, and the same lines put into the
-//    same widget class by plain cursor insertion at the end, as the baseline.
+//    coloured lines into the real chat log, and the same lines put straight
+//    into the same widget, without the time stamp and colour look-up, as the
+//    baseline.
 //    Lines per second are taken over 10,000 lines from 1k, 50k and 200k lines
 //    already in the log; the memory per line from the resident size before
 //    and after.
 #include "BenchProgram.h"
 #include "app/Program.h"
+#include "chatview/ChatLogView.h"
 #include "platform/TcpSocket.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 #include "platform/widgets/WebView.h"
@@ -23,9 +25,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPlainTextEdit>
 #include <QTabWidget>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -114,15 +114,11 @@ void BM_LobbyCreation(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyCreation)->Unit(benchmark::kMillisecond);
 
-using AddLine = std::function<void(QPlainTextEdit&, const QString&, int)>;
+using AddLine = std::function<void(chatview::ChatLogView&, const QString&, int)>;
 
-// The baseline: the same text and colours, a cursor at the end, nothing else.
-void PlainInsertion(QPlainTextEdit& box, const QString& text, int colour) {
-  QTextCursor end(box.document());
-  end.movePosition(QTextCursor::End);
-  QTextCharFormat format;
-  format.setForeground(*modText::PaletteColour(colour));
-  end.insertText(QStringLiteral("\r\n") + text, format);
+// The baseline: the same text and colours at the end, nothing else.
+void PlainInsertion(chatview::ChatLogView& box, const QString& text, int colour) {
+  box.AppendText(QString(QStringLiteral("\r\n") + text), modText::PaletteColour(colour)->rgb());
 }
 
 void FillChatLog(benchmark::State& state, const AddLine& add) {
@@ -133,7 +129,7 @@ void FillChatLog(benchmark::State& state, const AddLine& add) {
     Program program(LobbyPlatform(false));
     ui::frmMain& lobby = program.windows().frmMain();
     lobby.show();
-    QPlainTextEdit& log = *lobby.txtChat;
+    chatview::ChatLogView& log = *lobby.txtChat;
     const double residentBefore = ResidentMiB();
     QElapsedTimer all;
     all.start();

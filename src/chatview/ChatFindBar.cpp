@@ -1,11 +1,11 @@
 #include "chatview/ChatFindBar.h"
 
+#include "chatview/ChatLogView.h"
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextDocument>
 #include <QToolButton>
 
 namespace chatview {
@@ -21,20 +21,9 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, c
   return control;
 }
 
-QTextEdit::ExtraSelection mark(const QTextCursor& match, const QColor& ground) {
-  QTextEdit::ExtraSelection selection;
-  selection.cursor = match;
-  selection.format.setBackground(ground);
-  selection.format.setForeground(Qt::black);
-  return selection;
-}
-
-const QColor kMatchGround(255, 230, 80);
-const QColor kCurrentGround(255, 150, 40);
-
 }  // namespace
 
-ChatFindBar::ChatFindBar(QPlainTextEdit& log, QWidget* parent)
+ChatFindBar::ChatFindBar(ChatLogView& log, QWidget* parent)
     : QWidget(parent),
       txtFind(new QLineEdit(this)),
       cmdPrevious(button(this, "cmdPrevious", QStringLiteral("\u25B2"), QStringLiteral("Previous (Shift+Enter)"))),
@@ -84,9 +73,7 @@ void ChatFindBar::Close() {
   if (isHidden()) return;
   hide();
   log_.setGeometry(full_);
-  log_.setExtraSelections({});
-  marks_.clear();
-  current_ = QTextCursor();
+  log_.SetMarks({}, {});
   matches_ = 0;
 }
 
@@ -108,47 +95,42 @@ void ChatFindBar::FindPrevious() { Step(true); }
 // starts, so that typing on keeps the match in place.
 void ChatFindBar::Search() {
   const QString wanted = txtFind->text();
-  marks_.clear();
+  QList<TextSpan> marks;
   matches_ = 0;
-  QTextCursor first;
-  const int from = current_.isNull() ? 0 : current_.selectionStart();
+  const ChatLines& lines = log_.Lines();
+  TextSpan first;
+  const qint64 from = Current().isNull() ? 0 : Current().start;
   if (!wanted.isEmpty()) {
-    for (QTextCursor match = log_.document()->find(wanted, 0); !match.isNull();
-         match = log_.document()->find(wanted, match)) {
+    for (TextSpan match = lines.Find(wanted, 0); !match.isNull(); match = lines.Find(wanted, match.end())) {
       ++matches_;
-      if (first.isNull() && match.selectionStart() >= from) first = match;
-      if (marks_.size() < kMostMarks) marks_.append(mark(match, kMatchGround));
+      if (first.isNull() && match.start >= from) first = match;
+      if (marks.size() < kMostMarks) marks.append(match);
     }
   }
-  if (first.isNull() && matches_ > 0) first = log_.document()->find(wanted, 0);
-  Show(first);
+  if (first.isNull() && matches_ > 0) first = lines.Find(wanted, 0);
+  Show(first, marks);
 }
 
 void ChatFindBar::Step(bool backwards) {
   const QString wanted = txtFind->text();
   if (wanted.isEmpty() || matches_ == 0) return;
-  const QTextDocument::FindFlags flags = backwards ? QTextDocument::FindBackward : QTextDocument::FindFlags();
-  QTextCursor at = current_.isNull() ? QTextCursor(log_.document()) : current_;
-  if (backwards) at.setPosition(at.selectionStart());
-  QTextCursor match = log_.document()->find(wanted, at, flags);
-  if (match.isNull()) {  // round from the other end
-    QTextCursor end(log_.document());
-    end.movePosition(backwards ? QTextCursor::End : QTextCursor::Start);
-    match = log_.document()->find(wanted, end, flags);
-  }
-  Show(match);
+  const ChatLines& lines = log_.Lines();
+  const TextSpan current = Current();
+  const qint64 at = current.isNull() ? 0 : backwards ? current.start : current.end();
+  TextSpan match = lines.Find(wanted, at, backwards);
+  if (match.isNull()) match = lines.Find(wanted, backwards ? lines.Length() : 0, backwards);  // round from the other end
+  Show(match, log_.Marks());
 }
 
+TextSpan ChatFindBar::Current() const { return log_.CurrentMark(); }
+
 // The current match stands out from the others and is scrolled into view.
-void ChatFindBar::Show(const QTextCursor& match) {
-  current_ = match;
-  QList<QTextEdit::ExtraSelection> marks = marks_;
+void ChatFindBar::Show(TextSpan match, const QList<TextSpan>& marks) {
   if (!match.isNull()) {
-    marks.append(mark(match, kCurrentGround));
-    log_.setTextCursor(match);
+    log_.setTextCursor(ChatCursor(log_.Lines(), match.start, match.end()));
     log_.ensureCursorVisible();
   }
-  log_.setExtraSelections(marks);
+  log_.SetMarks(marks, match);
   lblMatches->setText(txtFind->text().isEmpty() ? QString()
                       : matches_ == 0           ? QStringLiteral("no match")
                                                 : QStringLiteral("%1 found").arg(matches_));

@@ -1,17 +1,18 @@
 #pragma once
 
+#include "chatview/ChatLines.h"
+
 #include <QList>
 #include <QRect>
-#include <QTextCursor>
-#include <QTextEdit>
 #include <QWidget>
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace chatview {
+
+class ChatLogView;
 
 // The find bar under the chat log: searches as the user types, without
 // regard to case, marks every match, steps to the next and the previous one,
@@ -24,7 +25,7 @@ class ChatFindBar final : public QWidget {
   // million lines would otherwise stall the window.
   static constexpr int kMostMarks = 10000;
 
-  ChatFindBar(QPlainTextEdit& log, QWidget* parent);
+  ChatFindBar(ChatLogView& log, QWidget* parent);
 
   void Open();
   void Close();
@@ -35,7 +36,7 @@ class ChatFindBar final : public QWidget {
 
   // Matches of the text searched for, and the one the log shows selected.
   int MatchCount() const { return matches_; }
-  QTextCursor Current() const { return current_; }
+  TextSpan Current() const;
 
   QLineEdit* txtFind;
   QToolButton* cmdPrevious;
@@ -46,12 +47,12 @@ class ChatFindBar final : public QWidget {
  private:
   void Search();
   void Step(bool backwards);
-  void Show(const QTextCursor& match);
+  void Show(TextSpan match, const QList<TextSpan>& marks);
   void Dock();
 
-  QPlainTextEdit& log_;
-  QList<QTextEdit::ExtraSelection> marks_;
-  QTextCursor current_;
+  // The marks and the current match are the log's, which keeps them in
+  // place while old lines leave.
+  ChatLogView& log_;
   int matches_ = 0;
   QRect full_;
 };

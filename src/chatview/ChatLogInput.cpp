@@ -159,13 +159,4 @@ bool ChatLogView::event(QEvent* event) {
   return QAbstractScrollArea::event(event);
 }
 
-// The pointer shows a hand over a web address.
-bool ChatLogView::viewportEvent(QEvent* event) {
-  if (event->type() == QEvent::MouseMove && !dragging_) {
-    const auto* move = static_cast<QMouseEvent*>(event);
-    viewport()->setCursor(anchorAt(move->position().toPoint()).isEmpty() ? Qt::IBeamCursor : Qt::PointingHandCursor);
-  }
-  return QAbstractScrollArea::viewportEvent(event);
-}
-
 }  // namespace chatview

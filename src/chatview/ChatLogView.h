@@ -63,6 +63,9 @@ class ChatLogView final : public QAbstractScrollArea {
   // dropping the oldest at once and at the end of every burst.
   void KeepLines(int lines);
   int KeptLines() const { return keptLines_; }
+  // Drops the lines past those kept, oldest first, in one removal; returns
+  // how many went. Done at the end of every burst.
+  int DropOldestLines();
 
   ChatCursor textCursor() const { return {lines_, anchor_, caret_}; }
   void setTextCursor(const ChatCursor& cursor);
@@ -105,11 +108,9 @@ class ChatLogView final : public QAbstractScrollArea {
   void mouseDoubleClickEvent(QMouseEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
   bool event(QEvent* event) override;
-  bool viewportEvent(QEvent* event) override;
 
  private:
   void Settle();
-  int DropOldestLines();
   void UpdateLook();
   void UpdateRange();
   int BottomTop();

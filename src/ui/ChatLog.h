@@ -5,7 +5,9 @@
 
 #include <optional>
 
-class QPlainTextEdit;
+namespace chatview {
+class ChatLogView;
+}
 
 // The chat log: coloured lines appended at the end, cleared, saved.
 // Positions in the log count each line break as one character.
@@ -17,13 +19,14 @@ std::optional<QColor> PaletteColour(int index);
 // Appends a line break and the text in the palette colour of the index (the
 // log's default text colour outside 0 to 15), in a lighter shade where the
 // colour is too dark to read on the log's ground (chatview::ReadableOn); the
-// text already there keeps its colours. With the ShowTimes preference the text follows the time of
-// day as "HH:MM "; web addresses in it become links. When the event loop next runs, the caret stands one character
+// text already there keeps its colours. With the ShowTimes preference the
+// text follows the time of day as "HH:MM "; web addresses in it become
+// links. When the event loop next runs, the caret stands one character
 // before the end, and the view has followed the new lines if it was at the
 // bottom, or stayed where it was if the user had scrolled up to read.
-void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex);
+void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex);
 
 // The whole log as plain text, line breaks as CR LF.
-QString ChatText(const QPlainTextEdit& box);
+QString ChatText(const chatview::ChatLogView& box);
 
 }  // namespace modText

@@ -13,7 +13,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
+#include "chatview/ChatLogView.h"
 #include <QPushButton>
 #include <QShortcut>
 
@@ -54,7 +54,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
                            .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
 
-  chatview::KeepLines(*lobby.txtChat, Preferences::ScrollbackLines());
+  lobby.txtChat->KeepLines(Preferences::ScrollbackLines());
   return *find;
 }
 

@@ -14,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include "chatview/ChatLogView.h"
 #include <QPlainTextEdit>
 #include <QPointer>
 

@@ -14,7 +14,7 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
+#include "chatview/ChatLogView.h"
 
 namespace ui {
 
@@ -50,7 +50,7 @@ void frmMain::mnuPreferences_Click() {
   preferences.activateWindow();
 }
 
-void frmMain::KeepChatLines(int lines) { chatview::KeepLines(*txtChat, lines); }
+void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
 
 // Asked for at most once between two load steps, written straight to the
 // socket without a yield, and only while connected.

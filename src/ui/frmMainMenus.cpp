@@ -5,7 +5,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
+#include "chatview/ChatLogView.h"
 
 #include <array>
 
@@ -160,7 +160,7 @@ void frmMain::BuildMenus() {
     }
   }
   MenuCopyChat->setEnabled(false);  // until some of the log is selected
-  connect(txtChat, &QPlainTextEdit::copyAvailable, MenuCopyChat, &QAction::setEnabled);
+  connect(txtChat, &chatview::ChatLogView::copyAvailable, MenuCopyChat, &QAction::setEnabled);
 }
 
 void frmMain::StaffItem_Click(StaffMenu menu, int Index) {

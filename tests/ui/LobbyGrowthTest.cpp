@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "app/frmStart.h"
 #include "platform/Preferences.h"
