@@ -5,6 +5,7 @@
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogView.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -23,6 +24,10 @@ void ChatLogView::Select(qint64 anchor, qint64 position) {
   viewport()->update();
   if (had != has) emit copyAvailable(has);
   emit selectionChanged();
+  if (QAccessible::isActive()) {
+    QAccessibleTextCursorEvent moved(this, int(std::min<qint64>(caret_, std::numeric_limits<int>::max())));
+    QAccessible::updateAccessibility(&moved);
+  }
 }
 
 void ChatLogView::setTextCursor(const ChatCursor& cursor) { Select(cursor.anchor(), cursor.position()); }

@@ -1,5 +1,8 @@
 #include "chatview/ChatLogView.h"
 
+#include "chatview/ChatLogAccessible.h"
+
+#include <QAccessible>
 #include <QEvent>
 #include <QPainter>
 #include <QPaintEvent>
@@ -33,6 +36,7 @@ QString ChatCursor::selectedText() const {
 }
 
 ChatLogView::ChatLogView(QWidget* parent) : QAbstractScrollArea(parent) {
+  InstallChatLogAccessible();
   setFocusPolicy(Qt::StrongFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   verticalScrollBar()->setSingleStep(1);

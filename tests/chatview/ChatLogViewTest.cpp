@@ -1,5 +1,6 @@
 #include "chatview/ChatLogView.h"
 
+#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QScrollBar>
@@ -134,6 +135,27 @@ TEST_F(ChatLogViewTest, WebAddressesAreFoundUnderThePointerOnly) {
   EXPECT_EQ(log.anchorAt(at(line + 10)), u"https://example.org/x"_s);
   EXPECT_TRUE(log.anchorAt(at(line + 2)).isEmpty());
   EXPECT_TRUE(log.anchorAt(QPoint(log.viewport()->width() - 3, at(line).y())).isEmpty());
+}
+
+// Assistive technology reads the log as a read-only text and moves its selection.
+TEST_F(ChatLogViewTest, AssistiveTechnologyReadsTheTextAndTheSelection) {
+  add(u"first"_s);
+  add(u"second"_s);
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&log);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->role(), QAccessible::EditableText);
+  EXPECT_TRUE(shown->state().readOnly);
+  QAccessibleTextInterface* text = shown->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 13);
+  EXPECT_EQ(text->text(0, 13), u"\nfirst\nsecond"_s);
+  EXPECT_EQ(text->cursorPosition(), 12);  // one before the end, as after every line
+  text->setSelection(0, 3, 9);
+  EXPECT_EQ(log.textCursor().selectedText(), u"rst\nse"_s);
+  int start = 0, end = 0;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(3, 9));
+  EXPECT_EQ(text->offsetAtPoint(log.viewport()->mapToGlobal(at(log.Lines().Start(2) + 2))), 9);
 }
 
 }  // namespace
