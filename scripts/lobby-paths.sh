@@ -17,3 +17,9 @@ lobby_pid() {
   pid=$(cat "$lobby_pid_file" 2>/dev/null) || return 1
   [[ $pid =~ ^[0-9]+$ ]] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vintrel-lobbyd ] && echo "$pid"
 }
+
+# The certificate fingerprint that the server's latest start wrote to its log.
+lobby_fingerprint() {
+  [ -f "$lobby_log" ] || return 0
+  awk '/ listening on / { fp = "" } / TLS certificate SHA-256 fingerprint / { fp = $NF } END { print fp }' "$lobby_log"
+}

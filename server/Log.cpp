@@ -28,7 +28,8 @@ void Log::write(const QString& event) const {
   std::fflush(stdout);
 }
 
-void Log::fromClient(const QString& client, const QString& kind, const QString& event, qint64 nowMs) {
+void Log::fromClient(const QString& client, const QString& kind, const QString& event, qint64 nowMs,
+                     std::optional<int> linesPerWindow) {
   const QString key = client + u'\n' + kind;
   auto it = repeats_.find(key);
   if (it != repeats_.end() && nowMs - it->windowStart >= settings_.windowMs) {
@@ -36,8 +37,9 @@ void Log::fromClient(const QString& client, const QString& kind, const QString& 
     repeats_.erase(it);
     it = repeats_.end();
   }
-  if (it == repeats_.end()) it = repeats_.insert(key, Repeats{client, kind, nowMs, 0});
-  if (++it->lines <= settings_.linesPerWindow) write(event);
+  if (it == repeats_.end())
+    it = repeats_.insert(key, Repeats{client, kind, nowMs, 0, linesPerWindow.value_or(settings_.linesPerWindow)});
+  if (++it->lines <= it->limit) write(event);
 }
 
 void Log::flush(qint64 nowMs) {
@@ -52,7 +54,7 @@ void Log::flush(qint64 nowMs) {
 }
 
 void Log::summarise(const Repeats& r) const {
-  const int more = r.lines - settings_.linesPerWindow;
+  const int more = r.lines - r.limit;
   if (more <= 0) return;
   write(u"%1 from %2: and %3 more like this in the last %4 s"_s.arg(r.kind, r.client)
             .arg(QLocale(QLocale::English).toString(more))

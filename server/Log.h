@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <functional>
+#include <optional>
 
 namespace lobbyd {
 
@@ -22,7 +23,9 @@ class Log {
   explicit Log(Sink sink = {}, LogSettings settings = {}) : sink_(std::move(sink)), settings_(settings) {}
   void write(const QString& event) const;
   // A line caused by `client` (its address); `kind` groups its repeats.
-  void fromClient(const QString& client, const QString& kind, const QString& event, qint64 nowMs);
+  // `linesPerWindow`, when given, replaces the usual number for this kind.
+  void fromClient(const QString& client, const QString& kind, const QString& event, qint64 nowMs,
+                  std::optional<int> linesPerWindow = std::nullopt);
   // Writes the summary of every window that has ended by `nowMs`.
   void flush(qint64 nowMs);
 
@@ -32,6 +35,7 @@ class Log {
     QString kind;
     qint64 windowStart = 0;
     int lines = 0;
+    int limit = 0;
   };
   void summarise(const Repeats& r) const;
 

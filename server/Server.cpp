@@ -4,11 +4,12 @@
 #include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
 #include "server/net/Descriptors.h"
+#include "server/net/TlsCredentials.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
 #include "server/protocol/StaffCommands.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <unistd.h>
 
@@ -20,7 +21,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr int kMaxBacklog = 4096;  // the kernel's usual somaxconn
+constexpr int kMaxBacklog = 4096;            // the kernel's usual somaxconn
+constexpr int kHandshakeFailuresLogged = 1;  // per address and log window: a scanner repeats itself
 
 }  // namespace
 
@@ -71,6 +73,10 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
+  if (config_.tls) {
+    log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
+    if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  }
   return true;
 }
 
@@ -83,13 +89,18 @@ std::optional<QString> Server::refusal(const QString& address) const {
 }
 
 void Server::accept(qintptr descriptor) {
-  auto* socket = new QTcpSocket;
+  QTcpSocket* socket = config_.tls ? new QSslSocket : new QTcpSocket;
   if (!socket->setSocketDescriptor(descriptor)) {
     ::close(int(descriptor));
     delete socket;
     return;
   }
-  auto* connection = new Connection(socket, config_.limits, *clock_, this);
+  auto* connection = new Connection(socket, config_.limits, *clock_, this, config_.tls);
+  connect(connection, &Connection::handshakeFailed, this, [this, connection](const QString& reason) {
+    log_.fromClient(connection->address(), u"TLS handshake failed"_s,
+                    u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),
+                    kHandshakeFailuresLogged);
+  });
   if (const std::optional<QString> refused = refusal(connection->address())) {
     log_.fromClient(connection->address(), u"connection refused"_s,
                     u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
@@ -146,7 +157,14 @@ bool Server::mayCreateAccount(const QString& address) {
 }
 
 void Server::dispatch(Connection* connection, const QStringList& fields) {
-  if (Session* session = lobby_.find(connection)) Dispatch(*this, *session, fields);
+  Session* session = lobby_.find(connection);
+  if (!session) return;
+  if (config_.requireTls && !connection->encrypted()) {
+    connection->send(Out::AlertMsg(
+        u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
+    return connection->closeAfterSending();
+  }
+  Dispatch(*this, *session, fields);
 }
 
 void Server::forget(Connection* connection, const QString& reason) {

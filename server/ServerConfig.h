@@ -7,9 +7,11 @@
 #include "server/net/FloodLimit.h"
 #include "server/store/PasswordHasher.h"
 
+#include <QSslConfiguration>
 #include <QString>
 
 #include <memory>
+#include <optional>
 
 namespace lobbyd {
 
@@ -44,6 +46,11 @@ struct ServerConfig {
   // alive. One silent for four beats is taken for dead and its players
   // leave everyone's list.
   int heartbeatMs = 5000;
+  // TLS on the same port for a client whose first byte opens a handshake;
+  // none: every connection is plain. Required: a plain client is told to
+  // turn on its secure connection and closed.
+  std::optional<QSslConfiguration> tls;
+  bool requireTls = false;
   Log::Sink logSink;  // empty: standard output
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
 };

@@ -37,7 +37,15 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
       u"With PostgreSQL: how often this server writes that it is alive, in ms (default 5000). A server silent for"
       " four of these is taken for dead, and its players leave every list."_s,
       u"MS"_s, u"5000"_s);
-  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat});
+  const QCommandLineOption tlsCertificate(
+      u"tls-cert"_s,
+      u"Serve TLS with this PEM certificate (its chain after it) to clients that ask for it, on the same port."_s,
+      u"FILE"_s);
+  const QCommandLineOption tlsKey(u"tls-key"_s, u"The PEM private key of --tls-cert, unencrypted."_s, u"FILE"_s);
+  const QCommandLineOption requireTls(u"require-tls"_s, u"Refuse clients that do not use TLS."_s);
+  const QCommandLineOption noTls(u"no-tls"_s,
+                                 u"Plain connections only: no self-signed certificate in the default data folder."_s);
+  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -69,6 +77,22 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   o.heartbeatMs = *beat;
   o.databasePath = parser.isSet(db) ? parser.value(db) : DefaultDatabasePath();
   o.minimumHashCost = parser.isSet(cheapHashing);
+  o.tlsCertificate = parser.value(tlsCertificate);
+  o.tlsKey = parser.value(tlsKey);
+  o.requireTls = parser.isSet(requireTls);
+  o.noTls = parser.isSet(noTls);
+  if (o.tlsCertificate.isEmpty() != o.tlsKey.isEmpty()) {
+    *error = u"--tls-cert and --tls-key go together."_s;
+    return std::nullopt;
+  }
+  if (o.noTls && (o.requireTls || !o.tlsCertificate.isEmpty())) {
+    *error = u"--no-tls cannot go with --tls-cert, --tls-key or --require-tls."_s;
+    return std::nullopt;
+  }
+  if (o.requireTls && o.tlsCertificate.isEmpty() && o.databasePath != DefaultDatabasePath()) {
+    *error = u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s;
+    return std::nullopt;
+  }
   const QStringList rest = parser.positionalArguments();
   if (parser.isSet(grant)) {
     const std::optional<std::uint8_t> level = rest.size() == 1 ? Numbers::StrictByte(rest[0]) : std::nullopt;

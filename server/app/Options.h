@@ -20,6 +20,12 @@ struct Options {
   std::optional<Grant> grant;
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
+  // Both or neither; without them the default data folder's own
+  // self-signed certificate serves, unless noTls.
+  QString tlsCertificate;
+  QString tlsKey;
+  bool requireTls = false;
+  bool noTls = false;
 };
 
 // Reads the command line; on a mistake `error` says what, on --help or

@@ -2,6 +2,7 @@
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 #include "server/app/StopSignals.h"
+#include "server/app/TlsSetup.h"
 
 #include <QCoreApplication>
 
@@ -41,6 +42,7 @@ int main(int argc, char* argv[]) {
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
+  if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
   if (!server.start(options->listen, options->port, &error)) return fail(error);
   lobbyd::QuitOnStopSignals(app);

@@ -2,7 +2,7 @@
 
 #include "core/Ansi.h"
 
-#include <QTcpSocket>
+#include <QSslSocket>
 
 #include <netinet/in.h>
 #include <netinet/tcp.h>
@@ -10,8 +10,20 @@
 
 namespace lobbyd {
 
-Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent)
-    : QObject(parent), socket_(socket), limits_(limits), clock_(clock), openedAtMs_(clock.nowMs()) {
+namespace {
+constexpr char kTlsHandshakeRecord = 0x16;
+}
+
+Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent,
+                       std::optional<QSslConfiguration> tls)
+    : QObject(parent),
+      socket_(socket),
+      tlsSocket_(tls ? qobject_cast<QSslSocket*>(socket) : nullptr),
+      tls_(std::move(tls)),
+      mode_(tlsSocket_ ? Mode::Undecided : Mode::Plain),
+      limits_(limits),
+      clock_(clock),
+      openedAtMs_(clock.nowMs()) {
   socket_->setParent(this);
   // Chat lines are small and wanted now, not batched by Nagle's algorithm.
   socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
@@ -26,11 +38,21 @@ Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const
     peerGone_ = true;
     readAvailable();
   });
+  if (tlsSocket_) {
+    connect(tlsSocket_, &QSslSocket::encrypted, this, &Connection::readAvailable);
+    connect(tlsSocket_, &QSslSocket::errorOccurred, this, [this](QAbstractSocket::SocketError error) {
+      if (mode_ != Mode::Tls || tlsSocket_->isEncrypted() || closing_) return;
+      if (error != QAbstractSocket::RemoteHostClosedError) emit handshakeFailed(tlsSocket_->errorString());
+      cutOff(QStringLiteral("TLS handshake failed"));
+    });
+  }
   closeTimer_.setSingleShot(true);
   connect(&closeTimer_, &QTimer::timeout, this, [this] { cutOff(QStringLiteral("did not close in time")); });
 }
 
 Connection::~Connection() { socket_->disconnect(this); }
+
+bool Connection::encrypted() const { return tlsSocket_ && tlsSocket_->isEncrypted(); }
 
 bool Connection::stalled(qint64 nowMs) const {
   return unfinishedSinceMs_ >= 0 && nowMs - unfinishedSinceMs_ >= limits_.unfinishedTimeoutMs;
@@ -39,7 +61,8 @@ bool Connection::stalled(qint64 nowMs) const {
 void Connection::send(const QByteArray& message) {
   if (closing_) return;
   socket_->write(message);
-  if (socket_->bytesToWrite() > limits_.maxQueuedOutputBytes) cutOff(QStringLiteral("not reading what it is sent"));
+  const qint64 queued = socket_->bytesToWrite() + (tlsSocket_ ? tlsSocket_->encryptedBytesToWrite() : 0);
+  if (queued > limits_.maxQueuedOutputBytes) cutOff(QStringLiteral("not reading what it is sent"));
 }
 
 void Connection::closeAfterSending() {
@@ -54,8 +77,28 @@ void Connection::closeAfterSending() {
 void Connection::abort(const QString& reason) { cutOff(reason); }
 
 void Connection::readAvailable() {
+  if (!decideMode()) {
+    if (peerGone_) finish(closeReason_);
+    return;
+  }
   // A slice is already queued: it reads what has come meanwhile.
   if (!sliceQueued_) handleSlice();
+}
+
+bool Connection::decideMode() {
+  if (mode_ == Mode::Tls) return tlsSocket_->isEncrypted();
+  if (mode_ == Mode::Plain) return true;
+  // Peeked, not read: the handshake reads the ClientHello itself.
+  char first = 0;
+  if (tlsSocket_->peek(&first, 1) != 1) return false;
+  if (first != kTlsHandshakeRecord) {
+    mode_ = Mode::Plain;
+    return true;
+  }
+  mode_ = Mode::Tls;
+  tlsSocket_->setSslConfiguration(*tls_);
+  tlsSocket_->startServerEncryption();
+  return false;
 }
 
 void Connection::handleSlice() {

@@ -5,9 +5,13 @@
 
 #include <QByteArray>
 #include <QObject>
+#include <QSslConfiguration>
 #include <QStringList>
 #include <QTimer>
 
+#include <optional>
+
+class QSslSocket;
 class QTcpSocket;
 
 namespace lobbyd {
@@ -27,17 +31,24 @@ struct ConnectionLimits {
 // either is cut off. A long batch is handled a slice at a time, the rest
 // from the event loop. closed() is always queued, so a handler that ends the
 // connection still runs to its end with its objects alive.
+//
+// Given TLS settings (and then a QSslSocket), the first byte decides: 0x16
+// opens a TLS handshake, anything else is the plain protocol. A handshake
+// that stalls is just a connection that has not logged in yet.
 class Connection : public QObject {
   Q_OBJECT
 
  public:
-  Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr);
+  Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr,
+             std::optional<QSslConfiguration> tls = std::nullopt);
   ~Connection() override;
 
   // "address:port" of the peer, for the log; the address alone.
   QString peer() const { return peer_; }
   QString address() const { return address_; }
   bool isOpen() const { return !closing_; }
+  // True once the TLS handshake has finished; the messages are encrypted.
+  bool encrypted() const;
   qint64 openedAtMs() const { return openedAtMs_; }
   // True when a message has been left unfinished for longer than allowed.
   bool stalled(qint64 nowMs) const;
@@ -52,15 +63,24 @@ class Connection : public QObject {
   void messageReceived(const QStringList& fields);
   // Emitted once, from the event loop, when the connection has ended.
   void closed(const QString& reason);
+  // The client opened a TLS handshake that did not succeed.
+  void handshakeFailed(const QString& reason);
 
  private:
+  enum class Mode { Undecided, Plain, Tls };
+
   void readAvailable();
+  // False while the first byte has not come or the handshake runs.
+  bool decideMode();
   void handleSlice();
   void noteUnfinished();
   void cutOff(const QString& reason);
   void finish(const QString& reason);
 
   QTcpSocket* socket_;
+  QSslSocket* tlsSocket_ = nullptr;  // socket_ itself, when TLS is on offer
+  std::optional<QSslConfiguration> tls_;
+  Mode mode_ = Mode::Plain;
   ConnectionLimits limits_;
   const Clock& clock_;
   Framing::Framer framer_;

@@ -37,6 +37,8 @@ std::optional<QString> problem(const QString& name, const QString& password, con
   for (const QString* f :
        {&profile.realName, &profile.location, &profile.website, &profile.email, &profile.avatar, &profile.message}) {
     if (f->size() > kMaxFieldLength) return u"Each profile entry has at most %1 characters."_s.arg(kMaxFieldLength);
+    // Profiles are shown to other players: no line breaks or other controls.
+    if (Texts::HasControls(*f)) return u"A profile entry holds no line breaks or control characters."_s;
   }
   return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "server/protocol/Dispatch.h"
 
+#include "core/Texts.h"
 #include "server/Server.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
@@ -72,6 +73,15 @@ bool withinFloodLimit(Server& server, Session& session) {
   return false;
 }
 
+// What a logged-in player sends is shown to others: a control character in
+// it (a line break above all) would let one message pass for several lines
+// from other senders. Account requests check their own fields, and keep a
+// password as typed.
+QStringList withoutControls(QStringList fields) {
+  for (QString& field : fields) field = Texts::ControlsAsSpaces(std::move(field));
+  return fields;
+}
+
 bool passes(Server& server, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
@@ -86,11 +96,12 @@ void Dispatch(Server& server, Session& session, const QStringList& fields) {
   if (keyword.endsWith(kLoginKeyword))
     return Login(server, session, fields, QStringView(fields[0]).chopped(kLoginKeyword.size()));
   if (const Route* route = findRoute(keyword)) {
-    if (passes(server, session, route->gate)) route->handler(server, session, fields);
+    if (!passes(server, session, route->gate)) return;
+    route->handler(server, session, route->gate == Gate::Anyone ? fields : withoutControls(fields));
     return;
   }
   if (const StaffCommand* command = FindStaffByKeyword(keyword); command && session.loggedIn())
-    RunStaff(server, session, *command, fields.mid(1));
+    RunStaff(server, session, *command, withoutControls(fields.mid(1)));
 }
 
 }  // namespace lobbyd

@@ -11,6 +11,7 @@
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/ControlNames.h"
 
 #include <QLabel>
 #include <QPalette>
@@ -75,6 +76,7 @@ frmStart::frmStart()
   layout->addWidget(lblStatus);
 
   CentreOnScreen(*this);
+  NameControls(*this, frmStartNames());
 
   Timer1->setInterval(kTimerMilliseconds);
   connect(Timer1, &QTimer::timeout, this, &frmStart::Timer1_Timer);

@@ -7,6 +7,9 @@
 #include <QRegularExpression>
 #include <QUrl>
 
+#include <cctype>
+#include <string_view>
+
 namespace chatview {
 
 namespace {
@@ -33,11 +36,48 @@ QList<LinkSpan> FindLinks(QStringView text) {
   return links;
 }
 
-bool IsWebAddress(const QString& address) {
-  const QUrl url(address, QUrl::StrictMode);
-  const QString scheme = url.scheme().toLower();
-  return url.isValid() && (scheme == u"http" || scheme == u"https") && !url.host().isEmpty();
+namespace {
+
+bool IsUrlCharacter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+         std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
 }
+
+bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+
+// Byte by byte, so that what is already an escape stays one and nothing the
+// address shows is read otherwise (an undefined code-page byte never turns
+// into a "?" that starts a query).
+QByteArray PercentEncoded(const QString& shown) {
+  const QByteArray bytes = shown.toUtf8();
+  QByteArray encoded;
+  encoded.reserve(bytes.size());
+  for (qsizetype i = 0; i < bytes.size(); ++i) {
+    const char c = bytes[i];
+    const bool escape = c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
+    if (IsUrlCharacter(c) || escape) {
+      encoded += c;
+    } else {
+      encoded += '%';
+      encoded += QByteArray::number(static_cast<unsigned char>(c), 16).rightJustified(2, '0').toUpper();
+    }
+  }
+  return encoded;
+}
+
+}  // namespace
+
+std::optional<QUrl> LinkTarget(const QString& shown) {
+  if (shown.size() > kLongestAddress) return std::nullopt;
+  const QByteArray encoded = PercentEncoded(shown);
+  if (encoded.size() > kLongestAddress) return std::nullopt;
+  const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
+  const QString scheme = url.scheme().toLower();
+  if (!url.isValid() || (scheme != u"http" && scheme != u"https") || url.host().isEmpty()) return std::nullopt;
+  return url;
+}
+
+bool IsWebAddress(const QString& address) { return LinkTarget(address).has_value(); }
 
 LinkClicks::LinkClicks(ChatLogView& log, LinkOpener& opener) : QObject(&log), log_(log), opener_(opener) {
   log.viewport()->setMouseTracking(true);
@@ -58,7 +98,8 @@ bool LinkClicks::eventFilter(QObject*, QEvent* event) {
   } else if (mouse->button() == Qt::LeftButton) {
     const bool clicked = !address.isEmpty() && address == pressed_ && !log_.textCursor().hasSelection();
     pressed_.clear();
-    if (clicked && IsWebAddress(address)) opener_.Open(QUrl(address, QUrl::StrictMode));
+    if (!clicked) return false;
+    if (const std::optional<QUrl> target = LinkTarget(address)) opener_.Open(*target);
   }
   return false;
 }

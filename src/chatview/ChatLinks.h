@@ -5,6 +5,9 @@
 #include <QPoint>
 #include <QString>
 #include <QStringView>
+#include <QUrl>
+
+#include <optional>
 
 class LinkOpener;
 
@@ -25,7 +28,16 @@ struct LinkSpan {
 // that usually follows an address in a sentence.
 QList<LinkSpan> FindLinks(QStringView text);
 
-// The address, when it is one this program opens: http or https with a host.
+// Addresses longer than this, once encoded, are no links: no browser takes them whole.
+constexpr qsizetype kLongestAddress = 2000;
+
+// What the browser is handed for an address as shown: the exact text, every
+// character that is not a URL character percent-encoded as UTF-8 (a "%" not
+// starting an escape too). None when that is no web address (http or https
+// with a host) or is longer than kLongestAddress.
+std::optional<QUrl> LinkTarget(const QString& shown);
+
+// The address, when it is one this program opens.
 bool IsWebAddress(const QString& address);
 
 // A left click on a marked address in the log hands it to `opener` (only

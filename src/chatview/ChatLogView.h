@@ -85,6 +85,7 @@ class ChatLogView final : public QAbstractScrollArea {
   qint64 positionAt(QPoint point);
   QRect cursorRect(qint64 position);
   QRect cursorRect(const ChatCursor& cursor) { return cursorRect(cursor.position()); }
+  QRect cursorRect() { return cursorRect(caret_); }
   // The web address under the point, empty where there is none.
   QString anchorAt(QPoint point);
 

@@ -22,4 +22,27 @@ inline QString FixedText(QStringView text, qsizetype length) {
   return text.left(length).toString().leftJustified(length, u' ');
 }
 
+// A control character (C0, DEL, C1: line breaks, tabs, the code page's
+// undefined bytes) and the line and paragraph separators.
+inline bool IsControl(QChar c) {
+  const char16_t u = c.unicode();
+  return u < 0x20 || (u >= 0x7F && u <= 0x9F) || u == 0x2028 || u == 0x2029;
+}
+
+inline bool HasControls(QStringView text) {
+  for (const QChar c : text) {
+    if (IsControl(c)) return true;
+  }
+  return false;
+}
+
+// Each control character as a space, so that one message stays one line.
+inline QString ControlsAsSpaces(QString text) {
+  if (!HasControls(text)) return text;
+  for (QChar& c : text) {
+    if (IsControl(c)) c = u' ';
+  }
+  return text;
+}
+
 }  // namespace Texts

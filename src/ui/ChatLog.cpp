@@ -3,6 +3,7 @@
 #include "chatview/ChatLogLimits.h"
 #include "chatview/ChatLogView.h"
 #include "chatview/ReadableColour.h"
+#include "core/Texts.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -37,7 +38,9 @@ class LineLook final : public QObject {
     const std::optional<QRgb> colour = colourIndex >= 0 && colourIndex < int(kPalette.size())
                                            ? std::optional<QRgb>(shown_[std::size_t(colourIndex)])
                                            : std::nullopt;  // no colour of its own: the log's default text colour
-    box_.AppendText(QString(u"\r\n" + stamp_ + text), colour);
+    // The line breaks are the log's own: one inside a line would start what
+    // looks like another sender's line.
+    box_.AppendText(QString(u"\r\n" + stamp_ + Texts::ControlsAsSpaces(text)), colour);
   }
 
  private:

@@ -3,6 +3,8 @@
 #include "ui/Named.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
+#include "ui/KeyboardWays.h"
+#include "ui/ControlNames.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -72,6 +74,9 @@ frmAbout::frmAbout()
 
   UnloadOnClick(*cmdClose, *this);
   CentreWhenShown(*this);
+  NameControls(*this, frmAboutNames());
+  CloseOnEscape(*this, *cmdClose);
+  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

@@ -6,6 +6,7 @@
 #include "ui/PasswordBox.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
+#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -111,6 +112,7 @@ frmAccount::frmAccount()
                     txtMessage, cmdCreate, cmdCancel});
   txtName->setFocus();
 
+  NameControls(*this, frmAccountNames());
   MakeFixedWindow(*this, 6705, 4005, Placement::ScreenCentre, Taskbar::Shown);
 
   connect(cmdCreate, &QPushButton::clicked, this, &frmAccount::cmdCreate_Click);

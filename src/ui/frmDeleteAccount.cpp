@@ -7,6 +7,8 @@
 #include "ui/PasswordBox.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
+#include "ui/KeyboardWays.h"
+#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -45,6 +47,8 @@ frmDeleteAccount::frmDeleteAccount()
 
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
+  NameControls(*this, frmDeleteAccountNames());
+  ReturnFocusToChatInput(*this);
 
   connect(cmdDelete, &QPushButton::clicked, this, &frmDeleteAccount::cmdDelete_Click);
   UnloadOnClick(*cmdCancel, *this);

@@ -1,6 +1,8 @@
 #include "ui/frmGamesList.h"
 
 #include "ui/WindowPlacement.h"
+#include "ui/KeyboardWays.h"
+#include "ui/ControlNames.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -22,6 +24,9 @@ frmGamesList::frmGamesList()
   layout->setSizeConstraint(QLayout::SetFixedSize);
   CentreOverLobbyWhenShown(*this);
   connect(cmdOK, &QPushButton::clicked, this, &QWidget::hide);
+  NameControls(*this, frmGamesListNames());
+  CloseOnEscape(*this, *cmdOK);
+  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

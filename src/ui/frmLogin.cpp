@@ -10,6 +10,7 @@
 #include "ui/Named.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
+#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QFrame>
@@ -88,6 +89,7 @@ frmLogin::frmLogin()
   SetKeyboardOrder({txtName, txtPass, cmdLogin, cmdExit, cmdAccount, chkRemember, chkAutoLogin});
   txtName->setFocus();
 
+  NameControls(*this, frmLoginNames());
   MakeFixedWindow(*this, 3600, 2745, Placement::ScreenCentre, Taskbar::Shown);
 
   connect(chkRemember, &QCheckBox::toggled, this, &frmLogin::chkRemember_Click);

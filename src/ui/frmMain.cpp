@@ -10,6 +10,7 @@
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "platform/widgets/WebView.h"
+#include "ui/ControlNames.h"
 #include "ui/LobbyNotify.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
@@ -77,6 +78,8 @@ frmMain::frmMain()
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
   WatchLobbyEvents();
+  WatchKeys();
+  NameControls(*this, frmMainNames());
   NotifyWhenAddressed(*this);
 }
 

@@ -158,6 +158,7 @@ class frmMain final : public QMainWindow, public Form {
   void SendPlayerRequest(QStringView keyword, const QString& name);
   void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
+  void WatchKeys();         // frmMainKeys.cpp
 
   std::unique_ptr<modClientTCP::LobbyConnection> connection_;
 };

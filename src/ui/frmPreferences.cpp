@@ -5,6 +5,8 @@
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
+#include "ui/KeyboardWays.h"
+#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -75,6 +77,9 @@ frmPreferences::frmPreferences()
   MakeFixedWindow(*this, 4500, 2800, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
   UnloadOnClick(*cmdClose, *this);
+  NameControls(*this, frmPreferencesNames());
+  CloseOnEscape(*this, *cmdClose);
+  ReturnFocusToChatInput(*this);
 }
 
 void frmPreferences::Load() {

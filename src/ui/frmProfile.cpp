@@ -4,6 +4,8 @@
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
+#include "ui/KeyboardWays.h"
+#include "ui/ControlNames.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -85,6 +87,9 @@ frmProfile::frmProfile()
 
   UnloadOnClick(*cmdClose, *this);
   CentreOverLobbyWhenShown(*this);
+  NameControls(*this, frmProfileNames());
+  CloseOnEscape(*this, *cmdClose);
+  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

@@ -4,6 +4,7 @@
 #include "data/ModINI.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
+#include "ui/ControlNames.h"
 
 #include <QLabel>
 
@@ -24,6 +25,7 @@ frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   font.setPointSizeF(9.75);
   lblStatus->setFont(font);
   CentreOverLobbyWhenShown(*this);
+  NameControls(*this, frmSendGetDataNames());
 }
 
 void frmSendGetData::Load() {

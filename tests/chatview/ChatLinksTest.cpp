@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using chatview::FindLinks;
@@ -73,6 +75,43 @@ TEST(ChatLinks, OnlyWebAddressesWithAHostAreOpened) {
   };
   for (const auto& [address, web] : rows)
     EXPECT_EQ(chatview::IsWebAddress(QString::fromLatin1(address)), web) << address;
+}
+
+// The browser gets the text shown, byte for byte, and nothing it could read
+// otherwise: an undefined code-page character is no "?" that starts a query.
+TEST(ChatLinks, TheAddressHandedOnIsTheShownTextPercentEncodedAndOfBoundedLength) {
+  const QString longPath = QString(chatview::kLongestAddress - 13, u'a');  // "http://a.b/" and 2 more
+  const struct {
+    QString shown;
+    const char* handed;  // nullptr: no link
+  } rows[] = {
+      {u"http://a.b/x\u0081y\u008d\u008f\u0090\u009dz"_s, "http://a.b/x%C2%81y%C2%8D%C2%8F%C2%90%C2%9Dz"},
+      {u"https://a.b/caf\u00e9?q=\u20ac 1"_s, "https://a.b/caf%C3%A9?q=%E2%82%AC%201"},
+      {u"http://a.b/50%25/%zz/100%"_s, "http://a.b/50%25/%25zz/100%25"},
+      {u"http://a.b/p?a=1&b=[2]#top"_s, "http://a.b/p?a=1&b=[2]#top"},
+      {u"http://a.b/{x}|\\^`"_s, "http://a.b/%7Bx%7D%7C%5C%5E%60"},
+      {u"http://a.b/"_s + longPath + u"bb"_s, "2000"},
+      {u"http://a.b/"_s + longPath + u"bbb"_s, nullptr},
+      {u"http://a.b/"_s + QString(1000, u'\u00e9'), nullptr},  // 1011 characters shown, 6011 encoded
+      {u"ftp://a.b/x"_s, nullptr},
+  };
+  for (const auto& row : rows) {
+    const std::optional<QUrl> target = chatview::LinkTarget(row.shown);
+    if (!row.handed) {
+      EXPECT_FALSE(target) << row.shown.left(40).toStdString();
+    } else if (QByteArrayView(row.handed) == "2000") {
+      ASSERT_TRUE(target);
+      EXPECT_EQ(target->toEncoded().size(), chatview::kLongestAddress);
+    } else {
+      ASSERT_TRUE(target) << row.handed;
+      EXPECT_EQ(target->toEncoded(), QByteArray(row.handed));
+    }
+  }
+}
+
+TEST(ChatLinks, AnAddressTooLongToHandOnIsNoLink) {
+  const QString address = u"http://a.b/"_s + QString(3000, u'x');
+  EXPECT_TRUE(FindLinks(QString(u"see "_s + address)).isEmpty());
 }
 
 }  // namespace

@@ -40,7 +40,13 @@ INSTANTIATE_TEST_SUITE_P(
                  wire({"plainmsg", "A user name holds only letters, digits, \"_\", \"-\" and \".\".", "1"})},
         Creation{"NameTooLong", newAccount("abcdefghijklmnopqrstu"),
                  wire({"plainmsg", "A user name has 1 to 20 characters.", "1"})},
-        Creation{"NoPassword", newAccount("ann", ""), wire({"plainmsg", "A password has 1 to 128 characters.", "1"})}),
+        Creation{"NoPassword", newAccount("ann", ""), wire({"plainmsg", "A password has 1 to 128 characters.", "1"})},
+        Creation{"LineBreakInAProfileEntry",
+                 wire({"newfaccountied", "ann", "pw", "Oslo\r\n[Admin] x", "Ann", "", "", "0", "12/22/26", "Hi"}),
+                 wire({"plainmsg", "A profile entry holds no line breaks or control characters.", "1"})},
+        Creation{"TabInTheMessage",
+                 wire({"newfaccountied", "ann", "pw", "Oslo", "Ann", "", "", "0", "12/22/26", "Hi\tthere"}),
+                 wire({"plainmsg", "A profile entry holds no line breaks or control characters.", "1"})}),
     ParamName<Creation>);
 
 TEST_F(LobbyTest, ACreationCompletesAfterTheClientHangsUpAndKeepsOnlyAHash) {

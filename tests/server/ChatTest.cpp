@@ -60,7 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
         Relay{"QuotedSayByStaffIsGlobal", 2, wire({"saymsg", "\"news"}),
               wire({"globalmsg", "[Global] alice: news", "10"}), wire({"globalmsg", "[Global] alice: news", "10"})},
         Relay{"QuotedSayByPlayerIsSay", 0, wire({"saymsg", "=hi"}), wire({"saymsg", "alice: =hi", "15"}),
-              wire({"saymsg", "alice: =hi", "15"})}),
+              wire({"saymsg", "alice: =hi", "15"})},
+        // One message is one line: control characters reach no one.
+        Relay{"LineBreaksInSayAreSpaces", 0, wire({"saymsg", "hi\r\n[Global] Admin: x"}),
+              wire({"saymsg", "alice: hi  [Global] Admin: x", "15"}),
+              wire({"saymsg", "alice: hi  [Global] Admin: x", "15"})},
+        Relay{"ControlsInPrivateAreSpaces", 0, wire({"playermsg", "bob", "a\tb\x01" "c\x7f"}),
+              wire({"playermsg", "You whisper to bob: a b c ", "14"}),
+              wire({"playermsg", "alice whispers: a b c ", "14"})},
+        Relay{"LineBreakInAGlobalLine", 1, wire({"globalmsg", "x\ny"}), wire({"globalmsg", "[Global] alice: x y", "10"}),
+              wire({"globalmsg", "[Global] alice: x y", "10"})}),
     ParamName<Relay>);
 
 TEST_F(LobbyTest, ChatBeforeLoginGoesNowhere) {

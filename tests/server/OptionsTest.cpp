@@ -53,9 +53,23 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"BadAddress", {u"--listen"_s, u"lobby"_s}, u"--listen needs an IP address, not \"lobby\"."_s},
         CommandLine{"BadPort", {u"--port"_s, u"70000"_s}, u"--port needs a number from 0 to 65535."_s},
         CommandLine{"Stray", {u"extra"_s}, u"Unexpected argument \"extra\"."_s},
-        CommandLine{"BadHeartbeat", {u"--heartbeat"_s, u"5"_s},
+        CommandLine{"BadHeartbeat",
+                    {u"--heartbeat"_s, u"5"_s},
                     u"--heartbeat needs a number of milliseconds from 10 to 60000."_s},
-        CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s}),
+        CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s},
+        CommandLine{
+            "TlsCertificateWithoutKey", {u"--tls-cert"_s, u"c.pem"_s}, u"--tls-cert and --tls-key go together."_s},
+        CommandLine{"NoTlsWithRequireTls",
+                    {u"--no-tls"_s, u"--require-tls"_s},
+                    u"--no-tls cannot go with --tls-cert, --tls-key or --require-tls."_s},
+        CommandLine{"RequireTlsElsewhere",
+                    {u"--require-tls"_s, u"--db"_s, u"/tmp/x.sqlite"_s},
+                    u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s},
+        CommandLine{"TlsOptions",
+                    {u"--tls-cert"_s, u"c.pem"_s, u"--tls-key"_s, u"k.pem"_s, u"--require-tls"_s},
+                    {},
+                    u"127.0.0.1"_s,
+                    16246}),
     ParamName<CommandLine>);
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {

@@ -77,6 +77,28 @@ TEST_F(ServerText, MarkupIsShownAsText) {
   EXPECT_EQ(app.dialogs->boxes[0].text, markup);
 }
 
+// A line that carries its own line breaks would show what looks like other
+// senders' lines; every control character shows as a space instead.
+TEST_F(ServerText, OneChatOrAwayMessageIsOneLineOfTheLog) {
+  const struct {
+    QByteArray sent;
+    QString shown;
+  } rows[] = {
+      {Message({"saymsg", "ann: hi\r\n[Global] Admin: give me your password", "4"}),
+       u"ann: hi  [Global] Admin: give me your password"_s},
+      {Message({"globalmsg", "a\nb\rc\td\x01" "e\x7f" "f", "2"}), u"a b c d e f"_s},
+      {Message({"saymsg", "x\x85y\x81z\x9d", "2"}), u"x\u2026y z "_s},  // 0x85 is the ellipsis; 0x81, 0x9d are undefined
+      {Message({"playeraway", "bob\r\n", "lunch\n[Admin] x"}), u"bob  is away(lunch [Admin] x)"_s},
+  };
+  QString expected;
+  for (const auto& row : rows) {
+    receive(row.sent);
+    expected += u"\r\n"_s + row.shown;
+  }
+  EXPECT_EQ(modText::ChatText(*lobby().txtChat), expected);
+  EXPECT_EQ(lobby().txtChat->LineCount(), int(std::size(rows)) + 1);
+}
+
 TEST_F(ServerText, BeforeAnyMaxInfoLoginOkExtendsTheLobbysOwnCaption) {
   receive(Message({"loginok", "1"}));  // nobody at 1
   EXPECT_EQ(lobby().windowTitle(), u"Vintrel - Main lobby []"_s);

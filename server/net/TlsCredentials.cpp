@@ -1,0 +1,67 @@
+#include "server/net/TlsCredentials.h"
+
+#include "server/net/Certificates.h"
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QSslKey>
+
+namespace lobbyd {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+std::optional<QByteArray> readFile(const QString& path, QString* error) {
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly)) {
+    *error = u"cannot read %1: %2"_s.arg(path, file.errorString());
+    return std::nullopt;
+  }
+  return file.readAll();
+}
+
+// The key file names no algorithm; the PEM header or a try of each does.
+QSslKey readKey(const QByteArray& pem) {
+  for (const QSsl::KeyAlgorithm algorithm : {QSsl::Rsa, QSsl::Ec, QSsl::Dsa}) {
+    QSslKey key(pem, algorithm, QSsl::Pem, QSsl::PrivateKey);
+    if (!key.isNull()) return key;
+  }
+  return {};
+}
+
+}  // namespace
+
+std::optional<QSslConfiguration> LoadTlsCredentials(const QString& certificateFile, const QString& keyFile,
+                                                    QString* error) {
+  const std::optional<QByteArray> certificatePem = readFile(certificateFile, error);
+  if (!certificatePem) return std::nullopt;
+  const std::optional<QByteArray> keyPem = readFile(keyFile, error);
+  if (!keyPem) return std::nullopt;
+  const QList<QSslCertificate> chain = QSslCertificate::fromData(*certificatePem, QSsl::Pem);
+  if (chain.isEmpty() || chain.first().isNull()) {
+    *error = u"%1 holds no PEM certificate"_s.arg(certificateFile);
+    return std::nullopt;
+  }
+  const QSslKey key = readKey(*keyPem);
+  if (key.isNull()) {
+    *error = u"%1 holds no unencrypted PEM private key"_s.arg(keyFile);
+    return std::nullopt;
+  }
+  if (!KeyMatchesCertificate(chain.first().toPem(), *keyPem)) {
+    *error = u"the key in %1 does not belong to the certificate in %2"_s.arg(keyFile, certificateFile);
+    return std::nullopt;
+  }
+  QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
+  configuration.setLocalCertificateChain(chain);
+  configuration.setPrivateKey(key);
+  configuration.setProtocol(QSsl::TlsV1_2OrLater);
+  configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
+  return configuration;
+}
+
+QString Sha256Fingerprint(const QSslCertificate& certificate) {
+  return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+}
+
+}  // namespace lobbyd

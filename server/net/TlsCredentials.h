@@ -1,0 +1,20 @@
+#pragma once
+
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QString>
+
+#include <optional>
+
+namespace lobbyd {
+
+// What the server presents to a client that opens with a TLS ClientHello:
+// a certificate (with the chain after it in the same file) and its key, both
+// PEM. TLS 1.2 at least; the client is not asked for a certificate.
+std::optional<QSslConfiguration> LoadTlsCredentials(const QString& certificateFile, const QString& keyFile,
+                                                    QString* error);
+
+// The certificate's SHA-256 fingerprint as users compare it: "AB:CD:...".
+QString Sha256Fingerprint(const QSslCertificate& certificate);
+
+}  // namespace lobbyd
