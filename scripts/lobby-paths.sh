@@ -18,6 +18,14 @@ lobby_pid() {
   [[ $pid =~ ^[0-9]+$ ]] && [ "$(cat "/proc/$pid/comm" 2>/dev/null)" = vintrel-lobbyd ] && echo "$pid"
 }
 
+# What a further client (scripts/run NAME) runs with, as env(1) assignments,
+# in the array client_env: its per-user settings (preferences, the lobby's
+# size and place, the remembered-password key) in its own folder, so two
+# clients of one user never share them. The main client keeps the user's own.
+client_environment() {
+  client_env=("XDG_CONFIG_HOME=$clients_dir/$1/config")
+}
+
 # The certificate fingerprint that the server's latest start wrote to its log.
 lobby_fingerprint() {
   [ -f "$lobby_log" ] || return 0

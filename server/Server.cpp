@@ -77,7 +77,21 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
   }
+  started_ = true;
   return true;
+}
+
+bool Server::ready() { return started_ && !draining_ && db_.run(u"SELECT 1"_s).isActive(); }
+
+void Server::drain(const QString& alert) {
+  if (draining_) return;
+  draining_ = true;
+  listener_.close();
+  log_.write(u"draining: %1 connections to close"_s.arg(lobby_.connectionCount()));
+  for (Session* s : lobby_.sessions()) {
+    if (s->connection->isOpen()) endSession(*s, alert);
+  }
+  if (lobby_.connectionCount() == 0) QMetaObject::invokeMethod(this, &Server::drained, Qt::QueuedConnection);
 }
 
 std::optional<QString> Server::refusal(const QString& address) const {
@@ -101,6 +115,7 @@ void Server::accept(qintptr descriptor) {
                     u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),
                     kHandshakeFailuresLogged);
   });
+  connection->countInto(&traffic_);
   if (const std::optional<QString> refused = refusal(connection->address())) {
     log_.fromClient(connection->address(), u"connection refused"_s,
                     u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
@@ -172,6 +187,7 @@ void Server::forget(Connection* connection, const QString& reason) {
   if (Session* session = lobby_.find(connection)) logOut(*session, reason);
   lobby_.remove(connection);
   connection->deleteLater();
+  if (draining_ && lobby_.connectionCount() == 0) emit drained();
 }
 
 void Server::notice(Session& session, const QString& text, Out::Colour colour) {

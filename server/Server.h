@@ -7,6 +7,8 @@
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
 #include "server/net/Listener.h"
+#include "server/net/Traffic.h"
+#include "server/ops/Counters.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
@@ -36,6 +38,15 @@ class Server : public QObject {
   // At most this many connections at once: the configured limit, or what
   // the file descriptor limit leaves room for.
   int connectionLimit() const { return connectionLimit_; }
+
+  // Accepting logins, not draining, and the database answers.
+  bool ready();
+  // Stops accepting, tells every connection `alert` and ends its session;
+  // drained() follows once the last connection has closed.
+  void drain(const QString& alert);
+  bool draining() const { return draining_; }
+  LoginCounts& logins() { return logins_; }
+  const Traffic& traffic() const { return traffic_; }
 
   const ServerConfig& config() const { return config_; }
   qint64 now() const { return config_.clock->nowMs(); }
@@ -81,6 +92,9 @@ class Server : public QObject {
   // that move a fake clock call it.
   void housekeeping();
 
+ signals:
+  void drained();
+
  private:
   void accept(qintptr descriptor);
   void acceptPaused(const QString& reason);
@@ -104,6 +118,10 @@ class Server : public QObject {
   QTimer housekeepingTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
+  bool started_ = false;
+  bool draining_ = false;
+  LoginCounts logins_;
+  Traffic traffic_;
   GuessThrottle guesses_;
   QHash<QString, FloodLimit> creations_;  // by address
   HashQueue hashQueue_;

@@ -15,6 +15,21 @@ QString DefaultDatabasePath() {
   return QDir(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation)).filePath(u"lobby.sqlite"_s);
 }
 
+// "127.0.0.1:8080", "[::1]:8080"; "localhost" stands for 127.0.0.1.
+std::optional<HttpAddress> ParseHttpAddress(const QString& text) {
+  const qsizetype colon = text.lastIndexOf(u':');
+  if (colon <= 0) return std::nullopt;
+  QString host = text.first(colon);
+  if (host.startsWith(u'[') && host.endsWith(u']')) host = host.sliced(1, host.size() - 2);
+  const QHostAddress address = host == u"localhost"_s ? QHostAddress(QHostAddress::LocalHost) : QHostAddress(host);
+  const QString digits = text.sliced(colon + 1);
+  bool numeric = !digits.isEmpty() && digits.size() <= 5;
+  for (const QChar c : digits) numeric = numeric && c >= u'0' && c <= u'9';
+  const int port = numeric ? digits.toInt() : -1;
+  if (address.isNull() || port < 0 || port > 65535) return std::nullopt;
+  return HttpAddress{address, quint16(port)};
+}
+
 std::optional<Options> ParseOptions(const QStringList& arguments, QString* error, QString* exitMessage) {
   QCommandLineParser parser;
   parser.setApplicationDescription(u"The Vintrel lobby server."_s);
@@ -37,6 +52,10 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
       u"With PostgreSQL: how often this server writes that it is alive, in ms (default 5000). A server silent for"
       " four of these is taken for dead, and its players leave every list."_s,
       u"MS"_s, u"5000"_s);
+  const QCommandLineOption http(
+      u"http"_s,
+      u"Serve GET /health (for a load balancer) and GET /metrics (Prometheus) on ADDR:PORT; off by default."_s,
+      u"ADDR:PORT"_s);
   const QCommandLineOption tlsCertificate(
       u"tls-cert"_s,
       u"Serve TLS with this PEM certificate (its chain after it) to clients that ask for it, on the same port."_s,
@@ -45,7 +64,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const QCommandLineOption requireTls(u"require-tls"_s, u"Refuse clients that do not use TLS."_s);
   const QCommandLineOption noTls(u"no-tls"_s,
                                  u"Plain connections only: no self-signed certificate in the default data folder."_s);
-  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls});
+  parser.addOptions(
+      {listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls, http});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -75,6 +95,14 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
     return std::nullopt;
   }
   o.heartbeatMs = *beat;
+  if (parser.isSet(http)) {
+    o.http = ParseHttpAddress(parser.value(http));
+    if (!o.http) {
+      *error =
+          u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"%1\"."_s.arg(parser.value(http));
+      return std::nullopt;
+    }
+  }
   o.databasePath = parser.isSet(db) ? parser.value(db) : DefaultDatabasePath();
   o.minimumHashCost = parser.isSet(cheapHashing);
   o.tlsCertificate = parser.value(tlsCertificate);

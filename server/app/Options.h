@@ -13,6 +13,11 @@ struct Grant {
   int level;
 };
 
+struct HttpAddress {
+  QHostAddress address;
+  quint16 port = 0;
+};
+
 struct Options {
   QHostAddress listen{QHostAddress::LocalHost};
   quint16 port = 0;
@@ -20,6 +25,7 @@ struct Options {
   std::optional<Grant> grant;
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
+  std::optional<HttpAddress> http;  // --http: health and metrics
   // Both or neither; without them the default data folder's own
   // self-signed certificate serves, unless noTls.
   QString tlsCertificate;
@@ -31,6 +37,9 @@ struct Options {
 // Reads the command line; on a mistake `error` says what, on --help or
 // --version `exitMessage` holds the text to print.
 std::optional<Options> ParseOptions(const QStringList& arguments, QString* error, QString* exitMessage);
+
+// ADDR:PORT for --http; nothing when it is not that.
+std::optional<HttpAddress> ParseHttpAddress(const QString& text);
 
 // lobby.sqlite in the user's data folder.
 QString DefaultDatabasePath();

@@ -3,14 +3,19 @@
 #include "server/app/Options.h"
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
+#include "server/ops/HealthAndMetrics.h"
 
 #include <QCoreApplication>
+#include <QTimer>
 
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
 
 namespace {
+
+// A balancer's rolling restart waits about this long for a server to end.
+constexpr int kDrainDeadlineMs = 8000;
 
 int fail(const QString& text) {
   std::fputs(qUtf8Printable(u"vintrel-lobbyd: "_s + text + u'\n'), stderr);
@@ -44,8 +49,19 @@ int main(int argc, char* argv[]) {
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
+  // Up before the lobby, so a balancer reads "not ready" while it starts.
+  lobbyd::HealthAndMetrics health(server);
+  if (options->http) {
+    if (!health.listen(options->http->address, options->http->port, &error)) return fail(error);
+    server.log().write(
+        u"health and metrics on http://%1:%2/"_s.arg(options->http->address.toString()).arg(health.port()));
+  }
   if (!server.start(options->listen, options->port, &error)) return fail(error);
-  lobbyd::QuitOnStopSignals(app);
+  QObject::connect(&server, &lobbyd::Server::drained, &app, &QCoreApplication::quit);
+  lobbyd::OnStopSignals(app, [&server, &app] {
+    server.drain(u"The server is restarting; please log in again."_s);
+    QTimer::singleShot(kDrainDeadlineMs, &app, &QCoreApplication::quit);
+  });
   const int status = app.exec();
   server.log().write(u"stopped"_s);
   return status;

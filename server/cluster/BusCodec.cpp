@@ -7,8 +7,9 @@ namespace lobbyd {
 
 using namespace Qt::StringLiterals;
 
-QString EncodeBusMessage(const QString& sender, quint64 sequence, const BusMessage& m) {
+QString EncodeBusMessage(const QString& sender, quint64 sequence, const BusMessage& m, qint64 sentAtMs) {
   QJsonObject o{{u"s"_s, sender}, {u"q"_s, QString::number(sequence)}, {u"k"_s, int(m.kind)}};
+  if (sentAtMs > 0) o.insert(u"m"_s, QString::number(sentAtMs));
   if (!m.name.isEmpty()) o.insert(u"n"_s, m.name);
   if (!m.text.isEmpty()) o.insert(u"t"_s, m.text);
   if (!m.bytes.isEmpty()) o.insert(u"b"_s, QString::fromLatin1(m.bytes.toBase64()));
@@ -27,7 +28,8 @@ std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
   if (!bytes) return std::nullopt;
   return SentBusMessage{o.value(u"s"_s).toString(),
                         o.value(u"q"_s).toString().toULongLong(),
-                        {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes}};
+                        {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes},
+                        o.value(u"m"_s).toString().toLongLong()};
 }
 
 }  // namespace lobbyd

@@ -56,6 +56,9 @@ class Cluster : public QObject {
   virtual std::optional<OnlinePlayer> player(QStringView name) = 0;
   // Sends to the other servers; nothing comes back to this one.
   virtual void publish(const BusMessage& message) = 0;
+  // How old the last message from another server was when it was handled;
+  // 0 when none has come.
+  virtual double busLagSeconds() const { return 0; }
 
  signals:
   // From another server.

@@ -2,6 +2,7 @@
 
 #include "server/cluster/BusCodec.h"
 
+#include <QDateTime>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QUuid>
@@ -162,7 +163,7 @@ std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
 }
 
 void SharedCluster::publish(const BusMessage& message) {
-  QString text = EncodeBusMessage(id_, ++sent_, message);
+  QString text = EncodeBusMessage(id_, ++sent_, message, QDateTime::currentMSecsSinceEpoch());
   if (text.toUtf8().size() > kMaxNotifyBytes) {
     QSqlQuery& q =
         db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
@@ -196,6 +197,8 @@ void SharedCluster::notified(const QString& channel, QSqlDriver::NotificationSou
 void SharedCluster::deliver(const QString& text) {
   const std::optional<SentBusMessage> sent = DecodeBusMessage(text);
   if (!sent || sent->sender == id_) return;
+  // Servers' clocks may differ a little: a message never counts as early.
+  if (sent->sentAtMs > 0) lastLagMs_ = std::max<qint64>(0, QDateTime::currentMSecsSinceEpoch() - sent->sentAtMs);
   // What another server says may follow a change of its players (an away
   // notice follows the change of the row): the next look reads them afresh.
   stale_ = true;

@@ -37,6 +37,7 @@ class SharedCluster : public Cluster {
   // Queued, and sent together with whatever else this turn of the event
   // loop publishes: one round trip to the database for a burst.
   void publish(const BusMessage& message) override;
+  double busLagSeconds() const override { return lastLagMs_ / 1000.0; }
 
   // Beats, removes the players of servers that stopped beating, notices
   // when this server's own players were removed. Runs on a timer.
@@ -59,6 +60,7 @@ class SharedCluster : public Cluster {
   QSet<QString> mine_;  // name keys claimed here
   QList<OnlinePlayer> cache_;
   bool stale_ = true;
+  qint64 lastLagMs_ = 0;
 };
 
 }  // namespace lobbyd

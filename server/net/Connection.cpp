@@ -60,6 +60,10 @@ bool Connection::stalled(qint64 nowMs) const {
 
 void Connection::send(const QByteArray& message) {
   if (closing_) return;
+  if (traffic_) {
+    ++traffic_->messagesOut;
+    traffic_->bytesOut += quint64(message.size());
+  }
   socket_->write(message);
   const qint64 queued = socket_->bytesToWrite() + (tlsSocket_ ? tlsSocket_->encryptedBytesToWrite() : 0);
   if (queued > limits_.maxQueuedOutputBytes) cutOff(QStringLiteral("not reading what it is sent"));
@@ -115,6 +119,7 @@ void Connection::handleSlice() {
     }
     if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
     if (message->isEmpty()) continue;
+    if (traffic_) ++traffic_->messagesIn;
     emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
     if (++handled == limits_.messagesPerSlice) {
       sliceQueued_ = true;

@@ -2,6 +2,7 @@
 
 #include "core/Framing.h"
 #include "server/net/Clock.h"
+#include "server/net/Traffic.h"
 
 #include <QByteArray>
 #include <QObject>
@@ -55,6 +56,8 @@ class Connection : public QObject {
 
   // Queues one encoded message; dropped once the connection is closing.
   void send(const QByteArray& message);
+  // Where what this connection sends and receives is counted; none by default.
+  void countInto(Traffic* traffic) { traffic_ = traffic; }
   // Stops reading, lets what is queued go out, then closes.
   void closeAfterSending();
   void abort(const QString& reason = QStringLiteral("closed by server"));
@@ -84,6 +87,7 @@ class Connection : public QObject {
   ConnectionLimits limits_;
   const Clock& clock_;
   Framing::Framer framer_;
+  Traffic* traffic_ = nullptr;
   QString peer_;
   QString address_;
   QTimer closeTimer_;

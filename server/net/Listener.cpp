@@ -17,9 +17,12 @@ QString errorText(int error) { return QString::fromLocal8Bit(std::strerror(error
 
 }  // namespace
 
-Listener::~Listener() {
+Listener::~Listener() { close(); }
+
+void Listener::close() {
   notifier_.reset();
   if (fd_ >= 0) ::close(fd_);
+  fd_ = -1;
 }
 
 bool Listener::listen(const QHostAddress& address, quint16 port, int backlog, QString* error) {

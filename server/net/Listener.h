@@ -22,6 +22,8 @@ class Listener : public QObject {
   bool listen(const QHostAddress& address, quint16 port, int backlog, QString* error);
   quint16 port() const { return port_; }
   void resume();
+  // Stops listening: connects that were waiting in the backlog are refused.
+  void close();
 
  signals:
   // A new connection's descriptor, non-blocking; the receiver owns it.

@@ -33,7 +33,9 @@ QString wrongClient() {
       .arg(BuildSettings::kVersionRevision);
 }
 
-void refuse(Server& server, Session& session, const QString& name, const QString& reason) {
+void refuse(Server& server, Session& session, const QString& name, const QString& reason,
+            LoginCounts::Result result = LoginCounts::Result::Refused) {
+  server.logins().count(result);
   server.clientLog(session, u"login refused"_s,
                    u"login refused for %1 from %2: %3"_s.arg(name, session.connection->peer(), reason));
   session.connection->send(Out::AlertMsg(reason));
@@ -78,6 +80,7 @@ void admit(Server& server, Session& session, const QString& typedName) {
       return refuse(server, session, account->name,
                     u"The server cannot check this account now. Please try again later."_s);
   }
+  server.logins().count(LoginCounts::Result::Ok);
   server.log().write(u"login %1 (#%2) from %3"_s.arg(account->name).arg(session.index).arg(session.connection->peer()));
   welcome(server, session, *account);
 }
@@ -103,7 +106,9 @@ void Login(Server& server, Session& session, const QStringList& fields, QStringV
     if (!ok) return refuse(server, *s, name, u"Wrong user name or password."_s);
     admit(server, *s, name);
   });
-  if (!queued) return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s);
+  if (!queued)
+    return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s,
+                  LoginCounts::Result::Throttled);
   session.state = Session::State::Verifying;
 }
 

@@ -20,9 +20,10 @@ struct FlagKey {
   bool byDefault;
 };
 constexpr FlagKey kFlags[] = {
-    {Flag::EnterSends, u"EnterSends", false}, {Flag::RecallAndComplete, u"RecallAndComplete", false},
-    {Flag::ShowTimes, u"ShowTimes", false},   {Flag::ShowPresence, u"ShowPresence", false},
-    {Flag::Reconnect, u"Reconnect", false},   {Flag::Notify, u"Notify", true},
+    {Flag::EnterSends, u"EnterSends", false},    {Flag::RecallAndComplete, u"RecallAndComplete", false},
+    {Flag::ShowTimes, u"ShowTimes", false},      {Flag::ShowPresence, u"ShowPresence", false},
+    {Flag::Reconnect, u"Reconnect", false},      {Flag::Notify, u"Notify", true},
+    {Flag::AnnounceChat, u"AnnounceChat", true},
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";
@@ -36,12 +37,21 @@ void write(const char16_t* key, const QString& value) { UserSettings::Write(kGro
 
 }  // namespace
 
+// Qt writes a boolean as "true" or "false"; an administrator may as well
+// type 1 or 0.
+std::optional<bool> StoredBoolean(const QString& text) {
+  const QString word = text.trimmed();
+  if (word.compare(u"true", Qt::CaseInsensitive) == 0) return true;
+  if (word.compare(u"false", Qt::CaseInsensitive) == 0) return false;
+  const std::optional<std::int32_t> number = Numbers::StrictLong(word);
+  if (number == 1) return true;
+  if (number == 0) return false;
+  return std::nullopt;
+}
+
 bool Read(Flag flag) {
   const FlagKey& key = row(flag);
-  const std::optional<std::int32_t> stored = Numbers::StrictLong(read(key.key));
-  if (stored == 1) return true;
-  if (stored == 0) return false;
-  return key.byDefault;
+  return StoredBoolean(read(key.key)).value_or(key.byDefault);
 }
 
 void Write(Flag flag, bool on) { write(row(flag).key, on ? QStringLiteral("1") : QStringLiteral("0")); }

@@ -10,9 +10,12 @@
 // read goes to the store, so a change from the Preferences window holds at once.
 namespace Preferences {
 
-enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify };
+enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify, AnnounceChat };
 
-// Stored "1" is on and "0" off; anything else, or nothing, is the default.
+// Stored "true" or "1" is on, "false" or "0" off ("true" and "false" are what
+// Qt writes for a boolean); anything else, or nothing, is the default. We
+// write "1" and "0", which Qt reads as booleans too.
+std::optional<bool> StoredBoolean(const QString& text);
 bool Read(Flag flag);
 void Write(Flag flag, bool on);
 

@@ -1,5 +1,6 @@
 #include "ui/ChatLog.h"
 
+#include "chatview/ChatAnnouncer.h"
 #include "chatview/ChatLogLimits.h"
 #include "chatview/ChatLogView.h"
 #include "chatview/ReadableColour.h"
@@ -73,6 +74,7 @@ std::optional<QColor> PaletteColour(int index) {
 // Line break and text in one insertion, as one replacement of the selection.
 void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex) {
   LineLook::of(box).Add(text, colourIndex);
+  chatview::AnnounceLine(box, text);
 }
 
 QString ChatText(const chatview::ChatLogView& box) { return box.Lines().PlainText(u"\r\n"); }

@@ -1,5 +1,6 @@
 #include "ui/LobbyChatView.h"
 
+#include "chatview/ChatAnnouncer.h"
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
@@ -7,6 +8,7 @@
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/TimerAlarm.h"
 #include "ui/ChatLog.h"
 #include "ui/frmMain.h"
 
@@ -55,6 +57,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                            .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
 
   lobby.txtChat->KeepLines(Preferences::ScrollbackLines());
+  new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
   return *find;
 }
 

@@ -1,12 +1,12 @@
 #include "ui/frmPreferences.h"
 
+#include "ui/ControlNames.h"
 #include "ui/FixedWindow.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
-#include "ui/KeyboardWays.h"
-#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QFormLayout>
@@ -37,6 +37,7 @@ constexpr FlagChoice kChoices[] = {
     {Flag::ShowPresence, u"chkShowPresence", u"Say in the chat when players &join or leave"},
     {Flag::Reconnect, u"chkReconnect", u"&Reconnect by itself after a lost connection"},
     {Flag::Notify, u"chkNotify", u"&Notify me of private messages and lines with my name"},
+    {Flag::AnnounceChat, u"chkAnnounceChat", u"&Announce new chat lines to a screen reader"},
 };
 
 }  // namespace

@@ -37,9 +37,11 @@ void LobbyServerProcess::stop() {
 }
 
 // The same arguments, but any free port: the old one may still be held.
+// The old server goes as a crash would: stopped cleanly it would tell its
+// players to log in again first, and they would not see a lost connection.
 bool LobbyServerProcess::restart() {
   QStringList arguments = process_.arguments();
-  stop();
+  kill();
   log();  // what the old run wrote last, read and let go
   log_.clear();
   port_ = 0;

@@ -23,7 +23,7 @@ class LobbyServerProcess {
   bool grant(const QString& name, int level);
   // Ends it at once, as a crash would: no goodbye to anyone.
   void kill();
-  // Stops the server and starts it again on the same database, on any free
+  // Kills the server and starts it again on the same database, on any free
   // port; log() then holds what the new run logged.
   bool restart();
 

@@ -3,6 +3,9 @@
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 
+#include <QFile>
+#include <QRegularExpression>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -93,6 +96,57 @@ TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
   EXPECT_EQ(lobbyd::Accounts(db).level(u"BOB"_s), 3);
   ASSERT_EQ(log.size(), 1);
   EXPECT_TRUE(log[0].endsWith(u"grant Bob level 3 (command line)"_s));
+}
+
+// Every option the server's own help names has its entry in the manual page.
+TEST(Options, ManualPageListsEveryOptionOfTheHelp) {
+  QString error;
+  QString help;
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--help"_s}, &error, &help));
+  QFile page(QStringLiteral(VINTREL_LOBBYD_MANUAL_PAGE));
+  ASSERT_TRUE(page.open(QIODevice::ReadOnly)) << VINTREL_LOBBYD_MANUAL_PAGE;
+  // roff writes a minus sign as "\-"; the option entries are the ".TP" paragraphs.
+  const QString manual = QString::fromUtf8(page.readAll()).replace(u"\\-"_s, u"-"_s);
+  QStringList options;
+  for (const QRegularExpressionMatch& m : QRegularExpression(u"(?<![\\w-])--[a-z][a-z-]*"_s).globalMatch(help))
+    options.append(m.captured());
+  options.removeDuplicates();
+  EXPECT_GE(options.size(), 7) << help.toStdString();
+  for (const QString& option : std::as_const(options))
+    EXPECT_TRUE(QRegularExpression(u"\\.TP\\n\\.B[IR]? [^\\n]*(?<![\\w-])"_s + QRegularExpression::escape(option) +
+                                   u"(?![\\w-])"_s)
+                    .match(manual)
+                    .hasMatch())
+        << option.toStdString() << " has no entry in " << VINTREL_LOBBYD_MANUAL_PAGE;
+}
+
+TEST(HttpOption, ReadsAnAddressAndAPort) {
+  struct Row {
+    QString text;
+    QString address;  // empty: refused
+    quint16 port;
+  };
+  const Row rows[] = {
+      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080}, {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
+      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100}, {u"[::1]:9100"_s, u"::1"_s, 9100},
+      {u"127.0.0.1"_s, {}, 0},                     {u"127.0.0.1:"_s, {}, 0},
+      {u":8080"_s, {}, 0},                         {u"127.0.0.1:65536"_s, {}, 0},
+      {u"127.0.0.1:80.5"_s, {}, 0},                {u"127.0.0.1: 80"_s, {}, 0},
+      {u"lobby:80"_s, {}, 0},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.text.toStdString());
+    const std::optional<lobbyd::HttpAddress> http = lobbyd::ParseHttpAddress(row.text);
+    ASSERT_EQ(http.has_value(), !row.address.isEmpty());
+    if (!http) continue;
+    EXPECT_EQ(http->address.toString(), row.address);
+    EXPECT_EQ(http->port, row.port);
+  }
+  QString error;
+  QString message;
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--http"_s, u"nowhere"_s}, &error, &message));
+  EXPECT_EQ(error, u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"nowhere\"."_s);
+  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message)->http);
 }
 
 }  // namespace

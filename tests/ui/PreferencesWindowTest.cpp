@@ -27,9 +27,10 @@ TEST(PreferencesStore, FlagsReadTheirStoredValueOrTheirDefault) {
     Flag flag;
     const char* key;
     bool byDefault;
-  } rows[] = {{Flag::EnterSends, "EnterSends", false}, {Flag::RecallAndComplete, "RecallAndComplete", false},
-              {Flag::ShowTimes, "ShowTimes", false},   {Flag::ShowPresence, "ShowPresence", false},
-              {Flag::Reconnect, "Reconnect", false},   {Flag::Notify, "Notify", true}};
+  } rows[] = {{Flag::EnterSends, "EnterSends", false},   {Flag::RecallAndComplete, "RecallAndComplete", false},
+              {Flag::ShowTimes, "ShowTimes", false},     {Flag::ShowPresence, "ShowPresence", false},
+              {Flag::Reconnect, "Reconnect", false},     {Flag::Notify, "Notify", true},
+              {Flag::AnnounceChat, "AnnounceChat", true}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
     QSettings store;
@@ -98,9 +99,10 @@ TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
     const char* name;
     Flag flag;
     bool byDefault;
-  } rows[] = {{"chkEnterSends", Flag::EnterSends, false}, {"chkRecallAndComplete", Flag::RecallAndComplete, false},
-              {"chkShowTimes", Flag::ShowTimes, false},   {"chkShowPresence", Flag::ShowPresence, false},
-              {"chkReconnect", Flag::Reconnect, false},   {"chkNotify", Flag::Notify, true}};
+  } rows[] = {{"chkEnterSends", Flag::EnterSends, false},   {"chkRecallAndComplete", Flag::RecallAndComplete, false},
+              {"chkShowTimes", Flag::ShowTimes, false},     {"chkShowPresence", Flag::ShowPresence, false},
+              {"chkReconnect", Flag::Reconnect, false},     {"chkNotify", Flag::Notify, true},
+              {"chkAnnounceChat", Flag::AnnounceChat, true}};
   for (const auto& [name, flag, byDefault] : rows) {
     EXPECT_EQ(box(window, name).isChecked(), byDefault) << name;
     box(window, name).click();

@@ -1,0 +1,27 @@
+#pragma once
+
+#include "server/http/HttpServer.h"
+
+namespace lobbyd {
+
+class Server;
+
+// GET /health: 200 "ready" while the server takes logins and its database
+// answers, 503 "not ready" while it starts, drains or has lost the
+// database; a balancer sends players only where it reads 200.
+// GET /metrics: the server's figures for a Prometheus scraper.
+class HealthAndMetrics {
+ public:
+  explicit HealthAndMetrics(Server& server);
+
+  bool listen(const QHostAddress& address, quint16 port, QString* error) { return http_.listen(address, port, error); }
+  quint16 port() const { return http_.port(); }
+
+ private:
+  HttpReply answer(const QByteArray& path);
+
+  Server& server_;
+  HttpServer http_;
+};
+
+}  // namespace lobbyd

@@ -1,0 +1,82 @@
+#include "chatview/ChatAnnouncer.h"
+
+#include "platform/Alarm.h"
+#include "platform/Preferences.h"
+#include "platform/Ticks.h"
+
+#include <QAccessible>
+#include <QAccessibleWidget>
+#include <QPointer>
+
+namespace chatview {
+
+namespace {
+
+constexpr char kAnnouncerProperty[] = "vintrelAnnouncer";
+
+// A notification, named by what it says: screen readers speak such an
+// object when it appears or its name changes.
+class AccessibleAnnouncement final : public QAccessibleWidget {
+ public:
+  explicit AccessibleAnnouncement(ChatAnnouncer* announcer) : QAccessibleWidget(announcer, QAccessible::Notification) {}
+  QString text(QAccessible::Text kind) const override {
+    if (kind == QAccessible::Name) return static_cast<const ChatAnnouncer*>(widget())->Said();
+    return QAccessibleWidget::text(kind);
+  }
+};
+
+QAccessibleInterface* AnnouncementFactory(const QString& className, QObject* object) {
+  if (className == u"chatview::ChatAnnouncer" && object && object->isWidgetType())
+    return new AccessibleAnnouncement(static_cast<ChatAnnouncer*>(object));
+  return nullptr;
+}
+
+QString HeldBackText(int lines) {
+  return lines == 1 ? QStringLiteral("1 more chat line") : QStringLiteral("%1 more chat lines").arg(lines);
+}
+
+}  // namespace
+
+ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> summary)
+    : QWidget(log.parentWidget()), ticks_(ticks), summary_(std::move(summary)) {
+  static const bool installed = (QAccessible::installFactory(&AnnouncementFactory), true);
+  Q_UNUSED(installed);
+  setObjectName(QStringLiteral("announcement"));
+  setFocusPolicy(Qt::NoFocus);
+  setAttribute(Qt::WA_TransparentForMouseEvents);
+  setGeometry(log.x(), log.y(), 0, 0);  // nothing to see: it speaks
+  log.setProperty(kAnnouncerProperty, QVariant::fromValue(QPointer<QObject>(this)));
+}
+
+ChatAnnouncer::~ChatAnnouncer() = default;
+
+void ChatAnnouncer::Line(const QString& text) {
+  const std::uint32_t now = ticks_.Now();
+  if (pace_.Offer(now)) return say(text);
+  if (summary_ && !summaryDue_) {
+    summaryDue_ = true;
+    summary_->Set(pace_.SummaryDueIn(now), [this] { tellHeldBack(); });
+  }
+}
+
+void ChatAnnouncer::tellHeldBack() {
+  summaryDue_ = false;
+  if (const int lines = pace_.TakeHeldBack(); lines > 0) say(HeldBackText(lines));
+}
+
+// The choice is read only for what is said, never for each line of a flood.
+void ChatAnnouncer::say(const QString& text) {
+  if (!Preferences::Read(Preferences::Flag::AnnounceChat)) return;
+  said_ = text;
+  QAccessibleEvent named(this, QAccessible::NameChanged);
+  QAccessible::updateAccessibility(&named);
+  QAccessibleEvent shown(this, QAccessible::ObjectShow);
+  QAccessible::updateAccessibility(&shown);
+}
+
+void AnnounceLine(QWidget& log, const QString& text) {
+  const auto announcer = log.property(kAnnouncerProperty).value<QPointer<QObject>>();
+  if (auto* target = qobject_cast<ChatAnnouncer*>(announcer.data())) target->Line(text);
+}
+
+}  // namespace chatview

@@ -1,0 +1,159 @@
+#include "HttpGet.h"
+#include "LobbyFixture.h"
+#include "server/ops/HealthAndMetrics.h"
+
+#include <QRegularExpression>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString kRestarting = u"The server is restarting; please log in again."_s;
+
+class Health : public LobbyTest {
+ protected:
+  void SetUp() override {
+    LobbyTest::SetUp();
+    if (IsSkipped() || HasFatalFailure()) return;
+    health_ = std::make_unique<lobbyd::HealthAndMetrics>(server());
+    QString error;
+    ASSERT_TRUE(health_->listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+  }
+
+  quint16 httpPort() const { return health_->port(); }
+
+  // The value of one sample line, "name{labels} value"; -1 when absent.
+  double metric(const QByteArray& series) {
+    const HttpAnswer answer = httpGet(httpPort(), "/metrics");
+    EXPECT_EQ(answer.status, 200);
+    for (const QByteArray& line : answer.body.split('\n')) {
+      if (line.startsWith(QByteArray(series + ' '))) return line.sliced(series.size() + 1).toDouble();
+    }
+    return -1;
+  }
+
+ private:
+  std::unique_ptr<lobbyd::HealthAndMetrics> health_;
+};
+
+TEST_F(Health, AnswersItsTwoPathsToGetAndHead) {
+  struct Row {
+    const char* method;
+    const char* path;
+    int status;
+    QByteArray body;
+  };
+  const Row rows[] = {
+      {"GET", "/health", 200, "ready\n"},     {"GET", "/health?verbose=1", 200, "ready\n"},
+      {"HEAD", "/health", 200, ""},           {"GET", "/metrics", 200, {}},
+      {"GET", "/", 404, "not found\n"},       {"GET", "/healthz", 404, "not found\n"},
+      {"POST", "/health", 405, "only GET\n"}, {"DELETE", "/metrics", 405, "only GET\n"},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(std::string(row.method) + " " + row.path);
+    const HttpAnswer answer = httpRequest(httpPort(), row.method, row.path);
+    EXPECT_EQ(answer.status, row.status);
+    if (!row.body.isNull()) {
+      EXPECT_EQ(answer.body, row.body);
+    }
+  }
+  EXPECT_TRUE(httpGet(httpPort(), "/metrics").head.contains("Content-Type: text/plain; version=0.0.4"));
+}
+
+TEST_F(Health, MetricsAreWellFormedAndNameEveryFamily) {
+  const HttpAnswer answer = httpGet(httpPort(), "/metrics");
+  ASSERT_EQ(answer.status, 200);
+  const QRegularExpression sample(uR"(^([a-z_]+)(\{[a-z]+="[a-z]+"\})? (-?[0-9.e+]+)$)"_s);
+  QStringList typed;
+  for (const QByteArray& raw : answer.body.split('\n')) {
+    const QString line = QString::fromUtf8(raw);
+    if (line.isEmpty()) continue;
+    if (line.startsWith(u"# TYPE "_s)) {
+      typed.append(line.section(u' ', 2, 2));
+      EXPECT_TRUE(line.endsWith(u" gauge"_s) || line.endsWith(u" counter"_s)) << line.toStdString();
+      continue;
+    }
+    if (line.startsWith(u"# HELP "_s)) continue;
+    const QRegularExpressionMatch m = sample.match(line);
+    ASSERT_TRUE(m.hasMatch()) << line.toStdString();
+    EXPECT_TRUE(!typed.isEmpty() && typed.last() == m.captured(1)) << "no TYPE before " << line.toStdString();
+  }
+  EXPECT_EQ(typed,
+            (QStringList{u"vintrel_connections"_s, u"vintrel_players_online"_s, u"vintrel_logins_total"_s,
+                         u"vintrel_messages_total"_s, u"vintrel_hash_queue_depth"_s, u"vintrel_bus_lag_seconds"_s}));
+}
+
+TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
+  createAccount(u"alice"_s);
+  alice = logIn(u"alice"_s);
+  auto guest = connect();
+  auto wrong = connect();
+  wrong->send(loginBytesFor("alice", "nope"));
+  ASSERT_FALSE(wrong->nextWith("alertmsg").isEmpty());
+
+  EXPECT_EQ(metric(R"(vintrel_connections{state="guest"})"), 2);
+  EXPECT_EQ(metric(R"(vintrel_connections{state="player"})"), 1);
+  EXPECT_EQ(metric("vintrel_players_online"), 1);
+  EXPECT_EQ(metric(R"(vintrel_players_online{scope="lobby"})"), 1);
+  EXPECT_EQ(metric(R"(vintrel_logins_total{result="ok"})"), 1);
+  EXPECT_EQ(metric(R"(vintrel_logins_total{result="refused"})"), 1);
+  EXPECT_EQ(metric(R"(vintrel_logins_total{result="throttled"})"), 0);
+  EXPECT_EQ(metric(R"(vintrel_messages_total{direction="in"})"), 2);
+  EXPECT_EQ(metric("vintrel_hash_queue_depth"), 0);
+  EXPECT_EQ(metric("vintrel_bus_lag_seconds"), 0);
+
+  // One line said: one message in, and its echo the one message out.
+  const double out = metric(R"(vintrel_messages_total{direction="out"})");
+  EXPECT_GT(out, 0);
+  alice->send(wire({"saymsg", "hi"}));
+  ASSERT_EQ(alice->next(), wire({"saymsg", "alice: hi", "15"}));
+  EXPECT_EQ(metric(R"(vintrel_messages_total{direction="in"})"), 3);
+  EXPECT_EQ(metric(R"(vintrel_messages_total{direction="out"})"), out + 1);
+}
+
+TEST_F(Health, NotReadyBeforeTheServerHasStarted) {
+  lobbyd::ServerConfig config;
+  config.databasePath = databaseTarget();
+  lobbyd::Server idle(config);
+  lobbyd::HealthAndMetrics endpoint(idle);
+  QString error;
+  ASSERT_TRUE(endpoint.listen(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+  const HttpAnswer answer = httpGet(endpoint.port(), "/health");
+  EXPECT_EQ(answer.status, 503);
+  EXPECT_EQ(answer.body, "not ready\n");
+}
+
+TEST_F(Health, DrainingTellsEveryoneClosesEverySessionAndStopsAccepting) {
+  createAccount(u"alice"_s);
+  alice = logIn(u"alice"_s);
+  auto guest = connect();
+  bool drained = false;
+  QObject::connect(&server(), &lobbyd::Server::drained, [&drained] { drained = true; });
+
+  server().drain(kRestarting);
+  EXPECT_EQ(httpGet(httpPort(), "/health").status, 503);
+  EXPECT_EQ(alice->nextWith("alertmsg"), wire({"alertmsg", kRestarting.toLatin1()}));
+  EXPECT_EQ(guest->nextWith("alertmsg"), wire({"alertmsg", kRestarting.toLatin1()}));
+  EXPECT_TRUE(alice->waitClosed());
+  EXPECT_TRUE(guest->waitClosed());
+  EXPECT_TRUE(pumpUntil([&drained] { return drained; }));
+  // Gone from the lobby, so another server lets them in again at once.
+  EXPECT_TRUE(server().cluster().players().isEmpty());
+  EXPECT_FALSE(connect()->isConnected());
+  EXPECT_EQ(metric(R"(vintrel_connections{state="guest"})"), 0);
+}
+
+class HealthWhenBusy : public Health {
+  void configure(lobbyd::ServerConfig& config) override { config.maxPendingHashes = 0; }
+};
+
+TEST_F(HealthWhenBusy, ALoginTurnedAwayForAFullPasswordQueueCountsAsThrottled) {
+  createAccount(u"alice"_s);
+  auto client = connect();
+  client->send(loginBytesFor("alice", "pw"));
+  EXPECT_EQ(client->nextWith("alertmsg"), wire({"alertmsg", "The server is busy. Please try again in a moment."}));
+  EXPECT_EQ(metric(R"(vintrel_logins_total{result="throttled"})"), 1);
+  EXPECT_EQ(metric(R"(vintrel_logins_total{result="refused"})"), 0);
+}
+
+}  // namespace
