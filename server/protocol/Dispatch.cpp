@@ -1,6 +1,7 @@
 #include "server/protocol/Dispatch.h"
 
 #include "core/Texts.h"
+#include "core/protocol/Keywords.h"
 #include "server/Server.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
@@ -12,37 +13,37 @@ namespace {
 
 enum class Gate { Anyone, LoggedIn, LoggedInChat };
 
+using protocol::Kind;
+
 struct Route {
-  QStringView keyword;  // lower case
+  Kind kind;
   Gate gate;
   Handler handler;
 };
 
 constexpr Route kRoutes[] = {
-    {u"newfaccountied", Gate::Anyone, &CreateAccount},
-    {u"delimaccounted", Gate::Anyone, &DeleteAccount},
-    {u"saymsg", Gate::LoggedInChat, &Say},
-    {u"broadcastmsg", Gate::LoggedInChat, &Broadcast},
-    {u"emotemsg", Gate::LoggedInChat, &Emote},
-    {u"playermsg", Gate::LoggedInChat, &PrivateMessage},
-    {u"globalmsg", Gate::LoggedInChat, &GlobalMessage},
-    {u"adminmsg", Gate::LoggedInChat, &AdminMessage},
-    {u"checkcommands", Gate::LoggedInChat, &CheckCommands},
-    {u"prompt", Gate::LoggedIn, &PromptReply},
-    {u"whosonline", Gate::LoggedIn, &WhosOnline},
-    {u"onlinelist", Gate::LoggedIn, &OnlineListRequest},
-    {u"playerstatspacket", Gate::LoggedIn, &PlayerStats},
-    {u"gameslist", Gate::LoggedIn, &GamesList},
-    {u"friendsrcool", Gate::LoggedIn, &AddBuddy},
-    {u"getstats", Gate::LoggedIn, &GetStats},
-    {u"playerinforequest", Gate::LoggedIn, &PlayerInfo},
+    {Kind::NewAccount, Gate::Anyone, &CreateAccount},
+    {Kind::DeleteAccount, Gate::Anyone, &DeleteAccount},
+    {Kind::SayMsg, Gate::LoggedInChat, &Say},
+    {Kind::BroadcastMsg, Gate::LoggedInChat, &Broadcast},
+    {Kind::EmoteMsg, Gate::LoggedInChat, &Emote},
+    {Kind::PlayerMsg, Gate::LoggedInChat, &PrivateMessage},
+    {Kind::GlobalMsg, Gate::LoggedInChat, &GlobalMessage},
+    {Kind::AdminMsg, Gate::LoggedInChat, &AdminMessage},
+    {Kind::CheckCommands, Gate::LoggedInChat, &CheckCommands},
+    {Kind::Prompt, Gate::LoggedIn, &PromptReply},
+    {Kind::WhosOnline, Gate::LoggedIn, &WhosOnline},
+    {Kind::OnlineList, Gate::LoggedIn, &OnlineListRequest},
+    {Kind::PlayerStatsPacket, Gate::LoggedIn, &PlayerStats},
+    {Kind::GamesList, Gate::LoggedIn, &GamesList},
+    {Kind::AddBuddy, Gate::LoggedIn, &AddBuddy},
+    {Kind::GetStats, Gate::LoggedIn, &GetStats},
+    {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
 };
 
-constexpr QStringView kLoginKeyword = u"logination";
-
-const Route* findRoute(QStringView keyword) {
+const Route* findRoute(Kind kind) {
   for (const Route& route : kRoutes) {
-    if (route.keyword == keyword) return &route;
+    if (route.kind == kind) return &route;
   }
   return nullptr;
 }
@@ -93,14 +94,15 @@ bool passes(Server& server, Session& session, Gate gate) {
 void Dispatch(Server& server, Session& session, const QStringList& fields) {
   if (!withinBudget(server, session)) return;
   const QString keyword = fields.value(0).toLower();
-  if (keyword.endsWith(kLoginKeyword))
-    return Login(server, session, fields, QStringView(fields[0]).chopped(kLoginKeyword.size()));
-  if (const Route* route = findRoute(keyword)) {
+  const QString& login = protocol::LowerWord(Kind::Login);
+  if (keyword.endsWith(login)) return Login(server, session, fields, QStringView(fields[0]).chopped(login.size()));
+  const Kind kind = protocol::KindOf(keyword);
+  if (const Route* route = findRoute(kind)) {
     if (!passes(server, session, route->gate)) return;
     route->handler(server, session, route->gate == Gate::Anyone ? fields : withoutControls(fields));
     return;
   }
-  if (const StaffCommand* command = FindStaffByKeyword(keyword); command && session.loggedIn())
+  if (const StaffCommand* command = FindStaffByKind(kind); command && session.loggedIn())
     RunStaff(server, session, *command, withoutControls(fields.mid(1)));
 }
 

@@ -14,34 +14,35 @@ QByteArray build(const QStringList& fields) { return Ansi::encode(Framing::JoinF
 
 QString number(qint64 n) { return QString::number(n); }
 
-constexpr QStringView kChatKeywords[] = {u"saymsg",    u"broadcastmsg", u"globalmsg",
-                                         u"playermsg", u"mapmsg",       u"adminmsg"};
+using protocol::Kind;
+// Every keyword the server sends goes in lower case.
+const QString& word(Kind kind) { return protocol::LowerWord(kind); }
 
 }  // namespace
 
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra) {
-  return build({u"maxinfo"_s, serverName.toString(), number(maxPlayers), number(maxRooms), number(extra)});
+  return build({word(Kind::MaxInfo), serverName.toString(), number(maxPlayers), number(maxRooms), number(extra)});
 }
 
-QByteArray AlertMsg(QStringView text) { return build({u"alertmsg"_s, text.toString()}); }
+QByteArray AlertMsg(QStringView text) { return build({word(Kind::AlertMsg), text.toString()}); }
 
 QByteArray PlainMsg(QStringView text, Window window) {
-  return build({u"plainmsg"_s, text.toString(), number(int(window))});
+  return build({word(Kind::PlainMsg), text.toString(), number(int(window))});
 }
 
 QByteArray LoginOk(int index, const Account& a) {
-  return build({u"loginok"_s, number(index), a.name, number(a.level), a.guild, number(a.guildRank)});
+  return build({word(Kind::LoginOk), number(index), a.name, number(a.level), a.guild, number(a.guildRank)});
 }
 
-QByteArray News(QStringView motd) { return build({u"news"_s, motd.toString()}); }
+QByteArray News(QStringView motd) { return build({word(Kind::News), motd.toString()}); }
 
 // Field 1 is the number of the last field holding a name, not the count.
 QByteArray GamesList(const QStringList& names) {
-  return build(QStringList{u"gameslist"_s, number(names.size() + 1)} + names);
+  return build(QStringList{word(Kind::GamesList), number(names.size() + 1)} + names);
 }
 
 QByteArray PlayerStats(const Account& a) {
-  return build({u"playerstatspacket"_s, a.name, number(a.points), a.profile.location, a.profile.realName,
+  return build({word(Kind::PlayerStatsPacket), a.name, number(a.points), a.profile.location, a.profile.realName,
                 a.profile.website, a.profile.email, a.profile.avatar, a.registered.toString(Qt::ISODate),
                 a.profile.message, a.guild, number(a.guildRank)});
 }
@@ -49,33 +50,33 @@ QByteArray PlayerStats(const Account& a) {
 // The client writes the reason's words straight after the name: the space
 // is ours to send.
 QByteArray PlayerAway(QStringView name, QStringView reason) {
-  return build({u"playeraway"_s, name.toString() + u' ', reason.toString()});
+  return build({word(Kind::PlayerAway), name.toString() + u' ', reason.toString()});
 }
 
 // The client inserts each room at the position of field 6, so rooms sent in
 // order carry 0, 1, 2, ...
 QByteArray RoomData(const Room& room, int position, int playersInRoom) {
-  return build({u"roomdata"_s, room.name, room.topic, room.title, room.game, number(playersInRoom), number(position),
-                number(room.capacity), QString()});
+  return build({word(Kind::RoomData), room.name, room.topic, room.title, room.game, number(playersInRoom),
+                number(position), number(room.capacity), QString()});
 }
 
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
-  return build({kChatKeywords[int(kind)].toString(), text.toString(), number(int(colour))});
+  return build({word(protocol::KindOf(kind)), text.toString(), number(int(colour))});
 }
 
 // The client reads the even fields as names; each is followed by the index.
 QByteArray OnlineList(const QList<OnlineEntry>& players) {
-  QStringList fields{u"onlinelist"_s, number(players.size())};
+  QStringList fields{word(Kind::OnlineList), number(players.size())};
   fields.reserve(2 + 2 * players.size());
   for (const OnlineEntry& p : players) fields << p.name << number(p.index);
   return build(fields);
 }
 
-QByteArray Prompt(QStringView question, int id) { return build({u"prompt"_s, question.toString(), number(id)}); }
+QByteArray Prompt(QStringView question, int id) { return build({word(Kind::Prompt), question.toString(), number(id)}); }
 
 // The count, then per friend the name and 1 (online) or 0.
 QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
-  QStringList fields{u"buddylist"_s, number(buddies.size())};
+  QStringList fields{word(Kind::BuddyList), number(buddies.size())};
   fields.reserve(2 + 2 * buddies.size());
   for (const BuddyEntry& b : buddies) fields << b.name << number(b.online ? 1 : 0);
   return build(fields);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/Keywords.h"
 #include "server/store/Accounts.h"
 #include "server/store/LobbyData.h"
 
@@ -27,7 +28,7 @@ enum class Colour {
 enum class Window { None = 0, NewAccount = 1, DeleteAccount = 2, Login = 3 };
 
 // The six chat keywords the client shows alike, as a line in a colour.
-enum class Chat { Say, Broadcast, Global, Private, Map, Admin };
+using Chat = protocol::ChatKind;
 
 struct OnlineEntry {
   QString name;

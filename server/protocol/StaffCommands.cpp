@@ -112,19 +112,19 @@ QStringList levelThenName(QStringView rest) {
 }
 
 constexpr StaffCommand kStaffCommands[] = {
-    {u"kickplayer", u"/kick", 1, u"/kick name", &kick, &oneArgument},
-    {u"banplayer", u"/ban", 2, u"/ban name", &ban, &oneArgument},
-    {u"banlist", u"/banlist", 2, u"/banlist", &banList, &noArguments},
-    {u"setmotd", u"/motd", 2, u"/motd text", &setMotd, &oneArgument},
-    {u"setaccess", u"/setaccess", 4, u"/setaccess level name", &setAccess, &levelThenName},
-    {u"bandestroy", u"/destroybanlist", 4, u"/destroybanlist", &banDestroy, &noArguments},
+    {protocol::Kind::KickPlayer, u"/kick", 1, u"/kick name", &kick, &oneArgument},
+    {protocol::Kind::BanPlayer, u"/ban", 2, u"/ban name", &ban, &oneArgument},
+    {protocol::Kind::BanList, u"/banlist", 2, u"/banlist", &banList, &noArguments},
+    {protocol::Kind::SetMotd, u"/motd", 2, u"/motd text", &setMotd, &oneArgument},
+    {protocol::Kind::SetAccess, u"/setaccess", 4, u"/setaccess level name", &setAccess, &levelThenName},
+    {protocol::Kind::BanDestroy, u"/destroybanlist", 4, u"/destroybanlist", &banDestroy, &noArguments},
 };
 
 }  // namespace
 
-const StaffCommand* FindStaffByKeyword(QStringView keyword) {
+const StaffCommand* FindStaffByKind(protocol::Kind kind) {
   for (const StaffCommand& c : kStaffCommands) {
-    if (c.keyword == keyword) return &c;
+    if (c.kind == kind) return &c;
   }
   return nullptr;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/Keywords.h"
+
 #include <QStringList>
 #include <QStringView>
 
@@ -11,7 +13,7 @@ struct Session;
 // A staff command arrives as its own message or typed inside checkcommands;
 // both go through RunStaff, which checks the account's level first.
 struct StaffCommand {
-  QStringView keyword;  // its own message, lower case
+  protocol::Kind kind;  // its own message
   QStringView word;     // typed, lower case
   int minLevel;
   QStringView usage;
@@ -20,7 +22,7 @@ struct StaffCommand {
   QStringList (*parse)(QStringView rest);
 };
 
-const StaffCommand* FindStaffByKeyword(QStringView keyword);
+const StaffCommand* FindStaffByKind(protocol::Kind kind);
 const StaffCommand* FindStaffByWord(QStringView word);
 // The typed forms the session's level allows, for /help.
 QStringList StaffUsages(int level);

@@ -1,7 +1,7 @@
 #include "chat/modGameLogic.h"
-#include "core/Framing.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
+#include "core/protocol/ClientMessages.h"
 #include "data/modTypes.h"
 #include "lobby/LobbyView.h"
 #include "net/modClientTCP.h"
@@ -48,11 +48,9 @@ void SendAlone(const QString&) {
   Send();
 }
 
-void RequestPlayerInfo(const QString& line) {
-  tcp::SendPacket(Framing::JoinFields(u"playerinforequest", {line.mid(5)}));
-}
-void RequestStats(const QString&) { tcp::SendPacket(Framing::JoinFields(u"getstats")); }
-void CheckCommand(const QString& line) { tcp::SendPacket(Framing::JoinFields(u"checkcommands", {line})); }
+void RequestPlayerInfo(const QString& line) { tcp::SendPacket(protocol::client::PlayerInfoRequest(line.mid(5))); }
+void RequestStats(const QString&) { tcp::SendPacket(protocol::client::GetStats()); }
+void CheckCommand(const QString& line) { tcp::SendPacket(protocol::client::CheckCommands(line)); }
 
 // "!name message": the name ends at the first space; nothing after it is no message.
 void PrivateMessage(const QString& line) {

@@ -1,6 +1,5 @@
 #include "features/Reconnect.h"
 
-#include "core/Framing.h"
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -72,8 +71,7 @@ void Reconnect::tryAgainLater() {
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
   if (!modClientTCP::ConnectToServer()) return tryAgainLater();
-  modClientTCP::Connection().SendWithoutYield(Framing::SendableText(login_.name));
-  modClientTCP::SendLogin(login_.name, login_.password);
+  modClientTCP::SendLoginHandshake(login_.name, login_.password);
 }
 
 }  // namespace features

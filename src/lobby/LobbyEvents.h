@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/protocol/Keywords.h"
+
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -8,8 +10,7 @@
 
 namespace lobby {
 
-// Where a chat line came from, by the keyword that carried it.
-enum class ChatKind { Say, Broadcast, Global, Private, Map, Admin };
+using ChatKind = protocol::ChatKind;
 
 // What happens in the lobby, announced as it is handled, after the windows
 // have shown it. Features that react to the lobby subscribe here instead of

@@ -5,7 +5,7 @@
 
 namespace modClientTCP {
 
-RoomInfo RoomInfo::FromFields(const Fields& fields) {
+RoomInfo RoomInfo::FromFields(const protocol::Message& fields) {
   RoomInfo room;
   room.Field1 = Texts::FixedText(fields[1], kTextLength);
   room.Field2 = fields[2];

@@ -1,62 +1,53 @@
-#include "core/Framing.h"
-#include "net/Fields.h"
+#include "core/protocol/Message.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
-
-#include <QStringView>
-
-#include <array>
 
 namespace modClientTCP {
 namespace {
 
-using Handler = void (*)(const Fields&);
+using protocol::Kind;
+using Handler = void (*)(const protocol::Message&);
 
 struct Route {
-  std::array<QStringView, 6> keywords;  // lower case; unused places stay empty
+  Kind kind;
   Handler handler;
 };
 
-// Tried in this order; the first keyword that matches decides. A keyword not
-// listed is dropped without any effect.
+// What the client acts on; any other message is dropped without any effect.
 constexpr Route kRoutes[] = {
-    {{u"maxinfo"}, &incoming::MaxInfo},
-    {{u"alertmsg"}, &incoming::AlertMsg},
-    {{u"plainmsg"}, &incoming::PlainMsg},
-    {{u"loginok"}, &incoming::LoginOk},
-    {{u"news"}, &incoming::News},
-    {{u"gameslist"}, &incoming::GamesList},
-    {{u"ingame"}, &incoming::InGame},
-    {{u"playerstatspacket"}, &incoming::PlayerStatsPacket},
-    {{u"playeraway"}, &incoming::PlayerAway},
-    {{u"roomdata"}, &incoming::RoomData},
-    {{u"saymsg", u"broadcastmsg", u"globalmsg", u"playermsg", u"mapmsg", u"adminmsg"}, &incoming::ChatMessage},
-    {{u"onlinelist"}, &incoming::OnlineList},
-    {{u"prompt"}, &incoming::Prompt},
-    {{u"buddylist"}, &incoming::BuddyList},
+    {Kind::MaxInfo, &incoming::MaxInfo},
+    {Kind::AlertMsg, &incoming::AlertMsg},
+    {Kind::PlainMsg, &incoming::PlainMsg},
+    {Kind::LoginOk, &incoming::LoginOk},
+    {Kind::News, &incoming::News},
+    {Kind::GamesList, &incoming::GamesList},
+    {Kind::InGame, &incoming::InGame},
+    {Kind::PlayerStatsPacket, &incoming::PlayerStatsPacket},
+    {Kind::PlayerAway, &incoming::PlayerAway},
+    {Kind::RoomData, &incoming::RoomData},
+    {Kind::SayMsg, &incoming::ChatMessage},
+    {Kind::BroadcastMsg, &incoming::ChatMessage},
+    {Kind::GlobalMsg, &incoming::ChatMessage},
+    {Kind::PlayerMsg, &incoming::ChatMessage},
+    {Kind::MapMsg, &incoming::ChatMessage},
+    {Kind::AdminMsg, &incoming::ChatMessage},
+    {Kind::OnlineList, &incoming::OnlineList},
+    {Kind::Prompt, &incoming::Prompt},
+    {Kind::BuddyList, &incoming::BuddyList},
 };
 
-Handler findHandler(QStringView keyword) {
-  if (keyword.isEmpty()) return nullptr;
+Handler findHandler(Kind kind) {
   for (const Route& route : kRoutes) {
-    for (QStringView name : route.keywords) {
-      if (name == keyword) return route.handler;
-    }
+    if (route.kind == kind) return route.handler;
   }
   return nullptr;
-}
-
-// A sender ends every field with FieldSep, the last one too; the empty text
-// after that last separator is no field, so counts see only real ones.
-QString withoutClosingSeparator(const QString& message) {
-  return message.endsWith(QChar(Framing::kFieldSep)) ? message.chopped(1) : message;
 }
 
 }  // namespace
 
 void HandlePacket(const QString& message) {
-  const Fields fields(withoutClosingSeparator(message));
-  if (const Handler handler = findHandler(fields[0].toLower())) handler(fields);
+  const protocol::Message decoded = protocol::Message::Decode(message);
+  if (const Handler handler = findHandler(decoded.kind())) handler(decoded);
 }
 
 }  // namespace modClientTCP

@@ -5,10 +5,6 @@
 #include "net/incoming_handlers.h"
 #include "platform/Platform.h"
 
-#include <QStringView>
-
-#include <utility>
-
 namespace modClientTCP::incoming {
 namespace {
 
@@ -17,40 +13,26 @@ constexpr int kDefaultColour = -1;
 
 const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 
-// The chat keywords, lower case, and what each line is.
-lobby::ChatKind KindOf(const QString& keyword) {
-  static constexpr std::pair<QStringView, lobby::ChatKind> kKinds[] = {
-      {u"saymsg", lobby::ChatKind::Say},       {u"broadcastmsg", lobby::ChatKind::Broadcast},
-      {u"globalmsg", lobby::ChatKind::Global}, {u"playermsg", lobby::ChatKind::Private},
-      {u"mapmsg", lobby::ChatKind::Map},       {u"adminmsg", lobby::ChatKind::Admin},
-  };
-  const QString lowered = keyword.toLower();
-  for (const auto& [word, kind] : kKinds) {
-    if (word == lowered) return kind;
-  }
-  return lobby::ChatKind::Say;
-}
-
 }  // namespace
 
 // Whatever the log held is gone.
-void News(const Fields& fields) {
+void News(const protocol::Message& fields) {
   const QString news = fields[1];
   lobby::LobbyWindow().ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
   ModINI::WriteINI(QStringLiteral("DATA"), QStringLiteral("News"), news, ProgramFile(QStringLiteral("News.ini")));
 }
 
 // No space between the name and "is": the server's names come as they are.
-void PlayerAway(const Fields& fields) {
+void PlayerAway(const protocol::Message& fields) {
   lobby::LobbyWindow().AddChatLine(fields[1] + u"is away(" + fields[2] + u")", kDefaultColour);
   emit lobby::Events().AwayNotice(fields[1], fields[2]);
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.
-void ChatMessage(const Fields& fields) {
+void ChatMessage(const protocol::Message& fields) {
   const int colour = Numbers::StrictInt16(fields[2]).value_or(kDefaultColour);
   lobby::LobbyWindow().AddChatLine(fields[1], colour);
-  emit lobby::Events().ChatLineReceived(KindOf(fields[0]), fields[1], colour);
+  emit lobby::Events().ChatLineReceived(fields.chat().value_or(lobby::ChatKind::Say), fields[1], colour);
 }
 
 }  // namespace modClientTCP::incoming

@@ -1,31 +1,31 @@
 #pragma once
 
-#include "net/Fields.h"
+#include "core/protocol/Message.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
 // chat keywords). HandlePacket picks one by the message's keyword.
 namespace modClientTCP::incoming {
 
 // incoming_session.cpp: the server's identity, login and its dialogs.
-void MaxInfo(const Fields& fields);
-void AlertMsg(const Fields& fields);
-void PlainMsg(const Fields& fields);
-void LoginOk(const Fields& fields);
-void InGame(const Fields& fields);
-void Prompt(const Fields& fields);
+void MaxInfo(const protocol::Message& fields);
+void AlertMsg(const protocol::Message& fields);
+void PlainMsg(const protocol::Message& fields);
+void LoginOk(const protocol::Message& fields);
+void InGame(const protocol::Message& fields);
+void Prompt(const protocol::Message& fields);
 
 // incoming_chat.cpp: the chat log.
-void News(const Fields& fields);
-void PlayerAway(const Fields& fields);
-void ChatMessage(const Fields& fields);
+void News(const protocol::Message& fields);
+void PlayerAway(const protocol::Message& fields);
+void ChatMessage(const protocol::Message& fields);
 
 // incoming_lists.cpp: the games, room, player and friends lists.
-void GamesList(const Fields& fields);
-void RoomData(const Fields& fields);
-void OnlineList(const Fields& fields);
-void BuddyList(const Fields& fields);
+void GamesList(const protocol::Message& fields);
+void RoomData(const protocol::Message& fields);
+void OnlineList(const protocol::Message& fields);
+void BuddyList(const protocol::Message& fields);
 
 // incoming_profile.cpp: a player's profile window.
-void PlayerStatsPacket(const Fields& fields);
+void PlayerStatsPacket(const protocol::Message& fields);
 
 }  // namespace modClientTCP::incoming

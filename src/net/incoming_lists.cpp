@@ -13,7 +13,7 @@ namespace {
 
 // Fields `first` up to `last` (inclusive) in steps of `step`, as far as the
 // message holds them: a count never reads past what the server sent.
-QStringList FieldsUpTo(const Fields& fields, qsizetype first, std::int64_t last, qsizetype step) {
+QStringList FieldsUpTo(const protocol::Message& fields, qsizetype first, std::int64_t last, qsizetype step) {
   QStringList taken;
   for (qsizetype index = first; index <= last && index < fields.size(); index += step) taken << fields[index];
   return taken;
@@ -29,7 +29,7 @@ std::int64_t AnnouncedCount(const QString& field) {
 
 // Fields 2 to n are the names. A count that is no 32-bit number cannot say
 // which fields are names, so every name the message holds is added.
-void GamesList(const Fields& fields) {
+void GamesList(const protocol::Message& fields) {
   const std::optional<std::int32_t> count = Numbers::StrictLong(fields[1]);
   const std::int64_t last = count ? *count : std::numeric_limits<std::int64_t>::max();
   lobby::Windows().Show(lobby::Window::GamesList);
@@ -37,7 +37,7 @@ void GamesList(const Fields& fields) {
 }
 
 // At its position when the list has one there, at the end otherwise.
-void RoomData(const Fields& fields) {
+void RoomData(const protocol::Message& fields) {
   const RoomInfo room = RoomInfo::FromFields(fields);
   lobby::LobbyView& view = lobby::LobbyWindow();
   const int count = view.RoomCount();
@@ -47,7 +47,7 @@ void RoomData(const Fields& fields) {
 }
 
 // The k-th name is field 2k.
-void OnlineList(const Fields& fields) {
+void OnlineList(const protocol::Message& fields) {
   QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
   for (QString& name : names) name = Texts::Trimmed(name);
   lobby::LobbyWindow().SetPlayers(names);
@@ -56,7 +56,7 @@ void OnlineList(const Fields& fields) {
 
 // The k-th friend's name is field 2k, whether it is online field 2k + 1
 // ("1" online, anything else offline).
-void BuddyList(const Fields& fields) {
+void BuddyList(const protocol::Message& fields) {
   const std::int64_t count = AnnouncedCount(fields[1]);
   QList<lobby::Friend> friends;
   for (qsizetype index = 2; (index - 2) / 2 < count && index < fields.size(); index += 2)

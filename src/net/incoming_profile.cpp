@@ -30,7 +30,7 @@ QString ShownAs(const std::optional<Value>& value, const QString& received, Text
 
 // Points and date converted where they can be, and as received where they
 // cannot. Field 7, the avatar, is not shown.
-lobby::ProfileText ProfileOf(const Fields& fields) {
+lobby::ProfileText ProfileOf(const protocol::Message& fields) {
   return {
       .name = fields[1],
       .points =
@@ -49,6 +49,6 @@ lobby::ProfileText ProfileOf(const Fields& fields) {
 }  // namespace
 
 // A window of its own for every profile.
-void PlayerStatsPacket(const Fields& fields) { lobby::Windows().ShowProfile(ProfileOf(fields)); }
+void PlayerStatsPacket(const protocol::Message& fields) { lobby::Windows().ShowProfile(ProfileOf(fields)); }
 
 }  // namespace modClientTCP::incoming

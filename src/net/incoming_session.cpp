@@ -1,7 +1,7 @@
 #include "chat/modGameLogic.h"
-#include "core/Framing.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
+#include "core/protocol/ClientMessages.h"
 #include "data/modTypes.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -25,7 +25,7 @@ std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(fiel
 // The local player's entry, named as the login named it. A server may add
 // the account's name as it spells it (field 2), its staff level (3), guild
 // (4) and guild rank (5); what it leaves out keeps what the entry held.
-void FillLocalPlayer(const Fields& fields) {
+void FillLocalPlayer(const protocol::Message& fields) {
   modTypes::State& types = modTypes::state();
   modTypes::PlayerInfo local = types.Players.At(types.LocalPlayerIndex);
   const QString spelled = Texts::Trimmed(fields[2]);
@@ -40,7 +40,7 @@ void FillLocalPlayer(const Fields& fields) {
 
 }  // namespace
 
-void MaxInfo(const Fields& fields) {
+void MaxInfo(const protocol::Message& fields) {
   State& s = state();
   s.ServerName = Texts::Trimmed(fields[1]);
   const std::int32_t maxPlayers = ParsedLong(fields[2]);
@@ -52,7 +52,7 @@ void MaxInfo(const Fields& fields) {
 }
 
 // Back to the login window; the connection stays open.
-void AlertMsg(const Fields& fields) {
+void AlertMsg(const protocol::Message& fields) {
   const QString text = fields[1];
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
@@ -63,7 +63,7 @@ void AlertMsg(const Fields& fields) {
   ++state().NoticesHandled;
 }
 
-void PlainMsg(const Fields& fields) {
+void PlainMsg(const protocol::Message& fields) {
   const QString text = fields[1];
   windows().Hide(Window::Status);
   switch (ParsedLong(fields[2])) {
@@ -86,7 +86,7 @@ void PlainMsg(const Fields& fields) {
 // The status window stays shown: the lists that follow are the game data.
 // The lobby's staff menu and guild items follow the filled record when the
 // login is announced.
-void LoginOk(const Fields& fields) {
+void LoginOk(const protocol::Message& fields) {
   std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
   localIndex = ParsedLong(fields[1]);
   FillLocalPlayer(fields);
@@ -99,15 +99,15 @@ void LoginOk(const Fields& fields) {
   emit lobby::Events().LoginConfirmed(localIndex);
 }
 
-void InGame(const Fields&) { state().InGame = true; }
+void InGame(const protocol::Message&) { state().InGame = true; }
 
 // No title of its own: the box shows the application title. The reply is
 // built once the box has closed, from what was read before it opened.
-void Prompt(const Fields& fields) {
+void Prompt(const protocol::Message& fields) {
   const QString question = Texts::Trimmed(fields[1]);
   const double number = Numbers::LeadingNumber(fields[2]);
   const int answer = dialogs().MsgBox(question, Dialogs::Buttons::YesNo);
-  SendPacket(Framing::JoinFields(u"prompt", {Numbers::IntegerText(answer), Numbers::DoubleText(number)}));
+  SendPacket(protocol::client::PromptReply(answer, number));
 }
 
 }  // namespace modClientTCP::incoming

@@ -1,4 +1,3 @@
-#include "core/Framing.h"
 #include "core/Texts.h"
 #include "lobby/LobbyView.h"
 #include "lobby/RequestForms.h"
@@ -81,13 +80,10 @@ void LogIn() {
           Window::Login,
           QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))
     return;
-  // The bare user name, as typed, unframed. A connection lost in this very
-  // instant drops it, like every other send.
-  modClientTCP::Connection().SendWithoutYield(Framing::SendableText(lobby::Forms().ReadLoginRequest().name));
   modClientTCP::SetStatus(QStringLiteral("Connected, sending login information..."));
   const lobby::Credentials login = lobby::Forms().ReadLoginRequest();
   modClientTCP::state().LoginName = Texts::Trimmed(login.name);
-  modClientTCP::SendLogin(login.name, login.password);
+  modClientTCP::SendLoginHandshake(login.name, login.password);
   // A further run of the load step on the one lobby window, which the
   // connection step made sure of. The sends yield: if the lobby was unloaded
   // meanwhile (Options, Login), no new one is made here, and the one being

@@ -154,8 +154,8 @@ class frmMain final : public QMainWindow, public Form {
   void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
   void SetGuildItems();
   void ShowStaffMenu();
-  void SendSelectedPlayer(QStringView keyword);
-  void SendPlayerRequest(QStringView keyword, const QString& name);
+  using PlayerRequest = QString (*)(const QString& playerName);
+  void SendSelectedPlayer(PlayerRequest request);
   void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
   void WatchKeys();         // frmMainKeys.cpp

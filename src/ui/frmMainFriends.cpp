@@ -1,3 +1,5 @@
+#include "core/protocol/ClientMessages.h"
+#include "net/modClientTCP.h"
 #include "ui/frmMain.h"
 
 #include <QListWidget>
@@ -23,7 +25,7 @@ void frmMain::SetFriends(const QList<lobby::Friend>& friends) {
 
 // As the player list's Profile item does, for the friend picked.
 void frmMain::lstFriends_DblClick(const QListWidgetItem* item) {
-  if (item) SendPlayerRequest(u"PLAYERSTATSPACKET", item->data(kNameRole).toString());
+  if (item) modClientTCP::SendPacket(protocol::client::PlayerStatsRequest(item->data(kNameRole).toString()));
 }
 
 }  // namespace ui

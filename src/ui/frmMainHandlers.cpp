@@ -1,6 +1,6 @@
 #include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
-#include "core/Framing.h"
+#include "core/protocol/ClientMessages.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "ui/Windows.h"
@@ -57,7 +57,7 @@ void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
     if (!connection().IsConnected()) return;
-    connection().SendWithoutYield(Framing::JoinFields(u"GAMESLIST"));
+    connection().SendWithoutYield(protocol::client::GamesListRequest());
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();
@@ -65,18 +65,14 @@ void frmMain::mnuList_Click() {
 
 void frmMain::mnuVintrel_Click() { windows().CreateNew<frmAbout>().widget().show(); }
 
-void frmMain::MenuProfile_Click() { SendSelectedPlayer(u"PLAYERSTATSPACKET"); }
+void frmMain::MenuProfile_Click() { SendSelectedPlayer(&protocol::client::PlayerStatsRequest); }
 
-void frmMain::mnuBuddy_Click() { SendSelectedPlayer(u"FRIENDSRCOOL"); }
+void frmMain::mnuBuddy_Click() { SendSelectedPlayer(&protocol::client::AddBuddy); }
 
 // The selected player's name as the one field; empty when none is selected.
-void frmMain::SendSelectedPlayer(QStringView keyword) {
+void frmMain::SendSelectedPlayer(PlayerRequest request) {
   const QListWidgetItem* selected = lstPlayers->currentItem();
-  SendPlayerRequest(keyword, selected && selected->isSelected() ? selected->text() : QString());
-}
-
-void frmMain::SendPlayerRequest(QStringView keyword, const QString& name) {
-  modClientTCP::SendPacket(Framing::JoinFields(keyword, {name}));
+  modClientTCP::SendPacket(request(selected && selected->isSelected() ? selected->text() : QString()));
 }
 
 // The chat pop-up opens on the right button's press, not on its release.
