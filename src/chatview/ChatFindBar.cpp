@@ -118,7 +118,8 @@ void ChatFindBar::Step(bool backwards) {
   const TextSpan current = Current();
   const qint64 at = current.isNull() ? 0 : backwards ? current.start : current.end();
   TextSpan match = lines.Find(wanted, at, backwards);
-  if (match.isNull()) match = lines.Find(wanted, backwards ? lines.Length() : 0, backwards);  // round from the other end
+  if (match.isNull())
+    match = lines.Find(wanted, backwards ? lines.Length() : 0, backwards);  // round from the other end
   Show(match, log_.Marks());
 }
 

@@ -31,7 +31,6 @@ class ChatLayouts {
 
   // Every layout made so far, kept or since dropped.
   qint64 Made() const { return made_; }
-  qsizetype Kept() const { return qsizetype(layouts_.size()); }
 
  private:
   struct Entry {

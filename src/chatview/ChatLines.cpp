@@ -1,9 +1,9 @@
 #include "chatview/ChatLines.h"
 
-#include <QLatin1StringView>
-
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <string>
 
 namespace chatview {
 
@@ -19,6 +19,39 @@ bool FitsLatin1(QStringView text) {
 }
 
 bool IsBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+// Each Latin-1 character case-folded, as a search without regard to case
+// compares characters; a line held one byte a character is searched in
+// place, without making a string of it.
+const std::array<char16_t, 256>& Latin1Folded() {
+  static const std::array<char16_t, 256> folded = [] {
+    std::array<char16_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = QChar(c).toCaseFolded().unicode();
+    return table;
+  }();
+  return folded;
+}
+
+// `folded` is the wanted text case-folded; the first match from `from`, or
+// backwards the last that starts at or before it.
+qsizetype FindInLatin1(const uchar* text, qsizetype length, const std::u16string& folded, qsizetype from,
+                       bool backwards) {
+  const std::array<char16_t, 256>& fold = Latin1Folded();
+  const qsizetype last = length - qsizetype(folded.size());
+  const auto matchesAt = [&](qsizetype at) {
+    for (std::size_t i = 0; i < folded.size(); ++i)
+      if (fold[text[at + qsizetype(i)]] != folded[i]) return false;
+    return true;
+  };
+  if (backwards) {
+    for (qsizetype at = std::min(from, last); at >= 0; --at)
+      if (matchesAt(at)) return at;
+    return -1;
+  }
+  for (qsizetype at = from; at <= last; ++at)
+    if (fold[text[at]] == folded[0] && matchesAt(at)) return at;
+  return -1;
+}
 
 }  // namespace
 
@@ -73,8 +106,8 @@ quint8 ChatLines::ColourId(std::optional<QRgb> colour) {
     return std::abs(qRed(c) - qRed(*colour)) + std::abs(qGreen(c) - qGreen(*colour)) +
            std::abs(qBlue(c) - qBlue(*colour));
   };
-  const auto nearest = std::min_element(colours_.begin(), colours_.end(),
-                                        [&](QRgb a, QRgb b) { return distance(a) < distance(b); });
+  const auto nearest =
+      std::min_element(colours_.begin(), colours_.end(), [&](QRgb a, QRgb b) { return distance(a) < distance(b); });
   return quint8(nearest - colours_.begin() + 1);
 }
 
@@ -191,7 +224,8 @@ QString ChatLines::Slice(qint64 from, qint64 to, QStringView lineBreak) const {
   return text;
 }
 
-qsizetype ChatLines::FindInLine(qsizetype index, QStringView wanted, qsizetype from, bool backwards) const {
+qsizetype ChatLines::FindInLine(qsizetype index, QStringView wanted, const std::u16string& folded, qsizetype from,
+                                bool backwards) const {
   const char* bytes = buffer_.constData() + line(index).byte;
   const qsizetype length = TextLength(index);
   if (from < 0 || length < wanted.size()) return -1;
@@ -200,18 +234,19 @@ qsizetype ChatLines::FindInLine(qsizetype index, QStringView wanted, qsizetype f
     return backwards ? text.lastIndexOf(wanted, from, Qt::CaseInsensitive)
                      : text.indexOf(wanted, from, Qt::CaseInsensitive);
   }
-  const QLatin1StringView text(bytes, length);
-  return backwards ? text.lastIndexOf(wanted, from, Qt::CaseInsensitive)
-                   : text.indexOf(wanted, from, Qt::CaseInsensitive);
+  return FindInLatin1(reinterpret_cast<const uchar*>(bytes), length, folded, from, backwards);
 }
 
 TextSpan ChatLines::Find(QStringView wanted, qint64 from, bool backwards) const {
   if (wanted.isEmpty() || wanted.contains(u'\n')) return {};
+  std::u16string folded;
+  for (QChar c : wanted) folded.push_back(c.toCaseFolded().unicode());
   from = std::clamp<qint64>(from, 0, Length());
   const qsizetype first = LineAt(from);
   if (!backwards) {
     for (qsizetype index = first; index < Count(); ++index) {
-      const qsizetype column = FindInLine(index, wanted, qsizetype(std::max<qint64>(0, from - Start(index))), false);
+      const qsizetype column =
+          FindInLine(index, wanted, folded, qsizetype(std::max<qint64>(0, from - Start(index))), false);
       if (column >= 0) return {Start(index) + column, wanted.size()};
     }
     return {};
@@ -221,7 +256,7 @@ TextSpan ChatLines::Find(QStringView wanted, qint64 from, bool backwards) const 
     const qint64 limit = from - 1 - Start(index);
     if (limit < 0) continue;
     const qsizetype lastStart = TextLength(index) - wanted.size();
-    const qsizetype column = FindInLine(index, wanted, qsizetype(std::min<qint64>(limit, lastStart)), true);
+    const qsizetype column = FindInLine(index, wanted, folded, qsizetype(std::min<qint64>(limit, lastStart)), true);
     if (column >= 0) return {Start(index) + column, wanted.size()};
   }
   return {};

@@ -6,6 +6,7 @@
 #include <QStringView>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace chatview {
@@ -91,13 +92,14 @@ class ChatLines {
   qint64 ByteEnd(qsizetype index) const;
   bool Wide(qsizetype index) const;
   void Compact();
-  qsizetype FindInLine(qsizetype index, QStringView wanted, qsizetype from, bool backwards) const;
+  qsizetype FindInLine(qsizetype index, QStringView wanted, const std::u16string& folded, qsizetype from,
+                       bool backwards) const;
 
   QByteArray buffer_;
   std::vector<Line> lines_;
-  qsizetype first_ = 0;   // lines before it have been dropped, not yet compacted away
-  qint64 dropped_ = 0;    // lines dropped since the log began
-  QList<QRgb> colours_;   // colour id - 1 indexes it; id 0 is the log's own colour
+  qsizetype first_ = 0;  // lines before it have been dropped, not yet compacted away
+  qint64 dropped_ = 0;   // lines dropped since the log began
+  QList<QRgb> colours_;  // colour id - 1 indexes it; id 0 is the log's own colour
   // Colour changes inside a line, by line id: rare, only when text in
   // another colour continues a line.
   std::vector<std::pair<qint64, Run>> extraRuns_;

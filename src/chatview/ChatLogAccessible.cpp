@@ -48,13 +48,9 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
   int selectionCount() const override { return log().textCursor().hasSelection() ? 1 : 0; }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
   void removeSelection(int) override { setCursorPosition(cursorPosition()); }
-  void setSelection(int, int start, int end) override {
-    log().setTextCursor(ChatCursor(log().Lines(), start, end));
-  }
+  void setSelection(int, int start, int end) override { log().setTextCursor(ChatCursor(log().Lines(), start, end)); }
   int cursorPosition() const override { return Offset(log().textCursor().position()); }
-  void setCursorPosition(int position) override {
-    log().setTextCursor(ChatCursor(log().Lines(), position, position));
-  }
+  void setCursorPosition(int position) override { log().setTextCursor(ChatCursor(log().Lines(), position, position)); }
   QString text(int start, int end) const override { return log().Lines().Slice(start, end, u"\n"); }
   int characterCount() const override { return Offset(log().Length()); }
   QRect characterRect(int offset) const override {

@@ -12,6 +12,8 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 
+#include <limits>
+
 namespace chatview {
 
 void ChatLogView::Select(qint64 anchor, qint64 position) {
@@ -112,15 +114,26 @@ void ChatLogView::MoveCaret(QKeyEvent* event) {
   };
   qint64 to = caret_;
   switch (event->key()) {
-    case Qt::Key_Left: to = caret_ - 1; break;
-    case Qt::Key_Right: to = caret_ + 1; break;
-    case Qt::Key_Up: to = inLine(line - 1); break;
-    case Qt::Key_Down: to = inLine(line + 1); break;
-    case Qt::Key_Home: to = event->modifiers() & Qt::ControlModifier ? 0 : lines_.Start(line); break;
+    case Qt::Key_Left:
+      to = caret_ - 1;
+      break;
+    case Qt::Key_Right:
+      to = caret_ + 1;
+      break;
+    case Qt::Key_Up:
+      to = inLine(line - 1);
+      break;
+    case Qt::Key_Down:
+      to = inLine(line + 1);
+      break;
+    case Qt::Key_Home:
+      to = event->modifiers() & Qt::ControlModifier ? 0 : lines_.Start(line);
+      break;
     case Qt::Key_End:
       to = event->modifiers() & Qt::ControlModifier ? Length() : lines_.Start(line) + lines_.TextLength(line);
       break;
-    default: return;
+    default:
+      return;
   }
   Select(anchor_, to);
   ensureCursorVisible();

@@ -2,10 +2,9 @@
 
 #include "chatview/ChatLogAccessible.h"
 
-#include <QAccessible>
 #include <QEvent>
-#include <QPainter>
 #include <QPaintEvent>
+#include <QPainter>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -87,7 +86,9 @@ int ChatLogView::DropOldestLines() {
   if (keptLines_ <= 0 || extra <= 0) return 0;
   const qint64 gone = lines_.Start(extra);
   lines_.DropOldest(extra);
-  const auto shift = [gone](TextSpan span) { return span.start < gone ? TextSpan{} : TextSpan{span.start - gone, span.length}; };
+  const auto shift = [gone](TextSpan span) {
+    return span.start < gone ? TextSpan{} : TextSpan{span.start - gone, span.length};
+  };
   QList<TextSpan> kept;
   for (const TextSpan& mark : std::as_const(marks_))
     if (!shift(mark).isNull()) kept.append(shift(mark));
@@ -109,7 +110,6 @@ void ChatLogView::Settle() {
   bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
-  emit Settled();
 }
 
 void ChatLogView::UpdateLook() {
@@ -244,10 +244,11 @@ void ChatLogView::paintEvent(QPaintEvent* event) {
       auto mark = std::lower_bound(marks_.cbegin(), marks_.cend(), start,
                                    [](TextSpan span, qint64 at) { return span.end() <= at; });
       for (; mark != marks_.cend() && mark->start < end; ++mark)
-        grounds.append(Ground(std::max(mark->start, start), std::min(mark->end(), end), start, kMatchGround, Qt::black));
+        grounds.append(
+            Ground(std::max(mark->start, start), std::min(mark->end(), end), start, kMatchGround, Qt::black));
       if (!current_.isNull() && current_.start < end && current_.end() > start)
-        grounds.append(Ground(std::max(current_.start, start), std::min(current_.end(), end), start, kCurrentGround,
-                              Qt::black));
+        grounds.append(
+            Ground(std::max(current_.start, start), std::min(current_.end(), end), start, kCurrentGround, Qt::black));
       if (selectionStart < end && selectionEnd > start)
         grounds.append(Ground(std::max(selectionStart, start), std::min(selectionEnd, end), start,
                               palette().color(group, QPalette::Highlight),

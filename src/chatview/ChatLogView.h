@@ -95,8 +95,6 @@ class ChatLogView final : public QAbstractScrollArea {
  signals:
   void copyAvailable(bool available);
   void selectionChanged();
-  // The lines of a burst are in the view.
-  void Settled();
 
  protected:
   void paintEvent(QPaintEvent* event) override;

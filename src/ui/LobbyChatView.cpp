@@ -4,6 +4,7 @@
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ChatLogView.h"
 #include "chatview/InputKeys.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include "chatview/ChatLogView.h"
 #include <QPushButton>
 #include <QShortcut>
 

@@ -24,7 +24,7 @@ class WebView;
 namespace chatview {
 class ChatFindBar;
 class ChatLogView;
-}
+}  // namespace chatview
 namespace modClientTCP {
 class LobbyConnection;
 }

@@ -1,5 +1,6 @@
 #include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ChatLogView.h"
 #include "core/protocol/ClientMessages.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include "chatview/ChatLogView.h"
 
 namespace ui {
 

@@ -1,10 +1,10 @@
+#include "chatview/ChatLogView.h"
 #include "ui/frmMain.h"
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
 #include <QListWidget>
 #include <QMenu>
-#include "chatview/ChatLogView.h"
 
 namespace ui {
 

@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "data/modTypes.h"
 #include "ui/Utf16.h"
 #include "ui/frmMain.h"
@@ -5,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include "chatview/ChatLogView.h"
 
 #include <array>
 

@@ -77,8 +77,7 @@ QString NumberedLine(int number) {
 // stands and each line's own number survive that.
 TEST(ChatLines, DroppingTheOldestKeepsTheRestWhole) {
   ChatLines lines;
-  for (int i = 0; i < 20000; ++i) 
-    lines.Append(QString(u"\r\n"_s).append(NumberedLine(i)), i % 2 ? kRed : kGreen);
+  for (int i = 0; i < 20000; ++i) lines.Append(QString(u"\r\n"_s).append(NumberedLine(i)), i % 2 ? kRed : kGreen);
   const qint64 idOfLast = lines.Id(lines.Count() - 1);
   qsizetype dropped = 0;
   while (lines.Count() > 100) dropped += lines.DropOldest(777);
@@ -109,9 +108,9 @@ TEST(ChatLines, FindIgnoresCaseStaysWithinALineAndGoesBothWays) {
     bool backwards;
     TextSpan found;
   } rows[] = {
-      {u"alpha", 0, false, {0, 5}},      {u"alpha", 1, false, {17, 5}},  {u"ALPH", 18, false, {24, 4}},
-      {u"alpha", 30, false, {36, 5}},    {u"alpha", 37, false, {}},      {u"a\nlpha", 0, false, {}},
-      {u"alpha", 36, true, {17, 5}},     {u"alpha", 17, true, {0, 5}},   {u"alpha", 0, true, {}},
+      {u"alpha", 0, false, {0, 5}},       {u"alpha", 1, false, {17, 5}},  {u"ALPH", 18, false, {24, 4}},
+      {u"alpha", 30, false, {36, 5}},     {u"alpha", 37, false, {}},      {u"a\nlpha", 0, false, {}},
+      {u"alpha", 36, true, {17, 5}},      {u"alpha", 17, true, {0, 5}},   {u"alpha", 0, true, {}},
       {u"\u20acALPH", 0, false, {23, 5}}, {u"alph", 1000, true, {36, 4}}, {u"", 0, false, {}},
   };
   for (const auto& row : rows)
