@@ -44,7 +44,7 @@ void Reconnect::loggedIn() {
   attempt_ = 0;
   loggedIn_ = true;
   disconnect(lobbyGone_);
-  if (modClientTCP::LobbyConnection* connection = lobby::LobbyWindow().ExistingConnection())
+  if (modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection())
     lobbyGone_ = connect(connection, &QObject::destroyed, this, &Reconnect::Stop);
 }
 

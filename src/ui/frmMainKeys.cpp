@@ -3,6 +3,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 
@@ -86,6 +87,8 @@ class LobbyKeys final : public QObject {
 
 void frmMain::WatchKeys() {
   // The read-only log lets Tab leave it by itself.
+  // The lobby opens ready to chat.
+  txtMsg->setFocus(Qt::OtherFocusReason);
   new LobbyKeys(*this);
 }
 

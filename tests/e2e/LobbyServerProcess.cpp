@@ -62,6 +62,19 @@ bool LobbyServerProcess::grant(const QString& name, int level) {
   return grant.waitForFinished(20000) && grant.exitStatus() == QProcess::NormalExit && grant.exitCode() == 0;
 }
 
+bool LobbyServerProcess::terminate(int timeoutMs) {
+  process_.terminate();
+  const bool ended = process_.waitForFinished(timeoutMs);
+  log();
+  return ended && process_.exitStatus() == QProcess::NormalExit && process_.exitCode() == 0;
+}
+
+int LobbyServerProcess::httpPort() {
+  static const QRegularExpression http(u"health and metrics on http://[0-9.]+:(\\d+)/"_s);
+  const QRegularExpressionMatch match = http.match(log());
+  return match.hasMatch() ? match.captured(1).toInt() : 0;
+}
+
 void LobbyServerProcess::kill() {
   process_.kill();
   process_.waitForFinished(5000);

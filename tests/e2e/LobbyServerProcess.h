@@ -23,6 +23,11 @@ class LobbyServerProcess {
   bool grant(const QString& name, int level);
   // Ends it at once, as a crash would: no goodbye to anyone.
   void kill();
+  // Sends SIGTERM and waits up to `timeoutMs` for the server to end; true
+  // when it ended by itself with status 0.
+  bool terminate(int timeoutMs);
+  // The port of --http ADDR:0, read from the log; 0 without one.
+  int httpPort();
   // Kills the server and starts it again on the same database, on any free
   // port; log() then holds what the new run logged.
   bool restart();

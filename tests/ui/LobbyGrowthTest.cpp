@@ -1,6 +1,6 @@
 #include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "platform/Preferences.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
