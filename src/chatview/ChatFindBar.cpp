@@ -2,9 +2,11 @@
 
 #include "chatview/ChatLogView.h"
 
+#include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScrollBar>
 #include <QShortcut>
 #include <QToolButton>
 
@@ -19,6 +21,23 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, c
   control->setToolTip(tip);
   control->setAutoRaise(true);
   return control;
+}
+
+// The log's lines as the search reads them.
+class LogLines final : public SearchLines {
+ public:
+  explicit LogLines(const ChatLines& lines) : lines_(lines) {}
+  qsizetype LineCount() const override { return lines_.Count(); }
+  QString Line(qsizetype line) const override { return lines_.Text(line); }
+
+ private:
+  const ChatLines& lines_;
+};
+
+// The caret where it stands, nothing selected.
+void Unselect(ChatLogView& log) {
+  const qint64 caret = log.textCursor().position();
+  log.setTextCursor(ChatCursor(log.Lines(), caret, caret));
 }
 
 }  // namespace
@@ -47,20 +66,32 @@ ChatFindBar::ChatFindBar(ChatLogView& log, QWidget* parent)
   row->addWidget(cmdCloseFind);
   hide();
 
+  slices_.setInterval(0);
+  connect(&slices_, &QTimer::timeout, this, &ChatFindBar::searchOn);
   connect(txtFind, &QLineEdit::textChanged, this, &ChatFindBar::Search);
   connect(txtFind, &QLineEdit::returnPressed, this, &ChatFindBar::FindNext);
   connect(cmdNext, &QToolButton::clicked, this, &ChatFindBar::FindNext);
   connect(cmdPrevious, &QToolButton::clicked, this, &ChatFindBar::FindPrevious);
   connect(cmdCloseFind, &QToolButton::clicked, this, &ChatFindBar::Close);
+  // The marks follow the part of the log in view.
+  connect(log_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
+    if (isVisible()) markVisible();
+  });
+  connect(&log_, &ChatLogView::TextChanged, this, [this] {
+    if (isVisible()) markVisible();
+  });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &ChatFindBar::Close);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
   auto* previous = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_Return), this, this, &ChatFindBar::FindPrevious);
   previous->setContext(Qt::WidgetWithChildrenShortcut);
 }
 
+ChatFindBar::~ChatFindBar() = default;
+
 void ChatFindBar::Open() {
   if (isHidden()) {
     full_ = log_.geometry();
+    lines_ = std::make_unique<LogLines>(log_.Lines());
     show();
     Dock();
     Search();
@@ -69,12 +100,18 @@ void ChatFindBar::Open() {
   txtFind->selectAll();
 }
 
+// Nothing of the search stays behind: no marks, no selection, no reader.
 void ChatFindBar::Close() {
   if (isHidden()) return;
   hide();
+  slices_.stop();
+  search_.Stop();
   log_.setGeometry(full_);
   log_.SetMarks({}, {});
-  matches_ = 0;
+  Unselect(log_);
+  current_.reset();
+  lines_.reset();
+  if (input_) input_->setFocus();
 }
 
 void ChatFindBar::Relayout() {
@@ -91,50 +128,85 @@ void ChatFindBar::Dock() {
 void ChatFindBar::FindNext() { Step(false); }
 void ChatFindBar::FindPrevious() { Step(true); }
 
-// Marks every match and shows the first one from where the current match
-// starts, so that typing on keeps the match in place.
+TextSpan ChatFindBar::Current() const {
+  if (!current_ || !lines_ || current_->line >= log_.LineCount()) return {};
+  return {log_.Lines().Start(current_->line) + current_->column, search_.Wanted().size()};
+}
+
+// Starts over from where the current match starts, so that typing on keeps
+// the match in place; the first slice runs at once.
 void ChatFindBar::Search() {
-  const QString wanted = txtFind->text();
-  QList<TextSpan> marks;
-  matches_ = 0;
-  const ChatLines& lines = log_.Lines();
-  TextSpan first;
-  const qint64 from = Current().isNull() ? 0 : Current().start;
-  if (!wanted.isEmpty()) {
-    for (TextSpan match = lines.Find(wanted, 0); !match.isNull(); match = lines.Find(wanted, match.end())) {
-      ++matches_;
-      if (first.isNull() && match.start >= from) first = match;
-      if (marks.size() < kMostMarks) marks.append(match);
-    }
+  if (!lines_) return;
+  search_.Start(*lines_, txtFind->text(), current_.value_or(LineMatch{}));
+  shownFromPlace_ = false;
+  searchOn();
+}
+
+void ChatFindBar::searchOn() {
+  QElapsedTimer slice;
+  slice.start();
+  const bool done = search_.Continue([&slice] { return slice.elapsed() < kSliceMs; });
+  if (done) {
+    slices_.stop();
+  } else if (!slices_.isActive()) {
+    slices_.start();
   }
-  if (first.isNull() && matches_ > 0) first = lines.Find(wanted, 0);
-  Show(first, marks);
+  // The match from the place is shown as soon as it is found; the first of
+  // all (or none) only once the search knows there is none after the place.
+  if (!shownFromPlace_ && (search_.FoundFromPlace() || done)) {
+    shownFromPlace_ = true;
+    Show(search_.FirstFromPlace());
+  } else {
+    showCount();
+  }
 }
 
 void ChatFindBar::Step(bool backwards) {
-  const QString wanted = txtFind->text();
-  if (wanted.isEmpty() || matches_ == 0) return;
-  const ChatLines& lines = log_.Lines();
-  const TextSpan current = Current();
-  const qint64 at = current.isNull() ? 0 : backwards ? current.start : current.end();
-  TextSpan match = lines.Find(wanted, at, backwards);
-  if (match.isNull())
-    match = lines.Find(wanted, backwards ? lines.Length() : 0, backwards);  // round from the other end
-  Show(match, log_.Marks());
+  if (!lines_ || txtFind->text().isEmpty() || (!search_.Running() && search_.Count() == 0)) return;
+  const LineMatch at = current_.value_or(backwards ? LineMatch{0, 0} : LineMatch{0, -1});
+  Show(LineSearch::Step(*lines_, txtFind->text(), at, backwards));
 }
 
-TextSpan ChatFindBar::Current() const { return log_.CurrentMark(); }
-
-// The current match stands out from the others and is scrolled into view.
-void ChatFindBar::Show(TextSpan match, const QList<TextSpan>& marks) {
-  if (!match.isNull()) {
-    log_.setTextCursor(ChatCursor(log_.Lines(), match.start, match.end()));
+// The current match stands out from the others and is scrolled into view;
+// with none, nothing in the log stays selected.
+void ChatFindBar::Show(std::optional<LineMatch> match) {
+  current_ = match;
+  const TextSpan shown = Current();
+  if (!shown.isNull()) {
+    log_.setTextCursor(ChatCursor(log_.Lines(), shown.start, shown.end()));
     log_.ensureCursorVisible();
+  } else {
+    Unselect(log_);
   }
-  log_.SetMarks(marks, match);
+  markVisible();
+  showCount();
+}
+
+// Only the lines in view are looked at: marks for a million matches would
+// cost more than the search.
+void ChatFindBar::markVisible() {
+  QList<TextSpan> marks;
+  const QString wanted = txtFind->text();
+  if (!wanted.isEmpty() && (search_.Count() > 0 || search_.Running())) {
+    const ChatLines& lines = log_.Lines();
+    const QWidget& view = *log_.viewport();
+    const qsizetype last = lines.LineAt(log_.positionAt(QPoint(view.width(), view.height())));
+    for (qsizetype line = lines.LineAt(log_.positionAt(QPoint(0, 0))); line <= last; ++line) {
+      const QString text = lines.Text(line);
+      for (qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive); at >= 0;
+           at = text.indexOf(wanted, at + wanted.size(), Qt::CaseInsensitive))
+        marks.append({lines.Start(line) + at, wanted.size()});
+    }
+  }
+  log_.SetMarks(marks, Current());
+}
+
+void ChatFindBar::showCount() {
+  const qsizetype count = search_.Count();
   lblMatches->setText(txtFind->text().isEmpty() ? QString()
-                      : matches_ == 0           ? QStringLiteral("no match")
-                                                : QStringLiteral("%1 found").arg(matches_));
+                      : search_.Running()       ? QStringLiteral("%1 found, searching...").arg(count)
+                      : count == 0              ? QStringLiteral("no match")
+                                                : QStringLiteral("%1 found").arg(count));
 }
 
 }  // namespace chatview

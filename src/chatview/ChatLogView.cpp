@@ -70,6 +70,7 @@ void ChatLogView::setPlainText(const QString& text) {
   verticalScrollBar()->setValue(0);
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
+  emit TextChanged();
 }
 
 void ChatLogView::KeepLines(int lines) {
@@ -77,6 +78,7 @@ void ChatLogView::KeepLines(int lines) {
   if (DropOldestLines() > 0) {
     UpdateRange();
     viewport()->update();
+    emit TextChanged();
   }
 }
 
@@ -110,6 +112,7 @@ void ChatLogView::Settle() {
   bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
+  emit TextChanged();
 }
 
 void ChatLogView::UpdateLook() {

@@ -95,6 +95,8 @@ class ChatLogView final : public QAbstractScrollArea {
  signals:
   void copyAvailable(bool available);
   void selectionChanged();
+  // Lines were added, dropped or replaced.
+  void TextChanged();
 
  protected:
   void paintEvent(QPaintEvent* event) override;
