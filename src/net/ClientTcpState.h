@@ -1,5 +1,6 @@
 #pragma once
 
+#include "net/ConnectionOwner.h"
 #include "net/PlayerRoster.h"
 
 #include <QString>
@@ -21,6 +22,8 @@ struct State {
   int NoticesHandled = 0;
   // Who the player list shows, for the joins and leaves that change it.
   PlayerRoster Players;
+  // The lobby window's connection, which the lobby window opens and lets go.
+  ConnectionOwner Connections;
 };
 
 }  // namespace modClientTCP

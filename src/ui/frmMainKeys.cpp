@@ -2,6 +2,7 @@
 
 #include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QPlainTextEdit>
@@ -87,6 +88,8 @@ class LobbyKeys final : public QObject {
 void frmMain::WatchKeys() {
   // Tab leaves the read-only log instead of staying in it.
   txtChat->setTabChangesFocus(true);
+  // The lobby opens ready to chat.
+  txtMsg->setFocus(Qt::OtherFocusReason);
   new LobbyKeys(*this);
 }
 

@@ -1,5 +1,5 @@
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
 #include "support/WaitUntil.h"
@@ -105,6 +105,7 @@ TEST_F(LobbyTest, EveryControlOfEveryWindowHasANameAndItsRole) {
     ASSERT_NE(accessible, nullptr);
     EXPECT_FALSE(accessible->text(QAccessible::Name).isEmpty()) << window.name;
     EXPECT_NE(accessible->text(QAccessible::Name), u"Form1") << window.name;
+    EXPECT_EQ(accessible->role(), QAccessible::Window) << window.name;  // a window, said to open as one
   }
 }
 
