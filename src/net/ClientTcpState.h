@@ -24,6 +24,8 @@ struct State {
   PlayerRoster Players;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
+  // The last connection step showed its own box about why it failed.
+  bool ConnectFailureTold = false;
 };
 
 }  // namespace modClientTCP
