@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/ConnectionOwner.h"
+#include "net/PlayerRoster.h"
 
 #include <QList>
 #include <QString>
@@ -33,6 +34,8 @@ struct State {
     int colourIndex = -1;
   };
   QList<UnsentLine> UnsentLines;
+  // Who the player list shows, for the joins and leaves that change it.
+  PlayerRoster Players;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
   // The last connection step showed its own box about why it failed.
