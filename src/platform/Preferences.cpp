@@ -27,6 +27,8 @@ constexpr FlagKey kFlags[] = {
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";
+constexpr char16_t kTextScale[] = u"TextScale";
+constexpr int kTextScales[] = {100, 125, 150, 200};
 
 const FlagKey& row(Flag flag) {
   return *std::find_if(std::begin(kFlags), std::end(kFlags), [flag](const FlagKey& key) { return key.flag == flag; });
@@ -59,6 +61,15 @@ void Write(Flag flag, bool on) { write(row(flag).key, on ? QStringLiteral("1") :
 int ScrollbackLines() { return std::max(0, Numbers::StrictLong(read(kScrollbackLines)).value_or(0)); }
 
 void SetScrollbackLines(int lines) { write(kScrollbackLines, QString::number(std::max(0, lines))); }
+
+int TextScale() {
+  const std::optional<std::int32_t> stored = Numbers::StrictLong(read(kTextScale));
+  if (stored && std::find(std::begin(kTextScales), std::end(kTextScales), *stored) != std::end(kTextScales))
+    return *stored;
+  return 100;
+}
+
+void SetTextScale(int percent) { write(kTextScale, QString::number(percent)); }
 
 // Stored as "left,top,width,height".
 std::optional<QRect> LobbyGeometry() {

@@ -24,6 +24,11 @@ void Write(Flag flag, bool on);
 int ScrollbackLines();
 void SetScrollbackLines(int lines);
 
+// How large the windows draw text and layout, in percent: 100, 125, 150 or
+// 200. Anything else stored reads as 100.
+int TextScale();
+void SetTextScale(int percent);
+
 // The lobby's last size and place on the screen, frame excluded; none until
 // it was first stored.
 std::optional<QRect> LobbyGeometry();

@@ -1,0 +1,61 @@
+#include "LobbyFixture.h"
+#include "chatview/ReadableColour.h"
+#include "platform/HighContrast.h"
+#include "ui/ChatLog.h"
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+
+namespace {
+
+TEST(HighContrast, TheDesktopSaysSoByItsThemeName) {
+  const struct {
+    HighContrast::DesktopThemes themes;
+    bool high;
+  } cases[] = {
+      {{}, false},
+      {{u"Adwaita"_qs, u"Adwaita-dark"_qs, u"BreezeDark"_qs}, false},
+      {{u"HighContrast"_qs, {}, {}}, true},
+      {{u"Adwaita:dark"_qs, u"HighContrastInverse"_qs, {}}, true},
+      {{{}, {}, u"Breeze High Contrast"_qs}, true},
+      {{u"highcontrast"_qs, {}, {}}, true},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(HighContrast::IsHighContrast(c.themes), c.high)
+        << c.themes.gtkThemeVariable.toStdString() << "/" << c.themes.gtkSettingsTheme.toStdString() << "/"
+        << c.themes.kdeColorScheme.toStdString();
+}
+
+// The colour the log shows the first character of its last line in.
+QColor LastLineColour(const QPlainTextEdit& log) {
+  QTextCursor cursor(log.document()->lastBlock());
+  cursor.movePosition(QTextCursor::NextCharacter);
+  return cursor.charFormat().foreground().color();
+}
+
+TEST_F(LobbyTest, OnAHighContrastDesktopTheLogKeepsTheDesktopsGroundAndText) {
+  const QByteArray before = qgetenv("GTK_THEME");
+  qputenv("GTK_THEME", "HighContrast");
+  QPalette light = QApplication::palette();
+  light.setColor(QPalette::Base, Qt::white);
+  light.setColor(QPalette::Text, Qt::black);
+  QApplication::setPalette(light);
+  QPlainTextEdit& log = *lobby().txtChat;
+  EXPECT_EQ(log.palette().color(QPalette::Base), QColor(Qt::white));
+  EXPECT_EQ(log.palette().color(QPalette::Text), QColor(Qt::black));
+  modText::AddChatLine(log, QStringLiteral("bright yellow"), 14);
+  QCoreApplication::processEvents();  // the end of the burst
+  EXPECT_GE(chatview::ContrastRatio(LastLineColour(log), Qt::white), chatview::kReadableRatio);
+  before.isNull() ? qunsetenv("GTK_THEME") : qputenv("GTK_THEME", before);
+}
+
+TEST_F(LobbyTest, OtherwiseTheLogKeepsItsConsoleGround) {
+  const QByteArray before = qgetenv("GTK_THEME");
+  qputenv("GTK_THEME", "Adwaita");
+  EXPECT_EQ(lobby().txtChat->palette().color(QPalette::Base), QColor(Qt::black));
+  before.isNull() ? qunsetenv("GTK_THEME") : qputenv("GTK_THEME", before);
+}
+
+}  // namespace
