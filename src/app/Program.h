@@ -45,7 +45,9 @@ class Program {
   std::unique_ptr<ui::RegistryViews> views_;
   // What follows the lobby's events for the whole run.
   features::PresenceLines presence_{states_.events};
-  features::ConnectionNotice connectionNotice_{states_.events};  // before reconnecting says its first try
+  // Before reconnecting says its first try; asks it what the loss will bring.
+  features::ConnectionNotice connectionNotice_{
+      states_.events, {[this] { return reconnect_.TakesUpLoss(); }, [this] { return reconnect_.Trying(); }}};
   features::Reconnect reconnect_{states_.events, *platform_.alarm};
   Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

@@ -1,7 +1,7 @@
 #include "app/Startup.h"
 
 #include "app/Program.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "core/AtomicFile.h"
 #include "ui/Windows.h"
 

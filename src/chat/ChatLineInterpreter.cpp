@@ -5,6 +5,7 @@
 #include "data/modTypes.h"
 #include "lobby/LobbyView.h"
 #include "net/modClientTCP.h"
+#include "platform/Installed.h"
 
 namespace modGameLogic {
 namespace {
@@ -105,6 +106,8 @@ bool Matches(const Test& test, const QString& line) {
 }
 
 }  // namespace
+
+State& state() { return Installed<State>::get(); }
 
 void ProcessChatLine(std::int16_t keyCode) {
   if (keyCode != kEnterKey) return;

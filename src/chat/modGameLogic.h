@@ -1,6 +1,7 @@
 #pragma once
 
 #include "chat/GameLogicState.h"
+#include "data/PlayerName.h"
 
 #include <QString>
 
@@ -9,9 +10,6 @@
 namespace modGameLogic {
 
 State& state();
-
-// The trimmed name of a player table entry; empty outside 1 to MaxPlayers.
-QString PlayerName(std::int32_t index);
 
 // The key code of Enter, the one key that asks for interpretation.
 inline constexpr std::int16_t kEnterKey = 13;

@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "core/Framing.h"
 #include "lobby/LobbyView.h"
+#include "net/modClientTCP.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -13,7 +14,7 @@ namespace modText {
 void WatchUnsendableText() {
   Framing::SetUnsendableNotice([told = false]() mutable {
     // Only a lobby that is connected sends: no window is made for the notice.
-    if (told || !lobby::LobbyWindow().ExistingConnection()) return;
+    if (told || !modClientTCP::ExistingConnection()) return;
     told = true;
     lobby::LobbyWindow().AddChatLine(
         QStringLiteral("A character you typed cannot be sent to the server: it went as \"?\"."), -1);

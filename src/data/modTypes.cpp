@@ -1,7 +1,7 @@
 #include "data/modTypes.h"
 
-#include "chat/modGameLogic.h"
 #include "core/Texts.h"
+#include "data/PlayerName.h"
 #include "platform/Installed.h"
 
 namespace modTypes {

@@ -6,10 +6,6 @@
 
 class QObject;
 
-namespace modClientTCP {
-class LobbyConnection;
-}
-
 namespace lobby {
 
 // One entry of the friends list, as the server reports it.
@@ -20,16 +16,14 @@ struct Friend {
 };
 
 // What the logic does to the lobby window, in the program's words. Every
-// call but ExistingConnection creates the lobby window on first use, so its
-// load step runs right there, nested, as when a procedure names the window.
+// call creates the lobby window on first use, so its load step runs right
+// there, nested, as when a procedure names the window.
 class LobbyView {
  public:
   virtual ~LobbyView() = default;
 
-  // The server connection the lobby window owns.
-  virtual modClientTCP::LobbyConnection& Connection() = 0;
-  // The same when the lobby window exists; creates nothing.
-  virtual modClientTCP::LobbyConnection* ExistingConnection() = 0;
+  // Only that: a new lobby window opens its connection (modClientTCP) first.
+  virtual void EnsureCreated() = 0;
 
   virtual QString Caption() = 0;
   virtual void SetCaption(const QString& caption) = 0;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "net/ConnectionOwner.h"
+
 #include <QString>
 
 #include <cstdint>
@@ -17,6 +19,8 @@ struct State {
   // How many of the server's notices (plainmsg, alertmsg) have been handled,
   // their boxes closed: an account request waits for the next one.
   int NoticesHandled = 0;
+  // The lobby window's connection, which the lobby window opens and lets go.
+  ConnectionOwner Connections;
 };
 
 }  // namespace modClientTCP

@@ -1,7 +1,6 @@
 #include "net/LobbyConnection.h"
 
 #include "lobby/LobbyEvents.h"
-#include "net/modClientTCP.h"
 #include "platform/Socket.h"
 
 #include <utility>
@@ -9,8 +8,8 @@
 namespace modClientTCP {
 
 LobbyConnection::LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handler)
-    : handle(std::move(handler)), socket_(std::move(socket)) {
-  connect(socket_.get(), &Socket::DataArrival, this, [this](qint64 bytes) { ReceiveData(*this, bytes); });
+    : socket_(std::move(socket)), handle_(std::move(handler)) {
+  connect(socket_.get(), &Socket::DataArrival, this, &LobbyConnection::ReceiveData);
   connect(socket_.get(), &Socket::StateChanged, this, &LobbyConnection::stateChanged);
   connected_ = IsConnected();
 }

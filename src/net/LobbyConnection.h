@@ -5,6 +5,7 @@
 #include <QObject>
 #include <QString>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -12,10 +13,9 @@ class Socket;
 
 namespace modClientTCP {
 
-// The server connection the lobby window owns: its socket, what has arrived
-// and not yet been cut into messages, and how deep the receive path is
-// nested in itself. Complete messages go to `handle` (HandlePacket in the
-// program).
+// The server connection: its socket, what has arrived and not yet been cut
+// into messages, and how deep the receive path is nested in itself. Complete
+// messages go to the packet handler (HandlePacket in the program).
 class LobbyConnection final : public QObject {
   Q_OBJECT
  public:
@@ -27,7 +27,7 @@ class LobbyConnection final : public QObject {
   Socket& socket() { return *socket_; }
   bool IsConnected() const;
   // Writes at once, without the yield SendPacket makes, and only while
-  // connected (the games list request).
+  // connected (the games list request, the bare user name).
   void SendWithoutYield(const QString& text);
   // The program's own close: announced as no lost connection.
   void Close();
@@ -35,15 +35,23 @@ class LobbyConnection final : public QObject {
   // and that is a lost connection.
   void Drop();
 
-  // Emptied only by LoadServerAddress: a partial message survives a reconnect.
-  Framing::Framer RecvBuffer;
-  int receiveDepth = 0;
-  const PacketHandler handle;
+  // Reads what arrived, cuts it into messages and hands each on; nested
+  // arrivals continue from the same buffer.
+  void ReceiveData(qint64 bytes);
+  // Only LoadServerAddress empties it: a partial message survives a reconnect.
+  void ClearReceived() { recvBuffer_.clear(); }
+  qsizetype PendingBytes() const { return recvBuffer_.pendingSize(); }
+  int ReceiveDepth() const { return receiveDepth_; }
 
  private:
+  class DepthGuard;
+
   void stateChanged();
 
   std::unique_ptr<Socket> socket_;
+  const PacketHandler handle_;
+  Framing::Framer recvBuffer_;
+  int receiveDepth_ = 0;
   bool connected_ = false;
   bool closing_ = false;
 };

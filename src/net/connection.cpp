@@ -20,12 +20,22 @@ namespace modClientTCP {
 
 State& state() { return Installed<State>::get(); }
 
-LobbyConnection& Connection() { return lobby::LobbyWindow().Connection(); }
+LobbyConnection& Connection() {
+  if (!ExistingConnection()) lobby::LobbyWindow().EnsureCreated();
+  Q_ASSERT(ExistingConnection());
+  return *ExistingConnection();
+}
+
+LobbyConnection* ExistingConnection() { return state().Connections.Current(); }
+
+LobbyConnection& OpenConnection() { return state().Connections.Open(); }
+
+void ReleaseConnection(LobbyConnection* connection) { state().Connections.Release(connection); }
 
 Socket& LobbySocket() { return Connection().socket(); }
 
 void LoadServerAddress() {
-  Connection().RecvBuffer.clear();
+  Connection().ClearReceived();
   Socket& socket = LobbySocket();
   const QString config = ModINI::ConfigFile();
   socket.RemoteHost = ModINI::ReadINI(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), config);
@@ -59,7 +69,7 @@ void SendPacket(const QString& text) {
 }
 
 void CloseAll() {
-  if (LobbyConnection* connection = lobby::LobbyWindow().ExistingConnection()) connection->Close();
+  if (LobbyConnection* connection = ExistingConnection()) connection->Close();
   using lobby::Window;
   for (Window window : {Window::DeleteAccount, Window::Login, Window::NewAccount, Window::Status, Window::Lobby})
     lobby::Windows().HideIfShown(window);

@@ -1,7 +1,7 @@
-#include "chat/modGameLogic.h"
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "core/protocol/ClientMessages.h"
+#include "data/PlayerName.h"
 #include "data/modTypes.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"

@@ -21,6 +21,12 @@ State& state();
 // The lobby window's connection and its socket; using them creates the lobby window.
 LobbyConnection& Connection();
 Socket& LobbySocket();
+// The same while the lobby window exists; creates nothing.
+LobbyConnection* ExistingConnection();
+// For the lobby window: a new, closed connection when it comes into being,
+// let go when it is unloaded.
+LobbyConnection& OpenConnection();
+void ReleaseConnection(LobbyConnection* connection);
 
 // --- connection ---
 void LoadServerAddress();
@@ -34,9 +40,8 @@ void CloseAll();
 void SetStatus(const QString& text);
 
 // --- receiving ---
-// The connection's data arrival: cuts what came into messages and hands
-// each to the connection's handler.
-void ReceiveData(LobbyConnection& connection, std::int64_t bytes);
+// One complete message from the server, without its PacketEnd (the
+// connection's ReceiveData cuts them).
 void HandlePacket(const QString& message);
 
 // --- outgoing messages ---

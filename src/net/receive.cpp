@@ -1,6 +1,5 @@
 #include "core/Ansi.h"
 #include "net/LobbyConnection.h"
-#include "net/modClientTCP.h"
 #include "platform/Socket.h"
 
 #include <QPointer>
@@ -13,44 +12,43 @@ constexpr qsizetype kMaxUnterminatedBytes = 4 * 1024 * 1024;
 // arrival only appends and an outer run handles its messages, in order.
 constexpr int kMaxReceiveDepth = 8;
 
+}  // namespace
+
+namespace modClientTCP {
+
 // Also tells whether the connection is still there: a handler may unload
-// the lobby window, which takes its connection along.
-struct DepthGuard {
-  explicit DepthGuard(modClientTCP::LobbyConnection& connection) : connection_(&connection) {
-    ++connection.receiveDepth;
-  }
+// the lobby window, which lets its connection go.
+class LobbyConnection::DepthGuard {
+ public:
+  explicit DepthGuard(LobbyConnection& connection) : connection_(&connection) { ++connection.receiveDepth_; }
   ~DepthGuard() {
-    if (connection_) --connection_->receiveDepth;
+    if (connection_) --connection_->receiveDepth_;
   }
   DepthGuard(const DepthGuard&) = delete;
   DepthGuard& operator=(const DepthGuard&) = delete;
   bool alive() const { return !connection_.isNull(); }
 
  private:
-  QPointer<modClientTCP::LobbyConnection> connection_;
+  QPointer<LobbyConnection> connection_;
 };
 
-}  // namespace
-
-namespace modClientTCP {
-
-void ReceiveData(LobbyConnection& connection, std::int64_t bytes) {
-  connection.RecvBuffer.append(connection.socket().GetData(bytes));
-  if (connection.RecvBuffer.unterminatedSize() > kMaxUnterminatedBytes) {
-    connection.Drop();
-    connection.RecvBuffer.dropUnterminated();
+void LobbyConnection::ReceiveData(qint64 bytes) {
+  recvBuffer_.append(socket_->GetData(bytes));
+  if (recvBuffer_.unterminatedSize() > kMaxUnterminatedBytes) {
+    Drop();
+    recvBuffer_.dropUnterminated();
   }
-  if (connection.receiveDepth >= kMaxReceiveDepth) return;
+  if (receiveDepth_ >= kMaxReceiveDepth) return;
 
-  const DepthGuard guard(connection);
+  const DepthGuard guard(*this);
   // Each pass starts from the shared buffer as the last handler left it: a
   // nested run may have taken messages meanwhile.
   QString text;  // reused: most handlers keep no copy, so its capacity serves the next message
-  while (auto message = connection.RecvBuffer.next()) {
+  while (auto message = recvBuffer_.next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
     Ansi::decodeAppend(*message, text);
-    connection.handle(text);
+    handle_(text);
     if (!guard.alive()) return;
   }
 }

@@ -88,7 +88,7 @@ void LogIn() {
   // connection step made sure of. The sends yield: if the lobby was unloaded
   // meanwhile (Options, Login), no new one is made here, and the one being
   // unloaded is not shown again; its load step yields too.
-  if (!windows().RunLobbyLoadStep() || !lobby::LobbyWindow().ExistingConnection()) return;
+  if (!windows().RunLobbyLoadStep() || !modClientTCP::ExistingConnection()) return;
   windows().Show(Window::Lobby);
 }
 

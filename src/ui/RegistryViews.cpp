@@ -57,12 +57,7 @@ Form* ExistingFormOf(const Windows& windows, lobby::Window window) {
 
 // --- the lobby window ---
 
-modClientTCP::LobbyConnection& RegistryLobbyView::Connection() { return windows_.frmMain().connection(); }
-
-modClientTCP::LobbyConnection* RegistryLobbyView::ExistingConnection() {
-  frmMain* lobby = windows_.find<frmMain>();
-  return lobby ? &lobby->connection() : nullptr;
-}
+void RegistryLobbyView::EnsureCreated() { windows_.frmMain(); }
 
 QString RegistryLobbyView::Caption() { return PlainWindowTitle(windows_.frmMain()); }
 

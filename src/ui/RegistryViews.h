@@ -16,8 +16,7 @@ class RegistryLobbyView final : public lobby::LobbyView {
  public:
   explicit RegistryLobbyView(Windows& windows) : windows_(windows) {}
 
-  modClientTCP::LobbyConnection& Connection() override;
-  modClientTCP::LobbyConnection* ExistingConnection() override;
+  void EnsureCreated() override;
   QString Caption() override;
   void SetCaption(const QString& caption) override;
   int RoomCount() override;

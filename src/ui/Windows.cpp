@@ -1,6 +1,6 @@
 #include "ui/Windows.h"
 
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "ui/frmAccount.h"

@@ -68,9 +68,7 @@ QUrl HomeAddress() {
 
 }  // namespace
 
-frmMain::frmMain()
-    : connection_(std::make_unique<modClientTCP::LobbyConnection>(Platform::installed().newSocket(),
-                                                                  &modClientTCP::HandlePacket)) {
+frmMain::frmMain() : connection_(&modClientTCP::OpenConnection()) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
   BuildLayout();
   BuildMenus();
@@ -140,6 +138,7 @@ void frmMain::Teardown() {
   modSound::StopMusic();
   modSound::StopSound();
   modClientTCP::CloseAll();
+  modClientTCP::ReleaseConnection(connection_);
 }
 
 }  // namespace ui

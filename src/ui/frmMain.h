@@ -1,10 +1,12 @@
 #pragma once
 
 #include "lobby/LobbyView.h"
+#include "net/LobbyConnection.h"
 #include "ui/Form.h"
 
 #include <QList>
 #include <QMainWindow>
+#include <QPointer>
 
 #include <array>
 #include <memory>
@@ -25,14 +27,12 @@ class WebView;
 namespace chatview {
 class ChatFindBar;
 }
-namespace modClientTCP {
-class LobbyConnection;
-}
 
 namespace ui {
 
-// The lobby window. It owns the server connection, so unloading the lobby
-// drops the connection. Its layout, menus, menu handlers, friends list and
+// The lobby window. It opens the logic's server connection when it comes
+// into being and lets it go when it is unloaded, so unloading the lobby drops
+// the connection. Its layout, menus, menu handlers, friends list and
 // reactions to the lobby's events have files of their own (frmMainLayout,
 // frmMainMenus, frmMainHandlers, frmMainFriends, frmMainEvents).
 class frmMain final : public QMainWindow, public Form {
@@ -160,7 +160,8 @@ class frmMain final : public QMainWindow, public Form {
   void WatchLobbyEvents();  // frmMainEvents.cpp
   void WatchKeys();         // frmMainKeys.cpp
 
-  std::unique_ptr<modClientTCP::LobbyConnection> connection_;
+  // The logic's; let go at the teardown, alive as long as this window's handlers may run.
+  QPointer<modClientTCP::LobbyConnection> connection_;
 };
 
 }  // namespace ui

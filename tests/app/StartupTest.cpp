@@ -1,7 +1,7 @@
 // Start-up: where the lobby and login windows come into being, what plays,
 // what goes to the server, the splash timer, and a start with no server.
 #include "app/Startup.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
 #include "support/CaseLabel.h"

@@ -2,6 +2,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Socket.h"
 #include "support/LogicProgram.h"
+#include "support/WaitUntil.h"
 
 #include <QElapsedTimer>
 #include <QTcpServer>
@@ -70,6 +71,7 @@ TEST(ConnectToServer, TheWaitSurvivesTheTickCounterWrapping) {
 
 TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
   LogicProgram test;
+  ASSERT_TRUE(test.connect());
   const struct {
     QByteArray ip;
     QByteArray port;
@@ -84,11 +86,12 @@ TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
   };
   for (const auto& c : cases) {
     test.writeFile(u"config.ini"_s, "[IPCONFIG]\r\nIP=" + c.ip + "\r\nPORT=" + c.port + "\r\n");
-    tcp::Connection().RecvBuffer.append("partial"_ba);
+    test.peer.send("partial"_ba);  // a message still unfinished
+    ASSERT_TRUE(waitUntil([] { return tcp::Connection().PendingBytes() > 0; }, 20000));
     tcp::LoadServerAddress();
     EXPECT_EQ(tcp::LobbySocket().RemoteHost, QString::fromLatin1(c.ip));
     EXPECT_EQ(tcp::LobbySocket().RemotePort, c.remotePort) << c.port.constData();
-    EXPECT_EQ(tcp::Connection().RecvBuffer.pendingSize(), 0);
+    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
   }
 }
 

@@ -5,9 +5,8 @@
 #include <utility>
 
 LogicProgram::LogicProgram(Options options, modClientTCP::LobbyConnection::PacketHandler handle)
-    : TestPlatform(options),
-      platform_(takePlatform()),
-      views([this] { return platform_.newSocket(); },
-            handle ? std::move(handle) : modClientTCP::LobbyConnection::PacketHandler(&modClientTCP::HandlePacket)) {}
+    : TestPlatform(options), platform_(takePlatform()) {
+  if (handle) tcp.Connections.SetPacketHandler(std::move(handle));
+}
 
 LogicProgram::~LogicProgram() { RunDeferredDeletes(); }

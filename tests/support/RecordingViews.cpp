@@ -1,29 +1,22 @@
 #include "RecordingViews.h"
 
-#include "platform/Socket.h"
+#include "net/LobbyConnection.h"
+#include "net/modClientTCP.h"
 
 #include <utility>
 
-RecordingViews::RecordingViews(std::function<std::unique_ptr<Socket>()> newSocket,
-                               modClientTCP::LobbyConnection::PacketHandler handle)
-    : newSocket_(std::move(newSocket)), handle_(std::move(handle)) {}
+RecordingViews::RecordingViews() = default;
 
 RecordingViews::~RecordingViews() = default;
 
-// A window named for the first time comes into being; the lobby with its connection.
+// A window named for the first time comes into being; the lobby with a new connection.
 void RecordingViews::use(lobby::Window window) {
   if (created.contains(window)) return;
   created.insert(window);
-  if (window == lobby::Window::Lobby)
-    connection_ = std::make_unique<modClientTCP::LobbyConnection>(newSocket_(), handle_);
+  if (window == lobby::Window::Lobby) modClientTCP::OpenConnection();
 }
 
-modClientTCP::LobbyConnection& RecordingViews::Connection() {
-  use(lobby::Window::Lobby);
-  return *connection_;
-}
-
-modClientTCP::LobbyConnection* RecordingViews::ExistingConnection() { return connection_.get(); }
+void RecordingViews::EnsureCreated() { use(lobby::Window::Lobby); }
 
 QString RecordingViews::Caption() {
   use(lobby::Window::Lobby);
@@ -114,10 +107,11 @@ void RecordingViews::ShowProfile(const lobby::ProfileText& profile) { profiles.a
 void RecordingViews::UnloadLobbyToRelog() {
   use(lobby::Window::Lobby);
   ++relogUnloads;
-  if (connection_) connection_->Close();
+  modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
+  if (connection) connection->Close();
   created.remove(lobby::Window::Lobby);
   visible.remove(lobby::Window::Lobby);
-  if (connection_) connection_.release()->deleteLater();
+  modClientTCP::ReleaseConnection(connection);
 }
 
 bool RecordingViews::RunLobbyLoadStep() {

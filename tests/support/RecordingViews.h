@@ -3,7 +3,6 @@
 #include "lobby/LobbyView.h"
 #include "lobby/RequestForms.h"
 #include "lobby/WindowsView.h"
-#include "net/LobbyConnection.h"
 
 #include <QList>
 #include <QObject>
@@ -11,15 +10,10 @@
 #include <QString>
 #include <QStringList>
 
-#include <functional>
-#include <memory>
-
-class Socket;
-
 // The logic's views without a window: every effect is kept as the windows
 // would show it, so handler tests read what the user would see. The lobby
-// "window" comes into being at its first use, as the real one does, with a
-// connection on a socket from `newSocket` whose messages go to `handle`.
+// "window" comes into being at its first use, as the real one does, and
+// opens the logic's connection.
 class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView, public lobby::RequestForms {
  public:
   struct ChatLine {
@@ -28,13 +22,11 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
     bool operator==(const ChatLine&) const = default;
   };
 
-  RecordingViews(std::function<std::unique_ptr<Socket>()> newSocket,
-                 modClientTCP::LobbyConnection::PacketHandler handle);
+  RecordingViews();
   ~RecordingViews() override;
 
   // --- lobby::LobbyView ---
-  modClientTCP::LobbyConnection& Connection() override;
-  modClientTCP::LobbyConnection* ExistingConnection() override;
+  void EnsureCreated() override;
   QString Caption() override;
   void SetCaption(const QString& text) override;
   int RoomCount() override;
@@ -90,8 +82,5 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
  private:
   void use(lobby::Window window);
 
-  std::function<std::unique_ptr<Socket>()> newSocket_;
-  modClientTCP::LobbyConnection::PacketHandler handle_;
-  std::unique_ptr<modClientTCP::LobbyConnection> connection_;
   QObject musicNotify_;
 };

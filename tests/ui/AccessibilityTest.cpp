@@ -1,5 +1,4 @@
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
 #include "support/WaitUntil.h"
@@ -12,6 +11,7 @@
 #include "ui/frmPreferences.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
+#include "ui/frmStart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>

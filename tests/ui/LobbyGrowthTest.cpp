@@ -1,5 +1,5 @@
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 #include "platform/Preferences.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"

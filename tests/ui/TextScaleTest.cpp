@@ -1,5 +1,4 @@
 #include "LobbyFixture.h"
-#include "app/frmStart.h"
 #include "platform/Preferences.h"
 #include "support/TextPrinting.h"
 #include "ui/TextScale.h"
@@ -11,6 +10,7 @@
 #include "ui/frmPreferences.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
+#include "ui/frmStart.h"
 
 #include <QAbstractScrollArea>
 #include <QAbstractSpinBox>

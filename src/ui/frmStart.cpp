@@ -1,10 +1,10 @@
-#include "app/frmStart.h"
+#include "ui/frmStart.h"
 
-#include "app/Program.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "ui/ControlNames.h"
 #include "ui/Named.h"
 #include "ui/TextScale.h"
@@ -88,7 +88,7 @@ frmStart::frmStart()
 void frmStart::SetStartStatus(const QString& text) { lblStatus->setText(text); }
 
 void frmStart::Load() {
-  Platform& platform = Program::instance().platform();
+  Platform& platform = Platform::installed();
   SetStartStatus(QStringLiteral("Playing start midi..."));
   modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("Start"), ModINI::ConfigFile()));
   SetStartStatus(QStringLiteral("Loading player properties..."));
@@ -102,7 +102,7 @@ void frmStart::Load() {
   if (!modClientTCP::ConnectToServer()) {
     platform.dialogs->MsgBox(
         QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
-    Program::instance().windows().Unload(*this);
+    Windows::installed().Unload(*this);
     modSound::StopMusic();
     modSound::StopSound();
     platform.end->EndProgram();
@@ -116,7 +116,7 @@ void frmStart::Timer1_Timer() {
   hide();
   // After an auto-login the lobby is on screen already; a login window beside
   // it would only invite logging in twice.
-  Windows& windows = Program::instance().windows();
+  Windows& windows = Windows::installed();
   if (const frmMain* lobby = windows.find<frmMain>(); lobby && lobby->isVisible()) return;
   windows.frmLogin().show();
 }

@@ -1,11 +1,9 @@
-#include "chat/modGameLogic.h"
+#include "data/PlayerName.h"
+
 #include "core/Texts.h"
 #include "data/modTypes.h"
-#include "platform/Installed.h"
 
 namespace modGameLogic {
-
-State& state() { return Installed<State>::get(); }
 
 QString PlayerName(std::int32_t index) {
   const modTypes::PlayerTable& table = modTypes::state().Players;
