@@ -24,9 +24,9 @@ std::uint32_t Now() { return Platform::installed().ticks->Now(); }
 int ReconnectDelaySeconds(int attempt) { return attempt >= 6 ? 60 : std::min(60, 1 << attempt); }
 
 Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm, std::function<int()> jitter)
-    : alarm_(alarm),
-      jitter_(jitter ? std::move(jitter)
-                     : std::function<int()>([] { return int(QRandomGenerator::global()->bounded(kMostJitterMs + 1)); })) {
+    : alarm_(alarm), jitter_(jitter ? std::move(jitter) : std::function<int()>([] {
+        return int(QRandomGenerator::global()->bounded(kMostJitterMs + 1));
+      })) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &Reconnect::loggedIn);
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, &Reconnect::lost);
   connect(&events, &lobby::LobbyEvents::LoginRefused, this, &Reconnect::Stop);
@@ -103,7 +103,7 @@ void Reconnect::logInAgain() {
   watchSocket(true);
   // An attempt still under way, or a connection never logged in.
   alarm_.Set(kLoginTimeoutMs, [this] { closeTry(); });
-  modClientTCP::LobbySocket().Connect(platform.server.host, platform.server.port);
+  modClientTCP::BeginConnection(platform.server, modClientTCP::SecurityChosen());
   socketChanged();  // a socket may be connected by the time Connect returns
 }
 
@@ -113,6 +113,13 @@ void Reconnect::socketChanged() {
     phase_ = Phase::LoggingIn;
     modClientTCP::SendLoginHandshake(login_.name, login_.password);
   } else if (phase_ == Phase::Connecting && (state == Socket::kClosed || state == Socket::kError)) {
+    // A certificate that is not trusted stays so: only the user can decide.
+    if (modClientTCP::ServerNotTrusted()) {
+      watchSocket(false);
+      modClientTCP::Connection().Close();
+      AddNotice(QStringLiteral("Not logging in again: the server's certificate is not trusted. Log in to see why."));
+      return Stop();
+    }
     closeTry();  // refused: the socket is left in no half state
   }
 }
