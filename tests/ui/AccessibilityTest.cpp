@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
@@ -43,6 +44,7 @@ const Kind kKinds[] = {
     {"QAbstractSpinBox", {QAccessible::SpinBox}},
     {"QLineEdit", {QAccessible::EditableText}},
     {"QPlainTextEdit", {QAccessible::EditableText, QAccessible::StaticText}},
+    {"chatview::ChatLogView", {QAccessible::EditableText, QAccessible::StaticText}},
     {"QAbstractItemView", {QAccessible::List}},
     {"QTabBar", {QAccessible::PageTabList}},
 };
