@@ -1,12 +1,10 @@
 #include "LobbyFixture.h"
+#include "chatview/ChatLogView.h"
 #include "chatview/ReadableColour.h"
 #include "platform/HighContrast.h"
 #include "ui/ChatLog.h"
 
 #include <QApplication>
-#include <QPlainTextEdit>
-#include <QTextBlock>
-#include <QTextCursor>
 
 namespace {
 
@@ -28,11 +26,10 @@ TEST(HighContrast, TheDesktopSaysSoByItsThemeName) {
         << c.themes.kdeColorScheme.toStdString();
 }
 
-// The colour the log shows the first character of its last line in.
-QColor LastLineColour(const QPlainTextEdit& log) {
-  QTextCursor cursor(log.document()->lastBlock());
-  cursor.movePosition(QTextCursor::NextCharacter);
-  return cursor.charFormat().foreground().color();
+// The colour the log shows its last line in.
+QColor LastLineColour(const chatview::ChatLogView& log) {
+  const auto runs = log.Lines().Runs(log.LineCount() - 1);
+  return runs.isEmpty() || !runs.first().colour ? QColor() : QColor(*runs.first().colour);
 }
 
 TEST_F(LobbyTest, OnAHighContrastDesktopTheLogKeepsTheDesktopsGroundAndText) {
@@ -42,7 +39,7 @@ TEST_F(LobbyTest, OnAHighContrastDesktopTheLogKeepsTheDesktopsGroundAndText) {
   light.setColor(QPalette::Base, Qt::white);
   light.setColor(QPalette::Text, Qt::black);
   QApplication::setPalette(light);
-  QPlainTextEdit& log = *lobby().txtChat;
+  chatview::ChatLogView& log = *lobby().txtChat;
   EXPECT_EQ(log.palette().color(QPalette::Base), QColor(Qt::white));
   EXPECT_EQ(log.palette().color(QPalette::Text), QColor(Qt::black));
   modText::AddChatLine(log, QStringLiteral("bright yellow"), 14);
