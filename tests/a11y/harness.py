@@ -114,18 +114,40 @@ class Player:
         self.sock.close()
 
 
+def port_free():
+    probe = socket.socket()
+    try:
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.bind(("127.0.0.1", PORT))
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
 class Server:
     def __init__(self, lobbyd, folder):
+        # Another build's test may hold the built-in port for a moment.
+        if not wait_until(port_free, 60, step=0.5):
+            sys.exit("port %d stayed taken for a minute" % PORT)
         self.log_path = os.path.join(folder, "lobbyd.log")
         self.log = open(self.log_path, "w")
         arguments = [lobbyd, "--listen", "127.0.0.1", "--port", str(PORT),
                      "--db", os.path.join(folder, "lobby.sqlite"), "--test-hash-cost"]
         if "--no-tls" in subprocess.run([lobbyd, "--help"], capture_output=True, text=True).stdout:
             arguments.append("--no-tls")
-        self.process = subprocess.Popen(arguments, stdout=self.log, stderr=subprocess.STDOUT)
-        if not wait_until(lambda: "listening on" in self.text() or self.process.poll() is not None, 20) \
-                or self.process.poll() is not None:
-            sys.exit("the lobby server did not start (is port 16246 taken?):\n" + self.text())
+        # The port may be taken again, or still held, between the look and
+        # the start: a few tries within a minute.
+        end = time.monotonic() + 60
+        while True:
+            self.process = subprocess.Popen(arguments, stdout=self.log, stderr=subprocess.STDOUT)
+            wait_until(lambda: "listening on" in self.text() or self.process.poll() is not None, 20)
+            if self.process.poll() is None:
+                return
+            if time.monotonic() > end:
+                sys.exit("the lobby server did not start (is port 16246 taken?):\n" + self.text())
+            time.sleep(1)
 
     def text(self):
         with open(self.log_path) as log:
