@@ -37,7 +37,7 @@ void frmMain::cmdSend_Click() {
   }
   // Without a connection every send is dropped: the line still leaves the
   // box, but the log keeps it, marked, so nothing typed is lost.
-  const bool connected = connection().IsConnected();
+  const bool connected = connection().isConnected();
   modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
   if (!connected && !Texts::TrimSpaces(typed).isEmpty())
     modText::AddChatLine(*txtChat, QStringLiteral("Not sent (no connection): ") + typed, kNotSentColour);
