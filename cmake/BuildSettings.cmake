@@ -3,6 +3,14 @@
 # the platform layer, never through these.
 set(VINTREL_SERVER_HOST "localhost" CACHE STRING "Lobby server host the client connects to")
 set(VINTREL_SERVER_PORT 16246 CACHE STRING "Lobby server port")
+# The default of the per-user choice "Secure connection (TLS)", for a lobby
+# that ships its own build; each user can still change it.
+option(VINTREL_SERVER_TLS "Connect with TLS unless the user turns it off" OFF)
+if(VINTREL_SERVER_TLS)
+  set(VINTREL_SERVER_TLS_CXX true)
+else()
+  set(VINTREL_SERVER_TLS_CXX false)
+endif()
 set(VINTREL_HOME_PAGE "home/index.html" CACHE STRING
   "Home tab address: a URL, or a path relative to the program folder")
 

@@ -31,10 +31,22 @@ Server::Server(ServerConfig config, QObject* parent)
       config_(std::move(config)),
       clock_(config_.clock),
       log_(config_.logSink, config_.logRepeats),
-      db_([this](const QString& error) { log_.write(error); }),
+      db_([this](const QString& error) { log_.write(error); }, config_.storeOutage),
+      storeLink_(db_),
       accounts_(db_),
       lobbyData_(db_),
       lobby_(config_.maxConnections),
+      delivery_(lobby_, {[this](const Session& s) { return HasLevel(*this, s, kMonitorLevel); },
+                         [this](Session& s, const QString& alert) { endSession(s, alert); },
+                         [this](const QString& name) {
+                           scheduleOnlineList();
+                           TellBuddyOwners(*this, name);
+                         },
+                         [](Connection& c) {
+                           c.send(Out::ChatLine(Out::Chat::Say,
+                                                u"Not delivered: the lobby is having trouble. Please try again."_s,
+                                                Out::Colour::Error));
+                         }}),
       cluster_(std::make_unique<LocalCluster>(lobby_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
@@ -47,6 +59,13 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineList);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
+  delivery_.use(*cluster_);
+  connect(&storeLink_, &StoreLink::lost, this,
+          [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
+  connect(&storeLink_, &StoreLink::restored, this, [this] {
+    log_.write(u"the database connection is back"_s);
+    cluster_->reconnected();
+  });
 }
 
 Server::~Server() = default;
@@ -54,15 +73,21 @@ Server::~Server() = default;
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!db_.open(config_.databasePath, error)) return false;
   if (db_.backend() == Backend::Postgres) {
-    auto shared = std::make_unique<SharedCluster>(db_, SharedCluster::Settings{config_.heartbeatMs});
+    auto shared = std::make_unique<SharedCluster>(
+        db_, SharedCluster::Settings{config_.heartbeatMs, [clock = clock_] { return clock->nowMs(); }});
     if (!shared->start(error)) return false;
     log_.write(u"one lobby with every server on this database; this one is %1"_s.arg(shared->id()));
     cluster_ = std::move(shared);
+    delivery_.use(*cluster_);
   }
   connect(cluster_.get(), &Cluster::received, this, &Server::received);
   connect(cluster_.get(), &Cluster::sessionsLost, this, &Server::sessionsLost);
   connect(cluster_.get(), &Cluster::playersGone, this, [this](const QStringList& names) {
     log_.write(u"%1 players of a server that stopped beating left the lobby"_s.arg(names.size()));
+    scheduleOnlineList();
+    for (const QString& name : names) TellBuddyOwners(*this, name);
+  });
+  connect(cluster_.get(), &Cluster::listChanged, this, [this](const QStringList& names) {
     scheduleOnlineList();
     for (const QString& name : names) TellBuddyOwners(*this, name);
   });
@@ -81,7 +106,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   return true;
 }
 
-bool Server::ready() { return started_ && !draining_ && db_.run(u"SELECT 1"_s).isActive(); }
+bool Server::ready() {
+  return started_ && !draining_ && db_.run(u"SELECT 1"_s).isActive() && cluster_->acceptingLogins();
+}
 
 void Server::drain(const QString& alert) {
   if (draining_) return;
@@ -204,61 +231,27 @@ void Server::sendOnlineList() {
   lobby_.sendToOnline(Out::OnlineList(players));
 }
 
-void Server::toEveryone(const QByteArray& message) {
-  lobby_.sendToOnline(message);
-  cluster_->publish({BusMessage::Kind::ToEveryone, {}, {}, message});
+void Server::toEveryone(const QByteArray& message, const Session* from) {
+  delivery_.send({BusMessage::Kind::ToEveryone, {}, {}, message}, from);
 }
 
-void Server::toStaff(const QByteArray& message) {
-  for (Session* s : lobby_.online()) {
-    if (HasLevel(*this, *s, kMonitorLevel)) s->connection->send(message);
-  }
-  cluster_->publish({BusMessage::Kind::ToStaff, {}, {}, message});
+void Server::toStaff(const QByteArray& message, const Session* from) {
+  delivery_.send({BusMessage::Kind::ToStaff, {}, {}, message}, from);
 }
 
-bool Server::toPlayer(const QString& name, const QByteArray& message) {
-  if (Session* s = lobby_.findOnline(name)) {
-    s->connection->send(message);
-    return true;
-  }
-  if (!cluster_->player(name)) return false;
-  cluster_->publish({BusMessage::Kind::ToPlayer, name, {}, message});
-  return true;
+Server::Sent Server::toPlayer(const QString& name, const QByteArray& message, const Session* from) {
+  return delivery_.send({BusMessage::Kind::ToPlayer, name, {}, message}, from);
 }
 
-bool Server::endSessionOf(const QString& name, const QString& alert) {
-  if (Session* s = lobby_.findOnline(name)) {
-    endSession(*s, alert);
-    return true;
-  }
-  if (!cluster_->player(name)) return false;
-  cluster_->publish({BusMessage::Kind::EndSession, name, alert, {}});
-  return true;
+bool Server::endSessionOf(const QString& name, const QString& alert, const Session* from) {
+  const bool known = lobby_.findOnline(name) || cluster_->player(name);
+  delivery_.send({BusMessage::Kind::EndSession, name, alert, {}}, from);
+  return known;
 }
 
 // What another server asks for; it has checked the sender's rights and
 // limits already.
-void Server::received(const BusMessage& m) {
-  switch (m.kind) {
-    case BusMessage::Kind::ToEveryone:
-      return lobby_.sendToOnline(m.bytes);
-    case BusMessage::Kind::ToStaff:
-      for (Session* s : lobby_.online()) {
-        if (HasLevel(*this, *s, kMonitorLevel)) s->connection->send(m.bytes);
-      }
-      return;
-    case BusMessage::Kind::ToPlayer:
-      if (Session* s = lobby_.findOnline(m.name)) s->connection->send(m.bytes);
-      return;
-    case BusMessage::Kind::EndSession:
-      if (Session* s = lobby_.findOnline(m.name)) endSession(*s, m.text);
-      return;
-    case BusMessage::Kind::Presence:
-      scheduleOnlineList();
-      TellBuddyOwners(*this, m.name);
-      return;
-  }
-}
+void Server::received(const BusMessage& m) { delivery_.here(m); }
 
 // The lobby took this server for dead and let its players go; they can no
 // longer be in it from here.
@@ -278,11 +271,7 @@ Cluster::Claim Server::logIn(Session& session, const QString& name) {
   return claim;
 }
 
-void Server::announce(const QString& name) {
-  scheduleOnlineList();
-  TellBuddyOwners(*this, name);
-  cluster_->publish({BusMessage::Kind::Presence, name, {}, {}});
-}
+void Server::announce(const QString& name) { delivery_.send({BusMessage::Kind::Presence, name, {}, {}}); }
 
 void Server::endSession(Session& session, const QString& alert) {
   session.connection->send(Out::AlertMsg(alert));

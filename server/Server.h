@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/Delivery.h"
 #include "server/Log.h"
 #include "server/ServerConfig.h"
 #include "server/cluster/Cluster.h"
@@ -14,6 +15,7 @@
 #include "server/store/Database.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
+#include "server/store/StoreLink.h"
 
 #include <QHostAddress>
 #include <QObject>
@@ -59,21 +61,30 @@ class Server : public QObject {
   HashQueue& hashQueue() { return hashQueue_; }
   GuessThrottle& guesses() { return guesses_; }
   Log& log() { return log_; }
+  // The database connection and its way back after a loss.
+  StoreLink& storeLink() { return storeLink_; }
   // A log line that a client's request caused: summarised when it repeats.
   void clientLog(const Session& session, const QString& kind, const QString& event);
+  // False while the database cannot be reached.
+  bool storeUp() const { return storeLink_.up(); }
+  // False while logins must be refused: the database cannot be reached, or
+  // this server lost touch with the others.
+  bool acceptingLogins() const { return storeUp() && cluster_->acceptingLogins(); }
   // One more account creation from this address; false past the limit.
   bool mayCreateAccount(const QString& address);
 
   // A chat line only this session sees.
   void notice(Session& session, const QString& text, Out::Colour colour = Out::Colour::Notice);
-  // To every player, every staff member, or one player (false when they are
-  // online nowhere), on this server and the others.
-  void toEveryone(const QByteArray& message);
-  void toStaff(const QByteArray& message);
-  bool toPlayer(const QString& name, const QByteArray& message);
-  // Tells the player why and ends their session, wherever it is; false when
-  // they are online nowhere.
-  bool endSessionOf(const QString& name, const QString& alert);
+  // To every player, every staff member, or one player, on this server and
+  // the others. The sender, when given, is told if it could not reach the
+  // other servers.
+  using Sent = Delivery::Sent;
+  void toEveryone(const QByteArray& message, const Session* from = nullptr);
+  void toStaff(const QByteArray& message, const Session* from = nullptr);
+  Sent toPlayer(const QString& name, const QByteArray& message, const Session* from = nullptr);
+  // Tells the player why and ends their session, wherever it is, whether
+  // or not this server's list has them; false when it did not.
+  bool endSessionOf(const QString& name, const QString& alert, const Session* from = nullptr);
 
   // Puts the session online lobby-wide.
   Cluster::Claim logIn(Session& session, const QString& name);
@@ -109,9 +120,11 @@ class Server : public QObject {
   std::shared_ptr<const Clock> clock_;
   Log log_;
   Database db_;
+  StoreLink storeLink_;
   Accounts accounts_;
   LobbyData lobbyData_;
   Lobby lobby_;
+  Delivery delivery_;
   std::unique_ptr<Cluster> cluster_;
   Listener listener_;
   QTimer onlineListTimer_;

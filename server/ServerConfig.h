@@ -10,6 +10,7 @@
 #include <QSslConfiguration>
 #include <QString>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -52,6 +53,8 @@ struct ServerConfig {
   std::optional<QSslConfiguration> tls;
   bool requireTls = false;
   Log::Sink logSink;  // empty: standard output
+  // Tests: the database is unreachable while this says so.
+  std::function<bool()> storeOutage;
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();
 };
 

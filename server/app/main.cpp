@@ -1,5 +1,6 @@
 #include "server/Server.h"
 #include "server/app/Grant.h"
+#include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
@@ -36,6 +37,8 @@ int main(int argc, char* argv[]) {
     if (!message.isEmpty()) return std::fputs(qUtf8Printable(message), stdout), 0;
     return fail(error);
   }
+  // Read once; the process list need not show it.
+  lobbyd::BlankDatabasePassword(argc, argv);
   if (options->grant) {
     // A change to the database, no server.
     if (!lobbyd::GrantLevel(options->databasePath, options->grant->name, options->grant->level, lobbyd::Log(), &error))

@@ -6,6 +6,7 @@
 #include <QObject>
 #include <QString>
 
+#include <functional>
 #include <optional>
 
 namespace lobbyd {
@@ -54,8 +55,16 @@ class Cluster : public QObject {
   // Everyone online in the lobby, in index order.
   virtual QList<OnlinePlayer> players() = 0;
   virtual std::optional<OnlinePlayer> player(QStringView name) = 0;
-  // Sends to the other servers; nothing comes back to this one.
-  virtual void publish(const BusMessage& message) = 0;
+  // Sends to the other servers; nothing comes back to this one. When the
+  // message cannot go out (the database is unreachable), `undelivered` is
+  // called, at once or once the attempt has failed.
+  using Undelivered = std::function<void()>;
+  virtual void publish(const BusMessage& message, Undelivered undelivered) = 0;
+  // False while this server may not put anyone online: it has lost touch
+  // with the others, who may have let its players log in elsewhere.
+  virtual bool acceptingLogins() const { return true; }
+  // The database connection came back after it was lost.
+  virtual void reconnected() {}
   // How old the last message from another server was when it was handled;
   // 0 when none has come.
   virtual double busLagSeconds() const { return 0; }
@@ -67,8 +76,11 @@ class Cluster : public QObject {
   // (a server stopped beating).
   void playersGone(const QStringList& names);
   // This server's own players whom the lobby no longer has (it was taken
-  // for dead): they must go.
+  // for dead, or lost touch for too long): they must go.
   void sessionsLost(const QStringList& names);
+  // The lobby's list differs from the one this server last knew, for these
+  // names, though no message said so (one was lost).
+  void listChanged(const QStringList& names);
 };
 
 }  // namespace lobbyd

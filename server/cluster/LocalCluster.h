@@ -16,7 +16,7 @@ class LocalCluster : public Cluster {
   void setAway(const QString&, bool, const QString&) override {}
   QList<OnlinePlayer> players() override;
   std::optional<OnlinePlayer> player(QStringView name) override;
-  void publish(const BusMessage&) override {}
+  void publish(const BusMessage&, Undelivered) override {}
 
  private:
   const Lobby& lobby_;

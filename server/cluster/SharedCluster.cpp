@@ -26,6 +26,16 @@ SharedCluster::SharedCluster(Database& db, Settings settings, QObject* parent)
     : Cluster(parent), db_(db), settings_(settings), id_(QUuid::createUuid().toString(QUuid::WithoutBraces)) {
   beatTimer_.setInterval(settings_.heartbeatMs);
   connect(&beatTimer_, &QTimer::timeout, this, &SharedCluster::beat);
+  // Restarted by every written beat: when it runs out, none was written in
+  // time, whatever the statements are doing.
+  cutOffTimer_.setSingleShot(true);
+  cutOffTimer_.setTimerType(Qt::PreciseTimer);
+  cutOffTimer_.setInterval(int(cutOffAfterMs()));
+  connect(&cutOffTimer_, &QTimer::timeout, this, [this] {
+    const qint64 left = cutOffAtMs_ - settings_.nowMs();
+    if (left > 0) return cutOffTimer_.start(int(std::min<qint64>(left, cutOffAfterMs())));
+    cutOff();
+  });
   flushTimer_.setSingleShot(true);
   flushTimer_.setInterval(0);
   connect(&flushTimer_, &QTimer::timeout, this, &SharedCluster::flush);
@@ -39,7 +49,7 @@ SharedCluster::~SharedCluster() {
     return db_.run(u"DELETE FROM online WHERE server_id = ?"_s, {id_}).isActive() &&
            db_.run(u"DELETE FROM lobby_servers WHERE id = ?"_s, {id_}).isActive();
   });
-  for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}});
+  for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
   flush();
 }
 
@@ -55,15 +65,85 @@ bool SharedCluster::start(QString* error) {
   return true;
 }
 
+void SharedCluster::reconnected() {
+  if (!db_.connection().driver()->subscribeToNotification(kChannel)) return;
+  beat();
+}
+
 void SharedCluster::beat() {
-  db_.run(db_.sql(u"INSERT INTO lobby_servers (id, beat_ms) VALUES (?, {now_ms})"
-                  " ON CONFLICT (id) DO UPDATE SET beat_ms = excluded.beat_ms"_s),
-          {id_});
-  if (const QStringList gone = sweep(); !gone.isEmpty()) {
+  const qint64 startedMs = settings_.nowMs();
+  const bool written = db_.run(db_.sql(u"INSERT INTO lobby_servers (id, beat_ms, heartbeat_ms) VALUES (?, {now_ms}, ?)"
+                                       " ON CONFLICT (id) DO UPDATE SET beat_ms = excluded.beat_ms,"
+                                       " heartbeat_ms = excluded.heartbeat_ms"_s),
+                               {id_, settings_.heartbeatMs})
+                           .isActive();
+  if (!written) {
+    if (!cutOff_ && startedMs >= cutOffAtMs_) cutOff();
+    return;
+  }
+  // The others count from the database's time of the write, which is no
+  // earlier than this.
+  cutOffAtMs_ = startedMs + cutOffAfterMs();
+  cutOffTimer_.start(int(cutOffAfterMs()));
+  if (cutOff_) rejoin();
+  const QStringList gone = sweep();
+  if (!gone.isEmpty()) {
     stale_ = true;
+    // Every other server must hear of it, not only the one that swept.
+    for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
     emit playersGone(gone);
   }
   db_.run(db_.sql(u"DELETE FROM bus_messages WHERE sent_ms < {now_ms} - ?"_s), {kStoredMessageLifeMs});
+  refresh(gone);
+  checkHeld();
+}
+
+// Out of touch for too long: the others may soon let this server's players
+// log in elsewhere, so they leave here first.
+void SharedCluster::cutOff() {
+  if (cutOff_) return;
+  cutOff_ = true;
+  const QStringList lost(mine_.begin(), mine_.end());
+  mine_.clear();
+  stale_ = true;
+  if (!lost.isEmpty()) emit sessionsLost(lost);
+}
+
+// Back in touch: rows this server still held belong to sessions it ended.
+void SharedCluster::rejoin() {
+  cutOff_ = false;
+  QSqlQuery& q = db_.run(u"DELETE FROM online WHERE server_id = ? RETURNING name"_s, {id_});
+  QStringList left;
+  while (q.next()) left.append(Column(q, "name").toString());
+  for (const QString& name : left) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
+  stale_ = true;
+}
+
+// The lobby's list read afresh at every beat, against the one known before.
+// A change no message has told of by the next beat was lost on the way.
+void SharedCluster::refresh(const QStringList& announced) {
+  QSet<QString> before;
+  for (const OnlinePlayer& p : std::as_const(cache_)) before.insert(p.name);
+  stale_ = true;
+  players();
+  if (stale_) return;  // not read
+  QSet<QString> after;
+  for (const OnlinePlayer& p : std::as_const(cache_)) after.insert(p.name);
+  const QStringList lost(unannounced_.begin(), unannounced_.end());
+  unannounced_.clear();
+  for (const QSet<QString>* names : {&before, &after}) {
+    for (const QString& name : *names) {
+      if (before.contains(name) == after.contains(name) || announced.contains(name) ||
+          ownChanges_.contains(NameKey(name)))
+        continue;
+      unannounced_.insert(name);
+    }
+  }
+  ownChanges_.clear();
+  if (!lost.isEmpty()) emit listChanged(lost);
+}
+
+void SharedCluster::checkHeld() {
   QSqlQuery& held = db_.run(u"SELECT name_key FROM online WHERE server_id = ?"_s, {id_});
   if (!held.isActive()) return;  // no answer is no proof of loss
   QSet<QString> still;
@@ -81,14 +161,15 @@ void SharedCluster::beat() {
 // The players of every server that has not beaten in time, and the servers.
 QStringList SharedCluster::sweep() {
   QStringList gone;
-  const qint64 timeout = qint64(settings_.heartbeatMs) * kMissedBeats;
   db_.transaction([&] {
     QSqlQuery& q = db_.run(db_.sql(u"DELETE FROM online WHERE server_id NOT IN"
-                                   " (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ?) RETURNING name"_s),
-                           {timeout});
+                                   " (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ? * heartbeat_ms)"
+                                   " RETURNING name"_s),
+                           {kMissedBeats});
     if (!q.isActive()) return false;
     while (q.next()) gone.append(Column(q, "name").toString());
-    return db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ?"_s), {timeout}).isActive();
+    return db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ? * heartbeat_ms"_s), {kMissedBeats})
+        .isActive();
   });
   return gone;
 }
@@ -114,6 +195,7 @@ std::optional<int> SharedCluster::insertClaim(const QString& name, bool* taken) 
 // A name held by a server that died is taken back at once rather than after
 // the next beat.
 Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
+  if (!acceptingLogins()) return Claim::Failed;
   bool taken = false;
   std::optional<int> got = insertClaim(name, &taken);
   if (!got && taken && !sweep().isEmpty()) {
@@ -122,6 +204,7 @@ Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
   }
   if (!got) return taken ? Claim::AlreadyOnline : Claim::Failed;
   mine_.insert(NameKey(name));
+  ownChanges_.insert(NameKey(name));
   stale_ = true;
   *index = *got;
   return Claim::Yes;
@@ -129,6 +212,7 @@ Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
 
 void SharedCluster::release(const QString& name) {
   mine_.remove(NameKey(name));
+  ownChanges_.insert(NameKey(name));
   db_.run(u"DELETE FROM online WHERE name_key = ? AND server_id = ?"_s, {NameKey(name), id_});
   stale_ = true;
 }
@@ -162,25 +246,36 @@ std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
   return std::nullopt;
 }
 
-void SharedCluster::publish(const BusMessage& message) {
+void SharedCluster::publish(const BusMessage& message, Undelivered undelivered) {
+  const auto fail = [&undelivered] {
+    if (undelivered) undelivered();
+  };
+  if (!db_.healthy()) return fail();
   QString text = EncodeBusMessage(id_, ++sent_, message, QDateTime::currentMSecsSinceEpoch());
   if (text.toUtf8().size() > kMaxNotifyBytes) {
     QSqlQuery& q =
         db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
-    if (!q.next()) return;
+    if (!q.next()) return fail();
     text = u"@"_s + QString::number(Column(q, "id").toLongLong());
   }
-  outgoing_.append(text);
+  outgoing_.append({text, std::move(undelivered)});
   if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
 // One statement notifies the whole batch, in order.
 void SharedCluster::flush() {
   if (outgoing_.isEmpty()) return;
-  const QString batch =
-      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(outgoing_)).toJson(QJsonDocument::Compact));
-  outgoing_.clear();
-  db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, batch});
+  QStringList texts;
+  for (const Outgoing& o : std::as_const(outgoing_)) texts.append(o.text);
+  const QList<Outgoing> batch = std::exchange(outgoing_, {});
+  const QString json =
+      QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
+  if (db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, json})
+          .isActive())
+    return;
+  for (const Outgoing& o : batch) {
+    if (o.undelivered) o.undelivered();
+  }
 }
 
 void SharedCluster::notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload) {
@@ -202,6 +297,7 @@ void SharedCluster::deliver(const QString& text) {
   // What another server says may follow a change of its players (an away
   // notice follows the change of the row): the next look reads them afresh.
   stale_ = true;
+  if (sent->message.kind == BusMessage::Kind::Presence) unannounced_.remove(sent->message.name);
   emit received(sent->message);
 }
 

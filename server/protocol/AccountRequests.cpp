@@ -51,6 +51,7 @@ void answer(Server& server, const QPointer<Connection>& connection, const QStrin
 }
 
 const QString kBusy = u"The server is busy. Please try again in a moment."_s;
+const QString kCannotCheck = u"The server cannot check this account now. Please try again later."_s;
 
 }  // namespace
 
@@ -63,8 +64,10 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
   QPointer<Connection> connection = session.connection;
   const auto say = [&](const QString& text) { answer(server, connection, text, Out::Window::NewAccount); };
   if (auto p = problem(name, password, profile)) return say(*p);
+  if (!server.storeUp()) return say(kCannotCheck);
   const std::optional<bool> banned = server.lobbyData().isBanned(name);
-  if (!banned) return say(u"The account could not be created. Please try again later."_s);
+  if (!banned)
+    return say(server.storeUp() ? u"The account could not be created. Please try again later."_s : kCannotCheck);
   if (*banned || server.accounts().find(name)) return say(u"The name %1 is taken. Please choose another."_s.arg(name));
   if (session.hashing) return say(kBusy);
   if (!server.mayCreateAccount(session.address)) {
@@ -87,8 +90,10 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
                           Out::Window::NewAccount);
           case Accounts::Created::Failed:
             server.log().write(u"account %1 could not be created"_s.arg(name));
-            return answer(server, connection, u"The account could not be created. Please try again later."_s,
-                          Out::Window::NewAccount);
+            return answer(
+                server, connection,
+                server.storeUp() ? u"The account could not be created. Please try again later."_s : kCannotCheck,
+                Out::Window::NewAccount);
         }
       });
   if (!queued) say(kBusy);
@@ -97,17 +102,23 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
 // delimaccounted: name, password. Its password is a guess like a login's.
 void DeleteAccount(Server& server, Session& session, const QStringList& f) {
   const QString name = Texts::Trimmed(f.value(1));
-  const QByteArray hash = server.accounts().passwordHash(name);
   QPointer<Connection> connection = session.connection;
   const QString refused = u"Wrong user name or password: no account was deleted."_s;
-  if (name.isEmpty() || hash.isEmpty()) return answer(server, connection, refused, Out::Window::DeleteAccount);
-  const bool queued =
-      VerifyPassword(server, session, name, hash, f.value(2), [&server, connection, name, refused](Session*, bool ok) {
-        if (!ok) return answer(server, connection, refused, Out::Window::DeleteAccount);
+  if (name.isEmpty()) return answer(server, connection, refused, Out::Window::DeleteAccount);
+  if (!server.storeUp()) return answer(server, connection, kCannotCheck, Out::Window::DeleteAccount);
+  QByteArray hash = server.accounts().passwordHash(name);
+  if (hash.isEmpty() && !server.storeUp()) return answer(server, connection, kCannotCheck, Out::Window::DeleteAccount);
+  // A name without an account costs a guess and a hash like one with.
+  const bool known = !hash.isEmpty();
+  if (!known) hash = server.hasher().decoy();
+  const bool queued = VerifyPassword(
+      server, session, name, hash, f.value(2), [&server, connection, name, refused, known](Session*, bool ok) {
+        if (!ok || !known) return answer(server, connection, refused, Out::Window::DeleteAccount);
         const QString stored = server.accounts().find(name).value_or(Account{}).name;
         const QStringList owners = server.accounts().buddyOwners(stored);
         if (stored.isEmpty() || !server.accounts().remove(stored))
-          return answer(server, connection, u"The account could not be deleted."_s, Out::Window::DeleteAccount);
+          return answer(server, connection, server.storeUp() ? u"The account could not be deleted."_s : kCannotCheck,
+                        Out::Window::DeleteAccount);
         server.log().write(u"account deleted %1"_s.arg(stored));
         Session* online = server.lobby().findOnline(stored);
         if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);

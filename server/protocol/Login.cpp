@@ -54,19 +54,29 @@ void welcome(Server& server, Session& session, const Account& account) {
   server.announce(session.name);
 }
 
-// Everything but the password, which has just been verified. A ban check
-// that fails refuses: an error must never let a banned account in.
+const QString kCannotCheck = u"The server cannot check this account now. Please try again later."_s;
+const QString kWrong = u"Wrong user name or password."_s;
+
+// Why the account may not be online now, if it may not: banned, deleted,
+// or the store cannot say. A check that fails refuses: an error must never
+// let a banned account in.
+std::optional<QString> barred(Server& server, const QString& name) {
+  const std::optional<bool> banned = server.lobbyData().isBanned(name);
+  if (!banned) {
+    server.log().write(u"login of %1 refused: the ban check failed"_s.arg(name));
+    return kCannotCheck;
+  }
+  if (*banned) return u"This account is banned from %1."_s.arg(server.config().serverName);
+  if (server.accounts().passwordHash(name).isEmpty()) return server.storeUp() ? kWrong : kCannotCheck;
+  return std::nullopt;
+}
+
+// Everything but the password, which has just been verified.
 void admit(Server& server, Session& session, const QString& typedName) {
   const std::optional<Account> account = server.accounts().find(typedName);
-  if (!account) return refuse(server, session, typedName, u"Wrong user name or password."_s);
-  const std::optional<bool> banned = server.lobbyData().isBanned(account->name);
-  if (!banned) {
-    server.log().write(u"login of %1 refused: the ban check failed"_s.arg(account->name));
-    return refuse(server, session, account->name,
-                  u"The server cannot check this account now. Please try again later."_s);
-  }
-  if (*banned)
-    return refuse(server, session, account->name, u"This account is banned from %1."_s.arg(server.config().serverName));
+  if (!account) return refuse(server, session, typedName, server.storeUp() ? kWrong : kCannotCheck);
+  if (const std::optional<QString> why = barred(server, account->name))
+    return refuse(server, session, account->name, *why);
   if (server.lobby().findOnline(account->name))
     return refuse(server, session, account->name, u"This account is already logged in."_s);
   if (server.lobby().full())
@@ -77,8 +87,13 @@ void admit(Server& server, Session& session, const QString& typedName) {
     case Cluster::Claim::AlreadyOnline:
       return refuse(server, session, account->name, u"This account is already logged in."_s);
     case Cluster::Claim::Failed:
-      return refuse(server, session, account->name,
-                    u"The server cannot check this account now. Please try again later."_s);
+      return refuse(server, session, account->name, kCannotCheck);
+  }
+  // A ban or deletion on another server may have landed between the check
+  // and the claim; from the claim on, its end of session finds this one.
+  if (const std::optional<QString> why = barred(server, account->name)) {
+    server.logOut(session, u"banned or deleted while logging in"_s);
+    return refuse(server, session, account->name, *why);
   }
   server.logins().count(LoginCounts::Result::Ok);
   server.log().write(u"login %1 (#%2) from %3"_s.arg(account->name).arg(session.index).arg(session.connection->peer()));
@@ -97,15 +112,20 @@ void Login(Server& server, Session& session, const QStringList& fields, QStringV
   if (Texts::TrimSpaces(bareName) != name || !isOurClient(fields)) return refuse(server, session, name, wrongClient());
   if (name.isEmpty() || password.isEmpty())
     return refuse(server, session, name, u"Please enter your user name and password."_s);
-  const QByteArray hash = server.accounts().passwordHash(name);
-  if (hash.isEmpty()) return refuse(server, session, name, u"Wrong user name or password."_s);
+  if (!server.acceptingLogins()) return refuse(server, session, name, kCannotCheck);
+  QByteArray hash = server.accounts().passwordHash(name);
+  if (hash.isEmpty() && !server.storeUp()) return refuse(server, session, name, kCannotCheck);
+  // A name without an account costs a guess and a hash like one with.
+  const bool known = !hash.isEmpty();
+  if (!known) hash = server.hasher().decoy();
 
-  const bool queued = VerifyPassword(server, session, name, hash, password, [&server, name](Session* s, bool ok) {
-    if (!s || s->state != Session::State::Verifying) return;  // gone meanwhile
-    s->state = Session::State::Connected;
-    if (!ok) return refuse(server, *s, name, u"Wrong user name or password."_s);
-    admit(server, *s, name);
-  });
+  const bool queued =
+      VerifyPassword(server, session, name, hash, password, [&server, name, known](Session* s, bool ok) {
+        if (!s || s->state != Session::State::Verifying) return;  // gone meanwhile
+        s->state = Session::State::Connected;
+        if (!ok || !known) return refuse(server, *s, name, kWrong);
+        admit(server, *s, name);
+      });
   if (!queued)
     return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s,
                   LoginCounts::Result::Throttled);

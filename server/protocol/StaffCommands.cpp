@@ -149,7 +149,10 @@ bool HasLevel(Server& server, const Session& session, int minLevel) {
 }
 
 void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args) {
-  if (!HasLevel(server, session, command.minLevel)) {
+  const bool allowed = HasLevel(server, session, command.minLevel);
+  // A level read from a store that is down says nothing either way.
+  if (!server.storeUp()) return server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
+  if (!allowed) {
     server.clientLog(session, u"denied"_s, u"denied %1 to %2"_s.arg(command.word, session.name));
     return server.notice(session, u"You do not have access to %1."_s.arg(command.word), Out::Colour::Error);
   }

@@ -33,5 +33,6 @@ void RunStaff(Server& server, Session& session, const StaffCommand& command, con
 bool HasLevel(Server& server, const Session& session, int minLevel);
 
 inline constexpr int kMonitorLevel = 1;
+inline constexpr QStringView kCannotCheckAccess = u"The server cannot check your access now.";
 
 }  // namespace lobbyd

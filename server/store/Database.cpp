@@ -41,8 +41,9 @@ bool IsPostgresUri(const QString& target) {
 
 QString NameKey(QStringView name) { return name.toString().toCaseFolded(); }
 
-Database::Database(ErrorLog errorLog)
+Database::Database(ErrorLog errorLog, Outage outage)
     : errorLog_(std::move(errorLog)),
+      outage_(std::move(outage)),
       connectionName_(QStringLiteral("lobbyd-") + QString::number(connectionCount.fetchAndAddRelaxed(1))) {}
 
 Database::~Database() {
@@ -68,16 +69,52 @@ bool Database::open(const QString& target, QString* error) {
     if (error) *error = u"the Qt SQL driver for this database is not installed"_s;
     return false;
   }
-  if (!db_.open() || !quietNotices() || !createSchema()) {
+  if (!connect() || !createSchema()) {
     if (error) *error = lastError();
     return false;
   }
   return true;
 }
 
-QString Database::lastError() const { return db_.lastError().text(); }
+bool Database::connect() {
+  if (outage()) return false;
+  return db_.open() && quietNotices();
+}
+
+QString Database::lastError() const {
+  if (outage()) return u"the database cannot be reached (simulated)"_s;
+  return db_.lastError().text();
+}
+
+// Prepared statements belong to the old connection and go with it.
+bool Database::reconnect() {
+  last_ = nullptr;
+  prepared_.clear();
+  unprepared_ = QSqlQuery();
+  db_.close();
+  healthy_ = connect();
+  return healthy_;
+}
+
+void Database::checkConnection() {
+  if (!healthy_ || transactionDepth_ > 0) return;
+  QSqlQuery probe(db_);
+  if (!outage() && probe.exec(u"SELECT 1"_s)) return;
+  healthy_ = false;
+  const QString why = outage() ? lastError() : probe.lastError().text();
+  if (errorLog_) errorLog_(u"the database connection was lost: %1"_s.arg(why.trimmed()));
+  if (lost_) lost_();
+}
 
 QSqlQuery& Database::run(const QString& sql, std::initializer_list<QVariant> values) {
+  // Down: fail at once rather than wait on a dead connection, and quietly
+  // (the loss itself was logged).
+  if (!healthy_ || outage()) {
+    finishLast();
+    unprepared_ = QSqlQuery();
+    checkConnection();
+    return unprepared_;
+  }
   auto cached = prepared_.find(sql);
   if (cached == prepared_.end()) {
     auto query = std::make_unique<QSqlQuery>(db_);
@@ -85,6 +122,7 @@ QSqlQuery& Database::run(const QString& sql, std::initializer_list<QVariant> val
       if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query->lastError().text()));
       finishLast();
       unprepared_ = std::move(*query);
+      checkConnection();
       return unprepared_;
     }
     cached = prepared_.emplace(sql, std::move(query)).first;
@@ -93,8 +131,10 @@ QSqlQuery& Database::run(const QString& sql, std::initializer_list<QVariant> val
   QSqlQuery& query = *cached->second;
   last_ = &query;
   for (const QVariant& value : values) query.addBindValue(value);
-  if (!query.exec() && errorLog_)
-    errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
+  if (!query.exec()) {
+    if (errorLog_) errorLog_(QStringLiteral("database error in \"%1\": %2").arg(sql, query.lastError().text()));
+    checkConnection();
+  }
   return query;
 }
 
@@ -115,8 +155,10 @@ bool Database::execute(const QString& sql) {
   return false;
 }
 
-bool Database::failed(const QString& what) const {
+bool Database::failed(const QString& what) {
+  if (!healthy_) return false;
   if (errorLog_) errorLog_(QStringLiteral("database error in %1: %2").arg(what, lastError()));
+  checkConnection();
   return false;
 }
 

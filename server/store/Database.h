@@ -20,10 +20,18 @@ namespace lobbyd {
 // prepared with bound values, every change one transaction. Every statement
 // that fails is reported to the error log with its error (never its values,
 // and never the URI, which may hold a password).
+//
+// A PostgreSQL server can go away (a restart, a cut connection): a failed
+// statement that a trivial one confirms marks the connection down, every
+// statement then fails at once without waiting on the network, and
+// reconnect() opens a new connection to the same server.
 class Database {
  public:
   using ErrorLog = std::function<void(const QString& line)>;
-  explicit Database(ErrorLog errorLog = {});
+  // True while the database must be taken as unreachable; tests simulate an
+  // outage with it. Empty: only the real connection decides.
+  using Outage = std::function<bool()>;
+  explicit Database(ErrorLog errorLog = {}, Outage outage = {});
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
@@ -32,6 +40,13 @@ class Database {
   // schema up to date.
   bool open(const QString& target, QString* error);
   QString lastError() const;
+  // False from a lost connection until reconnect() succeeds.
+  bool healthy() const { return healthy_; }
+  // Called once each time the connection is found lost.
+  void setLostHandler(std::function<void()> lost) { lost_ = std::move(lost); }
+  // Opens a new connection to the database open() named; true when it is
+  // healthy again. Notification subscriptions must be made again.
+  bool reconnect();
   Backend backend() const { return backend_; }
   // The open connection, for notifications.
   QSqlDatabase& connection() { return db_; }
@@ -51,14 +66,18 @@ class Database {
   // rolled back otherwise.
   template <typename Change>
   bool transaction(Change&& change) {
-    if (!db_.transaction()) return failed(QStringLiteral("BEGIN"));
+    if (!healthy_ || outage() || !db_.transaction()) return failed(QStringLiteral("BEGIN"));
+    ++transactionDepth_;
     const bool changed = change();
+    --transactionDepth_;
     finishLast();
     if (changed) {
       if (db_.commit()) return true;
       failed(QStringLiteral("COMMIT"));
     }
     db_.rollback();
+    // A statement inside may have failed because the connection went.
+    checkConnection();
     return false;
   }
 
@@ -68,11 +87,19 @@ class Database {
   void finishLast();
   bool quietNotices();
   // Logs the failure of `what` with the connection's last error; false.
-  bool failed(const QString& what) const;
+  bool failed(const QString& what);
+  // A statement failed: is the connection still there?
+  void checkConnection();
+  bool connect();
+  bool outage() const { return outage_ && outage_(); }
 
   int storedVersion();
 
   ErrorLog errorLog_;
+  Outage outage_;
+  std::function<void()> lost_;
+  bool healthy_ = true;
+  int transactionDepth_ = 0;
   QString connectionName_;
   Backend backend_ = Backend::Sqlite;
   std::unordered_map<QString, std::unique_ptr<QSqlQuery>> prepared_;

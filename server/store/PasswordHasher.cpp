@@ -10,9 +10,24 @@ HashCost HashCost::Interactive() { return {crypto_pwhash_OPSLIMIT_INTERACTIVE, c
 
 HashCost HashCost::Minimum() { return {crypto_pwhash_OPSLIMIT_MIN, crypto_pwhash_MEMLIMIT_MIN}; }
 
+namespace {
+
+QByteArray hashText(const QByteArray& secret, HashCost cost) {
+  QByteArray out(crypto_pwhash_STRBYTES, '\0');
+  if (crypto_pwhash_str(out.data(), secret.constData(), std::size_t(secret.size()), cost.opslimit, cost.memlimit) != 0)
+    return QByteArray();
+  out.truncate(qsizetype(qstrlen(out.constData())));
+  return out;
+}
+
+}  // namespace
+
 PasswordHasher::PasswordHasher(HashCost cost, int threads) : cost_(cost) {
   if (sodium_init() < 0) qFatal("libsodium cannot be initialised");
   pool_.setMaxThreadCount(threads);
+  QByteArray secret(32, '\0');
+  randombytes_buf(secret.data(), std::size_t(secret.size()));
+  decoy_ = hashText(secret.toBase64(), cost_);
 }
 
 PasswordHasher::~PasswordHasher() = default;
@@ -35,17 +50,7 @@ void PasswordHasher::run(std::function<Result()> job, QObject* context, std::fun
 
 void PasswordHasher::hash(const QString& password, QObject* context, std::function<void(QByteArray)> done) {
   const HashCost cost = cost_;
-  run<QByteArray>(
-      [password, cost] {
-        const QByteArray utf8 = password.toUtf8();
-        QByteArray out(crypto_pwhash_STRBYTES, '\0');
-        if (crypto_pwhash_str(out.data(), utf8.constData(), std::size_t(utf8.size()), cost.opslimit, cost.memlimit) !=
-            0)
-          return QByteArray();
-        out.truncate(qsizetype(qstrlen(out.constData())));
-        return out;
-      },
-      context, std::move(done));
+  run<QByteArray>([password, cost] { return hashText(password.toUtf8(), cost); }, context, std::move(done));
 }
 
 bool PasswordHasher::needsRehash(const QByteArray& storedHash) const {

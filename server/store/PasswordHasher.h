@@ -32,6 +32,9 @@ class PasswordHasher {
   void verify(const QByteArray& storedHash, const QString& password, QObject* context, std::function<void(bool)> done);
   // True when the stored hash was made at another cost than today's.
   bool needsRehash(const QByteArray& storedHash) const;
+  // A hash of a random secret at today's cost: checking a guess for a name
+  // that has no account against it takes as long as for one that has.
+  const QByteArray& decoy() const { return decoy_; }
   // Jobs queued or running.
   int pending() const { return pending_.loadRelaxed(); }
 
@@ -40,6 +43,7 @@ class PasswordHasher {
   void run(std::function<Result()> job, QObject* context, std::function<void(Result)> done);
 
   HashCost cost_;
+  QByteArray decoy_;
   QObject receiver_;  // lives on the owner's thread, outlives every job
   QThreadPool pool_;  // destroyed first: waits for its jobs
   QAtomicInt pending_;

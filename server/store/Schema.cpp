@@ -41,6 +41,12 @@ const QList<Migration>& Migrations() {
            "CREATE INDEX online_by_server ON online (server_id)",
            "CREATE TABLE bus_messages (id {id}, payload TEXT NOT NULL, sent_ms BIGINT NOT NULL)",
        }},
+      // Each server is judged by its own beat: servers with different
+      // settings share one database.
+      {3,
+       {
+           "ALTER TABLE lobby_servers ADD COLUMN heartbeat_ms BIGINT NOT NULL DEFAULT 5000",
+       }},
   };
   return migrations;
 }

@@ -4,6 +4,7 @@
 #include "features/ConnectionNotice.h"
 #include "features/PresenceLines.h"
 #include "features/Reconnect.h"
+#include "features/SecureNotice.h"
 #include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -45,7 +46,10 @@ class Program {
   std::unique_ptr<ui::RegistryViews> views_;
   // What follows the lobby's events for the whole run.
   features::PresenceLines presence_{states_.events};
-  features::ConnectionNotice connectionNotice_{states_.events};  // before reconnecting says its first try
+  // Before reconnecting says its first try; asks it what the loss will bring.
+  features::ConnectionNotice connectionNotice_{
+      states_.events, {[this] { return reconnect_.TakesUpLoss(); }, [this] { return reconnect_.Trying(); }}};
+  features::SecureNotice secureNotice_{states_.events};  // the first line after a login
   features::Reconnect reconnect_{states_.events, *platform_.alarm};
   Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

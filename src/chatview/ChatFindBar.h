@@ -1,10 +1,14 @@
 #pragma once
 
-#include <QList>
+#include "chatview/LineSearch.h"
+
 #include <QRect>
 #include <QTextCursor>
-#include <QTextEdit>
+#include <QTimer>
 #include <QWidget>
+
+#include <memory>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -14,17 +18,19 @@ class QToolButton;
 namespace chatview {
 
 // The find bar under the chat log: searches as the user types, without
-// regard to case, marks every match, steps to the next and the previous one,
-// and closes on Escape. While open it takes its height from the bottom of
-// the log.
+// regard to case, marks the matches in view, steps to the next and the
+// previous one, and closes on Escape, giving the focus back to the input
+// box. While open it takes its height from the bottom of the log. The search
+// runs in slices of the event loop, the count growing as it goes, so a key
+// never waits for a long log to be read through.
 class ChatFindBar final : public QWidget {
   Q_OBJECT
  public:
-  // Marks beyond this many are not drawn: a one-letter search in a log of a
-  // million lines would otherwise stall the window.
-  static constexpr int kMostMarks = 10000;
+  // How long one slice of the search may hold the event loop.
+  static constexpr int kSliceMs = 8;
 
   ChatFindBar(QPlainTextEdit& log, QWidget* parent);
+  ~ChatFindBar() override;
 
   void Open();
   void Close();
@@ -32,10 +38,14 @@ class ChatFindBar final : public QWidget {
   void FindPrevious();
   // The log has been given its full place anew; take the bar's height from it again.
   void Relayout();
+  // Where the focus goes when the bar closes.
+  void ReturnFocusTo(QWidget* input) { input_ = input; }
 
-  // Matches of the text searched for, and the one the log shows selected.
-  int MatchCount() const { return matches_; }
-  QTextCursor Current() const { return current_; }
+  // Matches of the text searched for, so far while Searching().
+  qsizetype MatchCount() const { return search_.Count(); }
+  bool Searching() const { return search_.Running(); }
+  // The match the log shows selected; a null cursor for none.
+  QTextCursor Current() const;
 
   QLineEdit* txtFind;
   QToolButton* cmdPrevious;
@@ -45,14 +55,20 @@ class ChatFindBar final : public QWidget {
 
  private:
   void Search();
+  void searchOn();
   void Step(bool backwards);
-  void Show(const QTextCursor& match);
+  void Show(std::optional<LineMatch> match);
+  void markVisible();
+  void showCount();
   void Dock();
 
   QPlainTextEdit& log_;
-  QList<QTextEdit::ExtraSelection> marks_;
-  QTextCursor current_;
-  int matches_ = 0;
+  std::unique_ptr<SearchLines> lines_;
+  LineSearch search_;
+  QTimer slices_;
+  std::optional<LineMatch> current_;
+  bool shownFromPlace_ = false;
+  QWidget* input_ = nullptr;
   QRect full_;
 };
 

@@ -4,6 +4,8 @@
 #include "lobby/LobbyView.h"
 #include "lobby/WindowsView.h"
 
+#include <utility>
+
 namespace features {
 
 namespace {
@@ -11,7 +13,8 @@ namespace {
 constexpr int kConnectionNoticeColour = 6;
 }  // namespace
 
-ConnectionNotice::ConnectionNotice(lobby::LobbyEvents& events) {
+ConnectionNotice::ConnectionNotice(lobby::LobbyEvents& events, Reconnecting reconnecting)
+    : reconnecting_(std::move(reconnecting)) {
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, &ConnectionNotice::lost);
 }
 
@@ -21,11 +24,18 @@ const QString& ConnectionNotice::Text() {
   return text;
 }
 
+const QString& ConnectionNotice::TryingText() {
+  static const QString text = QStringLiteral("The connection to the server was lost. Trying to log in again...");
+  return text;
+}
+
 void ConnectionNotice::lost() {
+  if (reconnecting_.trying && reconnecting_.trying()) return;
   lobby::WindowsView& windows = lobby::Windows();
   if (!windows.IsShown(lobby::Window::Lobby)) return;
-  lobby::LobbyWindow().AddChatLine(Text(), kConnectionNoticeColour);
-  if (windows.IsShown(lobby::Window::Status)) windows.SetStatusText(Text());
+  const QString& text = reconnecting_.takesUpLoss && reconnecting_.takesUpLoss() ? TryingText() : Text();
+  lobby::LobbyWindow().AddChatLine(text, kConnectionNoticeColour);
+  if (windows.IsShown(lobby::Window::Status)) windows.SetStatusText(text);
 }
 
 }  // namespace features

@@ -6,16 +6,27 @@
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Alarm.h"
+#include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/Socket.h"
+
+#include <QRandomGenerator>
 
 #include <algorithm>
 #include <utility>
 
 namespace features {
 
+namespace {
+std::uint32_t Now() { return Platform::installed().ticks->Now(); }
+}  // namespace
+
 int ReconnectDelaySeconds(int attempt) { return attempt >= 6 ? 60 : std::min(60, 1 << attempt); }
 
-Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm) : alarm_(alarm) {
+Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm, std::function<int()> jitter)
+    : alarm_(alarm), jitter_(jitter ? std::move(jitter) : std::function<int()>([] {
+        return int(QRandomGenerator::global()->bounded(kMostJitterMs + 1));
+      })) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &Reconnect::loggedIn);
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, &Reconnect::lost);
   connect(&events, &lobby::LobbyEvents::LoginRefused, this, &Reconnect::Stop);
@@ -24,12 +35,19 @@ Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm) : alarm_(alarm) {
 Reconnect::~Reconnect() {
   alarm_.Cancel();
   disconnect(lobbyGone_);
+  disconnect(socketWatch_);
 }
 
 void Reconnect::Stop() {
   alarm_.Cancel();
+  watchSocket(false);
+  phase_ = Phase::Idle;
   attempt_ = 0;
   loggedIn_ = false;
+}
+
+bool Reconnect::TakesUpLoss() const {
+  return Trying() || (loggedIn_ && Preferences::Read(Preferences::Flag::Reconnect));
 }
 
 // The login window still holds what was sent, unless this is one of our own
@@ -41,37 +59,82 @@ void Reconnect::loggedIn() {
   else
     login_ = lobby::Forms().ReadLoginRequest();
   alarm_.Cancel();
-  attempt_ = 0;
+  watchSocket(false);
+  phase_ = Phase::Idle;
   loggedIn_ = true;
+  loggedInAt_ = Now();
   disconnect(lobbyGone_);
   if (modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection())
     lobbyGone_ = connect(connection, &QObject::destroyed, this, &Reconnect::Stop);
 }
 
 // Only a connection that was logged in, or one of our tries, is taken up
-// again: the server also closes a connection that never logs in.
+// again: the server also closes a connection that never logs in. The lost
+// connection itself is told by ConnectionNotice.
 void Reconnect::lost() {
   const bool wasLoggedIn = std::exchange(loggedIn_, false);
-  if (Trying()) return tryAgainLater();
+  if (phase_ == Phase::Connecting || phase_ == Phase::LoggingIn) return tryAgainLater();
+  if (phase_ == Phase::Waiting) return;
   if (!wasLoggedIn || !Preferences::Read(Preferences::Flag::Reconnect)) return;
-  AddNotice(QStringLiteral("The connection to the server was lost."));
+  // A login that held a while is a fresh start; one dropped soon after it
+  // was made goes on from the waits it took.
+  if (Now() - loggedInAt_ >= kSteadyLoginMs) attempt_ = 0;
   tryAgainLater();
 }
 
 void Reconnect::tryAgainLater() {
+  watchSocket(false);
   ++attempt_;
   const int seconds = ReconnectDelaySeconds(attempt_);
+  phase_ = Phase::Waiting;
   AddNotice(QStringLiteral("Logging in again in %1 seconds (try %2)...").arg(seconds).arg(attempt_));
-  alarm_.Set(seconds * 1000, [this] { logInAgain(); });
+  alarm_.Set(seconds * 1000 + std::clamp(jitter_(), 0, kMostJitterMs), [this] { logInAgain(); });
 }
 
-// The login the login window sends, without its windows and boxes: a try
-// that fails only waits for the next. A connection that is there already is
+// The login the login window sends, without its windows and boxes. The
+// connect is not waited for here: the socket says when it is made, however
+// late within the login's time. A connection that is there already is
 // someone else's login.
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
-  if (!modClientTCP::ConnectToServer()) return tryAgainLater();
-  modClientTCP::SendLoginHandshake(login_.name, login_.password);
+  modClientTCP::Connection().close();
+  Platform& platform = Platform::installed();
+  phase_ = Phase::Connecting;
+  watchSocket(true);
+  // An attempt still under way, or a connection never logged in.
+  alarm_.Set(kLoginTimeoutMs, [this] { closeTry(); });
+  modClientTCP::BeginConnection(platform.server, modClientTCP::SecurityChosen());
+  socketChanged();  // a socket may be connected by the time Connect returns
+}
+
+void Reconnect::socketChanged() {
+  const int state = modClientTCP::LobbySocket().State();
+  if (phase_ == Phase::Connecting && state == Socket::kConnected) {
+    phase_ = Phase::LoggingIn;
+    modClientTCP::SendLoginHandshake(login_.name, login_.password);
+  } else if (phase_ == Phase::Connecting && (state == Socket::kClosed || state == Socket::kError)) {
+    // A certificate that is not trusted stays so: only the user can decide.
+    if (modClientTCP::ServerNotTrusted()) {
+      watchSocket(false);
+      modClientTCP::Connection().close();
+      AddNotice(QStringLiteral("Not logging in again: the server's certificate is not trusted. Log in to see why."));
+      return Stop();
+    }
+    closeTry();  // refused: the socket is left in no half state
+  }
+}
+
+// Our own close is no loss to take up: the next try is set here, once.
+void Reconnect::closeTry() {
+  watchSocket(false);
+  phase_ = Phase::Waiting;
+  modClientTCP::Connection().close();
+  tryAgainLater();
+}
+
+void Reconnect::watchSocket(bool on) {
+  disconnect(socketWatch_);
+  if (on) socketWatch_ = connect(&modClientTCP::LobbySocket(), &Socket::StateChanged, this, &Reconnect::socketChanged);
 }
 
 }  // namespace features

@@ -5,6 +5,9 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include <cstdint>
+#include <functional>
+
 class Alarm;
 
 namespace lobby {
@@ -19,30 +22,56 @@ int ReconnectDelaySeconds(int attempt);
 
 // With the Reconnect preference, a lost connection is followed by tries to
 // log in again with this run's name and password, after growing waits, each
-// noted in the chat log. The login is held here only, never written. A
-// refused login ends the tries; so do the user's logging out, going back to
-// the login window or quitting, all of which unload the lobby and its
-// connection, and the user's own login.
+// try noted in the chat log once with the wait it waits. A try connects,
+// sends the login and waits for the server's confirmation at most
+// kLoginTimeoutMs from the connect; a connect or a login that does not come
+// in time is closed and the next try waits. The waits start over only after
+// a login has held for kSteadyLoginMs. The login is held here only, never
+// written. A refused login ends the tries; so do the user's logging out,
+// going back to the login window or quitting, all of which unload the lobby
+// and its connection, and the user's own login.
 class Reconnect final : public QObject {
  public:
-  Reconnect(lobby::LobbyEvents& events, Alarm& alarm);
+  static constexpr int kLoginTimeoutMs = 15000;
+  static constexpr std::uint32_t kSteadyLoginMs = 60000;
+  static constexpr int kMostJitterMs = 750;
+
+  // `jitter` gives 0 to kMostJitterMs milliseconds to add to a wait, so that
+  // clients dropped together do not all come back at once; a random number
+  // unless a test gives its own.
+  Reconnect(lobby::LobbyEvents& events, Alarm& alarm, std::function<int()> jitter = {});
   ~Reconnect() override;
 
   // The user logs in by themselves: no try of ours may cut in.
   void Stop();
-  bool Trying() const { return attempt_ > 0; }
+  // Between a lost connection and the login that takes it up again.
+  bool Trying() const { return phase_ != Phase::Idle; }
+  // A try's connection is there but its login is not confirmed: nothing
+  // typed may go out on it.
+  bool AwaitingLogin() const { return phase_ == Phase::LoggingIn; }
+  // Whether a loss of the lobby's connection now is taken up by tries
+  // (the preference, and a login that held, or a try under way).
+  bool TakesUpLoss() const;
 
  private:
+  enum class Phase { Idle, Waiting, Connecting, LoggingIn };
+
   void loggedIn();
   void lost();
   void tryAgainLater();
   void logInAgain();
+  void socketChanged();
+  void closeTry();
+  void watchSocket(bool on);
 
   Alarm& alarm_;
+  std::function<int()> jitter_;
   lobby::Credentials login_;
   bool loggedIn_ = false;  // the connection holds a confirmed login
-  int attempt_ = 0;        // the last try so far; 0 while not trying
-  QMetaObject::Connection lobbyGone_;
+  std::uint32_t loggedInAt_ = 0;
+  Phase phase_ = Phase::Idle;
+  int attempt_ = 0;  // tries since the waits last started over
+  QMetaObject::Connection lobbyGone_, socketWatch_;
 };
 
 }  // namespace features

@@ -24,6 +24,8 @@ class LobbyEvents final : public QObject {
   void PlayerListReplaced(const QStringList& names);
   void RoomAdded(const QString& title, int position);
   void LoginConfirmed(std::int32_t localPlayerIndex);
+  // The message of the day took the place of everything in the chat log.
+  void ChatReplaced();
   // The server sent the player back to the login window: a refused login,
   // or a kick.
   void LoginRefused();

@@ -21,6 +21,8 @@ struct State {
   int NoticesHandled = 0;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
+  // The last connection step showed its own box about why it failed.
+  bool ConnectFailureTold = false;
 };
 
 }  // namespace modClientTCP

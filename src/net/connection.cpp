@@ -6,6 +6,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
+#include "platform/Preferences.h"
 #include "platform/Socket.h"
 #include "platform/Yield.h"
 
@@ -14,6 +15,12 @@ constexpr std::uint32_t kConnectWaitMilliseconds = 3000;
 // The connection wait yields, then sleeps this long at most before it looks
 // again, so it does not spin a core for three seconds.
 constexpr int kConnectPollMilliseconds = 5;
+
+// A certificate judged, or an answer that was no TLS: waiting on shows nothing new.
+bool SecureAttemptSettled() {
+  using Outcome = Socket::SecureAttempt::Outcome;
+  return modClientTCP::ServerNotTrusted() || modClientTCP::LobbySocket().LastSecureAttempt().outcome == Outcome::NotTls;
+}
 }  // namespace
 
 namespace modClientTCP {
@@ -47,16 +54,43 @@ bool IsConnected() { return Connection().isConnected(); }
 
 bool ConnectToServer() {
   if (IsConnected()) return true;
+  state().ConnectFailureTold = false;
+  if (SecurityChosen() == Security::Tls) return ConnectSecurely();
+  return AwaitConnection(Security::Plain);
+}
+
+Security SecurityChosen() {
+  return Preferences::Read(Preferences::Flag::SecureConnection) ? Security::Tls : Security::Plain;
+}
+
+void BeginConnection(const ServerAddress& server, Security security) {
+  Socket& socket = LobbySocket();
+  if (security == Security::Tls)
+    socket.ConnectSecurely(server.host, server.port, Preferences::ServerCertificate());
+  else
+    socket.Connect(server.host, server.port);
+}
+
+bool ServerNotTrusted() {
+  using Outcome = Socket::SecureAttempt::Outcome;
+  const Outcome outcome = LobbySocket().LastSecureAttempt().outcome;
+  return outcome == Outcome::UnknownCertificate || outcome == Outcome::ChangedCertificate;
+}
+
+bool ConnectFailureTold() { return state().ConnectFailureTold; }
+
+bool AwaitConnection(Security security) {
   Platform& platform = Platform::installed();
   const std::uint32_t start = platform.ticks->Now();
   Connection().close();
   Socket& socket = LobbySocket();
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
-  if (socket.State() == Socket::kClosed) socket.Connect(platform.server.host, platform.server.port);
+  if (socket.State() == Socket::kClosed) BeginConnection(platform.server, security);
   for (;;) {
     const std::uint32_t elapsed = platform.ticks->Now() - start;  // modulo 2^32: survives the wrap
-    if (IsConnected() || elapsed > kConnectWaitMilliseconds) break;
+    if (IsConnected() || elapsed > kConnectWaitMilliseconds || (security == Security::Tls && SecureAttemptSettled()))
+      break;
     YieldAndWait(kConnectPollMilliseconds);
   }
   return IsConnected();

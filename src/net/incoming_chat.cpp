@@ -19,6 +19,7 @@ const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 void News(const protocol::Message& fields) {
   const QString news = fields[1];
   lobby::LobbyWindow().ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
+  emit lobby::Events().ChatReplaced();
   ModINI::WriteINI(QStringLiteral("DATA"), QStringLiteral("News"), news, ProgramFile(QStringLiteral("News.ini")));
 }
 

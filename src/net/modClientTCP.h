@@ -7,6 +7,7 @@
 #include <cstdint>
 
 class Socket;
+struct ServerAddress;
 
 namespace modClientTCP {
 class LobbyConnection;
@@ -30,7 +31,12 @@ void ReleaseConnection(LobbyConnection* connection);
 
 // --- connection ---
 void LoadServerAddress();
+// With the SecureConnection preference the connection is TLS, and a server
+// whose certificate is not trusted, or that does not answer TLS, is told of
+// in a box here: then ConnectFailureTold() is true and the caller's own box
+// about a server that is down would say the wrong thing.
 bool ConnectToServer();
+bool ConnectFailureTold();
 bool IsConnected();
 // Sends one framed message while connected, then yields; drops it otherwise.
 void SendPacket(const QString& text);
@@ -38,6 +44,19 @@ void SendPacket(const QString& text);
 void CloseAll();
 // The status window's one-line text; creates the window, neither shows nor hides it.
 void SetStatus(const QString& text);
+
+// The connection wait itself, for one plain or TLS attempt.
+enum class Security { Plain, Tls };
+bool AwaitConnection(Security security);
+// What the SecureConnection preference asks for.
+Security SecurityChosen();
+// Starts an attempt and returns at once; a secure one trusts the pinned
+// certificate too.
+void BeginConnection(const ServerAddress& server, Security security);
+// The latest secure attempt found a certificate that nobody vouches for.
+bool ServerNotTrusted();
+// TLS attempts, asking the user to trust a certificate nobody vouches for.
+bool ConnectSecurely();
 
 // --- receiving ---
 // One complete message from the server, without its PacketEnd (the

@@ -43,7 +43,7 @@ void AwaitTheServersAnswer() {
 bool connectedElseBackTo(Window startWindow, const QString& downText) {
   if (modClientTCP::ConnectToServer()) return true;
   windows().Show(startWindow);
-  downBox(downText);
+  if (!modClientTCP::ConnectFailureTold()) downBox(downText);
   return false;
 }
 

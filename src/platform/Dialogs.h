@@ -5,7 +5,8 @@
 // Modal message boxes and the application title they fall back to.
 class Dialogs {
  public:
-  enum class Buttons { Ok, YesNo };
+  // TrustCancel: "Trust" answers kYes, "Cancel" kNo.
+  enum class Buttons { Ok, YesNo, TrustCancel };
   static constexpr int kOk = 1;
   static constexpr int kYes = 6;
   static constexpr int kNo = 7;

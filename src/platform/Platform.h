@@ -44,10 +44,16 @@ struct Platform {
   std::unique_ptr<Notifier> notifier;
   // The one delay the lobby waits out by itself: the next try to log in again.
   std::unique_ptr<Alarm> alarm;
+  // Alarms of their own for what holds something back a while (notifications,
+  // presence lines); empty: a timer of the event loop.
+  std::function<std::unique_ptr<Alarm>()> newAlarm;
 
   // The installed bundle (see Installed).
   static Platform& installed();
 };
+
+// A new alarm from the installed bundle.
+std::unique_ptr<Alarm> NewAlarm();
 
 // A file in the program folder; `relative` may start with a subfolder ("Music/x.mid").
 QString ProgramFile(const QString& relative);

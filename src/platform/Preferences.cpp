@@ -1,5 +1,6 @@
 #include "platform/Preferences.h"
 
+#include "core/BuildSettings.h"
 #include "core/Numbers.h"
 #include "platform/UserSettings.h"
 
@@ -20,13 +21,18 @@ struct FlagKey {
   bool byDefault;
 };
 constexpr FlagKey kFlags[] = {
-    {Flag::EnterSends, u"EnterSends", false},    {Flag::RecallAndComplete, u"RecallAndComplete", false},
-    {Flag::ShowTimes, u"ShowTimes", false},      {Flag::ShowPresence, u"ShowPresence", false},
-    {Flag::Reconnect, u"Reconnect", false},      {Flag::Notify, u"Notify", true},
+    {Flag::EnterSends, u"EnterSends", false},
+    {Flag::RecallAndComplete, u"RecallAndComplete", false},
+    {Flag::ShowTimes, u"ShowTimes", false},
+    {Flag::ShowPresence, u"ShowPresence", false},
+    {Flag::Reconnect, u"Reconnect", false},
+    {Flag::Notify, u"Notify", true},
     {Flag::AnnounceChat, u"AnnounceChat", true},
+    {Flag::SecureConnection, u"SecureConnection", BuildSettings::kServerTls},
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";
+constexpr char16_t kServerCertificate[] = u"ServerCertificate";
 
 const FlagKey& row(Flag flag) {
   return *std::find_if(std::begin(kFlags), std::end(kFlags), [flag](const FlagKey& key) { return key.flag == flag; });
@@ -59,6 +65,10 @@ void Write(Flag flag, bool on) { write(row(flag).key, on ? QStringLiteral("1") :
 int ScrollbackLines() { return std::max(0, Numbers::StrictLong(read(kScrollbackLines)).value_or(0)); }
 
 void SetScrollbackLines(int lines) { write(kScrollbackLines, QString::number(std::max(0, lines))); }
+
+QString ServerCertificate() { return read(kServerCertificate); }
+
+void SetServerCertificate(const QString& fingerprint) { write(kServerCertificate, fingerprint); }
 
 // Stored as "left,top,width,height".
 std::optional<QRect> LobbyGeometry() {

@@ -10,7 +10,16 @@
 // read goes to the store, so a change from the Preferences window holds at once.
 namespace Preferences {
 
-enum class Flag { EnterSends, RecallAndComplete, ShowTimes, ShowPresence, Reconnect, Notify, AnnounceChat };
+enum class Flag {
+  EnterSends,
+  RecallAndComplete,
+  ShowTimes,
+  ShowPresence,
+  Reconnect,
+  Notify,
+  AnnounceChat,
+  SecureConnection
+};
 
 // Stored "true" or "1" is on, "false" or "0" off ("true" and "false" are what
 // Qt writes for a boolean); anything else, or nothing, is the default. We
@@ -23,6 +32,12 @@ void Write(Flag flag, bool on);
 // is not a whole number from 0 up reads as 0.
 int ScrollbackLines();
 void SetScrollbackLines(int lines);
+
+// The SHA-256 fingerprint of the lobby server's certificate the user
+// trusts, "AB:CD:..." (a user may write it in hex with or without colons);
+// empty when none is.
+QString ServerCertificate();
+void SetServerCertificate(const QString& fingerprint);
 
 // The lobby's last size and place on the screen, frame excluded; none until
 // it was first stored.

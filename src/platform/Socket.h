@@ -31,6 +31,31 @@ class Socket : public QObject {
   // At most maxBytes of what has arrived.
   virtual QByteArray GetData(qint64 maxBytes) = 0;
 
+  // What the latest secure attempt came to, for the connection step to tell.
+  struct SecureAttempt {
+    enum class Outcome {
+      None,                // no secure attempt, or no TCP connection yet
+      Handshaking,         // connected, the handshake under way
+      Secure,              // encrypted and trusted: State() reads 7
+      UnknownCertificate,  // neither CA-verified nor pinned, and nothing pinned
+      ChangedCertificate,  // not the pinned certificate
+      NotTls,              // the server answered, but not with TLS
+    };
+    Outcome outcome = Outcome::None;
+    QString fingerprint;  // the server's certificate, SHA-256 as "AB:CD:..."
+    QString protocol;     // "TLS 1.3", once secure
+  };
+  // Like Connect, but TLS from the first byte: State() reads 7 only once the
+  // handshake is done and the server's certificate is trusted, verified by
+  // the system's authorities for `host` or the pinned one. Nothing is sent
+  // before. A socket that has no TLS stays closed.
+  virtual void ConnectSecurely(const QString& host, int port, const QString& pinnedFingerprint) {
+    RemoteHost = host;
+    RemotePort = port;
+    Q_UNUSED(pinnedFingerprint);
+  }
+  virtual SecureAttempt LastSecureAttempt() const { return {}; }
+
  signals:
   void DataArrival(qint64 bytes);
   // State() may read differently now.

@@ -41,6 +41,7 @@ chatview::InputChoices StoredChoices() {
 
 chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   auto* find = new chatview::ChatFindBar(*lobby.txtChat, lobby.fraChat);
+  find->ReturnFocusTo(lobby.txtMsg);
   auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
   open->setContext(Qt::WindowShortcut);
 

@@ -3,12 +3,14 @@
 #include "chat/modGameLogic.h"
 #include "core/Texts.h"
 #include "data/modTypes.h"
+#include "features/NotifyLimit.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/RequestForms.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "ui/frmMain.h"
 
+#include <QEvent>
 #include <QRegularExpression>
 
 namespace ui {
@@ -23,10 +25,22 @@ QRegularExpression WholeWord(const QString& name) {
 
 // Every chat line passes here, floods included: the name's pattern is built
 // once per name, and the store is read only for a line that would notify.
+// How many notifications go out is NotifyLimit's to say.
 class AddressedLines final : public QObject {
  public:
-  explicit AddressedLines(frmMain& lobby) : QObject(&lobby), lobby_(lobby) {
+  explicit AddressedLines(frmMain& lobby)
+      : QObject(&lobby),
+        lobby_(lobby),
+        limit_(*Platform::installed().ticks, NewAlarm(), [this](const features::Notification& note) {
+          Platform::installed().notifier->Notify(lobby_, note.title, note.body, note.tag);
+        }) {
     connect(&lobby::Events(), &lobby::LobbyEvents::ChatLineReceived, this, &AddressedLines::received);
+    lobby.installEventFilter(this);
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (event->type() == QEvent::ActivationChange && lobby_.isActiveWindow()) limit_.Seen();
+    return false;
   }
 
  private:
@@ -35,8 +49,8 @@ class AddressedLines final : public QObject {
     const bool personal = kind == lobby::ChatKind::Private;
     if (!personal && !namesPlayer(text)) return;
     if (!Preferences::Read(Preferences::Flag::Notify)) return;
-    Platform::installed().notifier->Notify(
-        lobby_, personal ? QStringLiteral("Private message") : QStringLiteral("You were named in the lobby"), text);
+    limit_.Offer(personal ? features::NotifyReason::Private : features::NotifyReason::Named,
+                 features::NotifyLimit::SenderOf(text), text);
   }
 
   bool namesPlayer(const QString& text) {
@@ -50,6 +64,7 @@ class AddressedLines final : public QObject {
   }
 
   frmMain& lobby_;
+  features::NotifyLimit limit_;
   QString name_;
   QRegularExpression word_;
 };

@@ -2,7 +2,9 @@
 #include "chat/modGameLogic.h"
 #include "core/Framing.h"
 #include "core/Texts.h"
+#include "features/Reconnect.h"
 #include "net/LobbyConnection.h"
+#include "platform/Installed.h"
 #include "ui/ChatLog.h"
 #include "ui/frmMain.h"
 
@@ -36,9 +38,17 @@ void frmMain::cmdSend_Click() {
     return;
   }
   // Without a connection every send is dropped: the line still leaves the
-  // box, but the log keeps it, marked, so nothing typed is lost.
-  const bool connected = connection().isConnected();
-  modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
+  // box, but the log keeps it, marked, so nothing typed is lost. So it is on
+  // a connection the program made to log in again, until the login holds:
+  // the line would go to a server that has not taken the login.
+  const bool awaitingLogin =
+      Installed<features::Reconnect>::exists() && Installed<features::Reconnect>::get().AwaitingLogin();
+  const bool connected = connection().isConnected() && !awaitingLogin;
+  if (awaitingLogin) {
+    txtMsg->clear();
+  } else {
+    modGameLogic::ProcessChatLine(modGameLogic::kEnterKey);
+  }
   if (!connected && !Texts::TrimSpaces(typed).isEmpty())
     modText::AddChatLine(*txtChat, QStringLiteral("Not sent (no connection): ") + typed, kNotSentColour);
 }

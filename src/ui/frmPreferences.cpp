@@ -38,6 +38,7 @@ constexpr FlagChoice kChoices[] = {
     {Flag::Reconnect, u"chkReconnect", u"&Reconnect by itself after a lost connection"},
     {Flag::Notify, u"chkNotify", u"&Notify me of private messages and lines with my name"},
     {Flag::AnnounceChat, u"chkAnnounceChat", u"&Announce new chat lines to a screen reader"},
+    {Flag::SecureConnection, u"chkSecureConnection", u"&Secure connection (TLS)"},
 };
 
 }  // namespace

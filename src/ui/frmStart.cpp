@@ -98,8 +98,9 @@ void frmStart::Load() {
   }
   SetStartStatus(QStringLiteral("Connecting to server..."));
   if (!modClientTCP::ConnectToServer()) {
-    platform.dialogs->MsgBox(
-        QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
+    if (!modClientTCP::ConnectFailureTold())
+      platform.dialogs->MsgBox(
+          QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
     Windows::installed().Unload(*this);
     modSound::StopMusic();
     modSound::StopSound();

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace {
 
 class ChatFindBarTest : public testing::Test {
@@ -96,6 +98,116 @@ TEST_F(ChatFindBarTest, EscapeClosesTheBarAndTakesTheMarksAway) {
   bar.Open();  // opens again with the text it had, selected for typing over
   EXPECT_EQ(bar.txtFind->selectedText(), QStringLiteral("delta"));
   EXPECT_EQ(bar.MatchCount(), 1);
+}
+
+// Nothing stays highlighted once nothing matches, nor after the bar closes,
+// and the focus goes back to where the user types.
+TEST_F(ChatFindBarTest, NoMatchOrClosingLeavesNothingHighlightedAndEscapeGivesTheFocusBack) {
+  auto* input = new QLineEdit(&window);
+  input->setGeometry(10, 260, 380, 24);
+  input->show();
+  bar.ReturnFocusTo(input);
+  const struct {
+    const char* label;
+    std::function<void()> act;
+  } rows[] = {
+      {"no match", [this] { type(QStringLiteral("zz")); }},
+      {"escape", [this] { QTest::keyClick(bar.txtFind, Qt::Key_Escape); }},
+      {"close button", [this] { bar.cmdCloseFind->click(); }},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    bar.Open();
+    bar.txtFind->clear();
+    type(QStringLiteral("gamma"));
+    ASSERT_TRUE(log->textCursor().hasSelection());
+    row.act();
+    EXPECT_FALSE(log->textCursor().hasSelection());
+    EXPECT_TRUE(log->extraSelections().isEmpty());
+    if (!bar.isVisible()) {
+      EXPECT_TRUE(input->hasFocus());
+    }
+  }
+}
+
+// A slice at a time: the count grows to the full count, and the match from
+// the place is found on the way.
+TEST(LineSearch, CountsInSlicesAndFindsTheFirstMatchFromThePlace) {
+  class Lines final : public chatview::SearchLines {
+   public:
+    qsizetype LineCount() const override { return 2000; }
+    QString Line(qsizetype line) const override {
+      return line % 10 == 3 ? QStringLiteral("an Apple and an apple") : QStringLiteral("pear");
+    }
+  } lines;
+  const struct {
+    chatview::LineMatch from;
+    chatview::LineMatch first;
+  } rows[] = {{{0, 0}, {3, 3}}, {{3, 4}, {3, 16}}, {{1500, 0}, {1503, 3}}, {{1993, 17}, {3, 3}}};
+  for (const auto& row : rows) {
+    chatview::LineSearch search;
+    search.Start(lines, QStringLiteral("APPLE"), row.from);
+    int slices = 1;
+    qsizetype grown = 0;
+    while (!search.Continue([] { return false; })) {
+      EXPECT_GE(search.Count(), grown);
+      grown = search.Count();
+      ++slices;
+    }
+    EXPECT_GT(slices, 2);  // it paused on the way
+    EXPECT_EQ(search.Count(), 400);
+    EXPECT_FALSE(search.Running());
+    ASSERT_TRUE(search.FirstFromPlace());
+    EXPECT_EQ(*search.FirstFromPlace(), row.first) << row.from.line;
+  }
+}
+
+TEST(LineSearch, AStepGoesToTheNextOrPreviousMatchRoundTheEnds) {
+  class Lines final : public chatview::SearchLines {
+   public:
+    QStringList text{QStringLiteral("ab ab"), QStringLiteral("x"), QStringLiteral("AB")};
+    qsizetype LineCount() const override { return text.size(); }
+    QString Line(qsizetype line) const override { return text[line]; }
+  } lines;
+  using M = chatview::LineMatch;
+  const struct {
+    M at;
+    bool backwards;
+    M to;
+  } rows[] = {
+      {{0, -1}, false, {0, 0}}, {{0, 0}, false, {0, 3}}, {{0, 3}, false, {2, 0}}, {{2, 0}, false, {0, 0}},
+      {{0, 0}, true, {2, 0}},   {{2, 0}, true, {0, 3}},  {{0, 3}, true, {0, 0}},
+  };
+  for (const auto& row : rows) {
+    const std::optional<M> to = chatview::LineSearch::Step(lines, QStringLiteral("ab"), row.at, row.backwards);
+    ASSERT_TRUE(to);
+    EXPECT_EQ(*to, row.to) << row.at.line << "," << row.at.column << (row.backwards ? " back" : "");
+  }
+  lines.text = {QStringLiteral("only ab here")};
+  EXPECT_EQ(chatview::LineSearch::Step(lines, QStringLiteral("ab"), {0, 5}, false), (M{0, 5}));  // itself, round
+  EXPECT_EQ(chatview::LineSearch::Step(lines, QStringLiteral("ab"), {0, 5}, true), (M{0, 5}));
+  EXPECT_FALSE(chatview::LineSearch::Step(lines, QStringLiteral("zz"), {0, 0}, false));
+}
+
+// In a long log the marks are those of the lines in view, and the count,
+// which grows while the search runs, ends at every match.
+TEST_F(ChatFindBarTest, ALongLogIsSearchedThroughAndOnlyTheLinesInViewAreMarked) {
+  QStringList many;
+  for (int i = 0; i < 100000; ++i) many.append(QStringLiteral("line %1 of the log").arg(i));
+  log->setPlainText(many.join(u'\n'));
+  bar.Open();
+  type(QStringLiteral("log"));
+  ASSERT_TRUE(QTest::qWaitFor([this] { return !bar.Searching(); }, 60000));
+  EXPECT_EQ(bar.MatchCount(), 100000);
+  EXPECT_EQ(bar.lblMatches->text(), QStringLiteral("100000 found"));
+  EXPECT_EQ(currentLine(), 0);
+  const qsizetype marked = log->extraSelections().size();
+  EXPECT_GT(marked, 1);
+  EXPECT_LT(marked, 100);
+  bar.FindPrevious();  // round to the last line, and the marks follow the view
+  EXPECT_EQ(currentLine(), 99999);
+  EXPECT_EQ(log->extraSelections().last().cursor.block().blockNumber(), 99999);
+  EXPECT_EQ(log->extraSelections().first().cursor.block().blockNumber() > 99000, true);
 }
 
 TEST_F(ChatFindBarTest, TheLogGivenANewPlaceWhileOpenKeepsTheBarUnderIt) {

@@ -15,6 +15,10 @@ LobbyServerProcess::LobbyServerProcess(const QString& target, const QStringList&
   start(arguments(QStringList{u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--test-hash-cost"_s} + options));
 }
 
+LobbyServerProcess::LobbyServerProcess(DefaultDataFolder) {
+  start({u"--listen"_s, u"127.0.0.1"_s, u"--port"_s, u"0"_s, u"--test-hash-cost"_s});
+}
+
 void LobbyServerProcess::start(const QStringList& arguments) {
   process_.setProcessChannelMode(QProcess::MergedChannels);
   process_.start(QStringLiteral(VINTREL_LOBBYD_PATH), arguments);
@@ -81,5 +85,6 @@ void LobbyServerProcess::kill() {
 }
 
 QStringList LobbyServerProcess::arguments(const QStringList& extra) const {
+  if (target_.isEmpty()) return extra;
   return QStringList{u"--db"_s, target_} + extra;
 }

@@ -13,6 +13,10 @@ class LobbyServerProcess {
   explicit LobbyServerProcess(int port = 0);
   // On the database `target` (a file or a PostgreSQL URI), with more options.
   LobbyServerProcess(const QString& target, const QStringList& options);
+  // As scripts/run starts it: on its default data folder (under the test's
+  // own XDG_DATA_HOME), but on any free port.
+  struct DefaultDataFolder {};
+  explicit LobbyServerProcess(DefaultDataFolder);
   ~LobbyServerProcess();
 
   bool started() const { return port_ > 0; }

@@ -20,6 +20,9 @@
 // The real client, in this process, against the real server executable.
 class LobbySession : public ::testing::Test {
  protected:
+  LobbySession() = default;
+  explicit LobbySession(LobbyServerProcess::DefaultDataFolder folder) : server(folder) {}
+
   void SetUp() override {
     ASSERT_TRUE(server.started()) << server.log().toStdString();
     client.program().platform().server.port = server.port();

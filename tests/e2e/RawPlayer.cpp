@@ -40,8 +40,12 @@ bool RawPlayer::createAccount(const QString& name, const QString& password) {
 }
 
 bool RawPlayer::logIn(const QString& name, const QString& password) {
+  sendLogin(name, password);
+  return !waitFor(u"loginok").isEmpty();
+}
+
+void RawPlayer::sendLogin(const QString& name, const QString& password) {
   // The bare name runs into the login message, as the client sends it.
   socket_.write(Ansi::encode(name) + Wire::Login(Ansi::encode(name), Ansi::encode(password)));
   socket_.flush();
-  return !waitFor(u"loginok").isEmpty();
 }

@@ -20,6 +20,8 @@ class RawPlayer {
   bool createAccount(const QString& name, const QString& password);
   // Logs in as the client does; true once loginok has come.
   bool logIn(const QString& name, const QString& password);
+  // Sends the login without waiting for its answer.
+  void sendLogin(const QString& name, const QString& password);
 
  private:
   QTcpSocket socket_;

@@ -30,7 +30,8 @@ class ReconnectSession : public LobbySession {
 
 TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   logInThenLoseTheServer(true);
-  EXPECT_EQ(client.alarm->delay, 2000);
+  EXPECT_GE(client.alarm->delay, 2000);
+  EXPECT_LE(client.alarm->delay, 2000 + features::Reconnect::kMostJitterMs);
   EXPECT_TRUE(lobby()->txtChat->toPlainText().endsWith(u"Logging in again in 2 seconds (try 1)..."_s));
   lobby()->txtChat->clear();  // so that what the new login brings shows
   lobby()->lstPlayers->clear();

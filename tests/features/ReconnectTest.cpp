@@ -3,6 +3,8 @@
 #include "platform/Preferences.h"
 #include "support/RecordedLobby.h"
 
+#include <functional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -14,7 +16,12 @@ TEST(ReconnectDelay, TwoSecondsDoublingToAMinuteAtMost) {
 
 class ReconnectTest : public RecordedLobbyTest {
  protected:
-  ReconnectTest() { app.views.login = {u"ann"_s, u"pw ann"_s}; }
+  ReconnectTest() {
+    app.views.login = {u"ann"_s, u"pw ann"_s};
+    auto fake = std::make_unique<FakeTicks>();
+    ticks = fake.get();
+    app.platform().ticks = std::move(fake);
+  }
   void logIn() {
     receive(Message({"loginok", "1"}));
     takeSent();
@@ -31,8 +38,13 @@ class ReconnectTest : public RecordedLobbyTest {
     for (const RecordingViews::ChatLine& line : std::exchange(app.views.addedLines, {})) out.append(line.text);
     return out;
   }
+  static QString waiting(int seconds, int attempt) {
+    return u"Logging in again in %1 seconds (try %2)..."_s.arg(seconds).arg(attempt);
+  }
   FakeAlarm& alarm() { return *app.alarm; }
-  features::Reconnect reconnect{app.events, *app.alarm};
+  FakeTicks* ticks;
+  int jitter = 0;
+  features::Reconnect reconnect{app.events, *app.alarm, [this] { return jitter; }};
 };
 
 TEST_F(ReconnectTest, ALostLoginIsTriedAgainAfterGrowingWaitsUntilTheServerTakesIt) {
@@ -40,27 +52,106 @@ TEST_F(ReconnectTest, ALostLoginIsTriedAgainAfterGrowingWaitsUntilTheServerTakes
   logIn();
   app.views.login = {u"someone"_s, u"typed later"_s};  // the tries send what was sent
   lose();
-  EXPECT_EQ(notices(),
-            (QStringList{u"The connection to the server was lost."_s, u"Logging in again in 2 seconds (try 1)..."_s}));
+  EXPECT_EQ(notices(), QStringList{waiting(2, 1)});
   EXPECT_EQ(alarm().delay, 2000);
   EXPECT_TRUE(takeSent().isEmpty());
-  for (const auto& [seconds, attempt] : {std::pair{4, 2}, {8, 3}, {16, 4}}) {
+  for (const auto& [seconds, attempt] : {std::pair{4, 2}, {8, 3}, {16, 4}, {32, 5}, {60, 6}, {60, 7}}) {
     alarm().Ring();
     reconnectSocket();  // as a real socket announces its connection
     EXPECT_TRUE(modClientTCP::IsConnected());
     EXPECT_EQ(takeSent(), "ann" + Wire::Login("ann", "pw ann"));
+    EXPECT_TRUE(reconnect.AwaitingLogin());
     lose();  // connected, but gone again before the login was taken
     EXPECT_EQ(alarm().delay, seconds * 1000);
-    EXPECT_EQ(notices(), QStringList{u"Logging in again in %1 seconds (try %2)..."_s.arg(seconds).arg(attempt)});
+    EXPECT_EQ(notices(), QStringList{waiting(seconds, attempt)});  // one line per try
   }
   alarm().Ring();
   reconnectSocket();
   receive(Message({"loginok", "1"}));
   EXPECT_EQ(notices(), QStringList{u"Logged in again."_s});
   EXPECT_FALSE(reconnect.Trying());
+  EXPECT_FALSE(reconnect.AwaitingLogin());
   EXPECT_EQ(alarm().delay, -1);
-  lose();  // a new loss starts from the first wait
-  EXPECT_EQ(alarm().delay, 2000);
+}
+
+// The waits start over only once a login has held for a minute; a login
+// dropped sooner goes on from the waits it took. Each wait has its jitter.
+TEST_F(ReconnectTest, TheWaitsStartOverOnlyAfterALoginThatHeldAMinute) {
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  logIn();
+  const struct {
+    std::uint32_t held;  // how long the login held before it was lost
+    int jitter;
+    int delay;
+    QString notice;
+  } rows[] = {
+      {5000, 0, 2000, waiting(2, 1)},       {2000, 300, 4300, waiting(4, 2)},   {2000, 750, 8750, waiting(8, 3)},
+      {59999, 9999, 16750, waiting(16, 4)},  {60000, 0, 2000, waiting(2, 1)},   {1000, -5, 4000, waiting(4, 2)},
+  };
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.held);
+    jitter = row.jitter;
+    ticks->now += row.held;
+    lose();
+    EXPECT_EQ(alarm().delay, row.delay);
+    EXPECT_EQ(notices(), QStringList{row.notice});
+    alarm().Ring();
+    reconnectSocket();
+    receive(Message({"loginok", "1"}));
+    notices();
+  }
+}
+
+// A try waits for its connect and its login 15 seconds from the connect; a
+// connect that comes late within them is used, and anything still under way
+// or never logged in when they are over is closed before the next try.
+TEST_F(ReconnectTest, ATryIsGivenFifteenSecondsToConnectAndLogInThenClosed) {
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  logIn();
+  socket->connectAtOnce = false;
+  lose();
+  notices();
+  const struct {
+    const char* label;
+    std::function<void()> server;  // what happens within the try's time
+    bool loggedIn;
+  } rows[] = {
+      {"connects late and takes the login",
+       [this] {
+         EXPECT_EQ(socket->state, Socket::kConnecting);
+         reconnectSocket();
+         EXPECT_EQ(takeSent(), "ann" + Wire::Login("ann", "pw ann"));
+         receive(Message({"loginok", "1"}));
+       },
+       true},
+      {"never connects", [] {}, false},
+      {"connects and never answers", [this] { reconnectSocket(); }, false},
+      {"refuses", [this] { setState(Socket::kError); }, false},
+  };
+  int attempt = 1;
+  for (const auto& row : rows) {
+    SCOPED_TRACE(row.label);
+    if (!reconnect.Trying()) {  // a new loss after the login that held
+      ticks->now += 60000;
+      lose();
+      attempt = 1;
+      notices();
+    }
+    alarm().Ring();
+    EXPECT_EQ(alarm().delay, features::Reconnect::kLoginTimeoutMs);
+    row.server();
+    if (row.loggedIn) {
+      EXPECT_FALSE(reconnect.Trying());
+      EXPECT_EQ(alarm().delay, -1);
+      continue;
+    }
+    if (alarm().delay == features::Reconnect::kLoginTimeoutMs) alarm().Ring();  // the time is over
+    EXPECT_EQ(socket->state, Socket::kClosed);
+    ++attempt;
+    EXPECT_EQ(notices(), QStringList{waiting(features::ReconnectDelaySeconds(attempt), attempt)});
+    EXPECT_EQ(alarm().delay, features::ReconnectDelaySeconds(attempt) * 1000);
+    takeSent();
+  }
 }
 
 // Each way the tries end, or never begin.

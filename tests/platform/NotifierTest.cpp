@@ -4,6 +4,7 @@
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QProcess>
+#include <QTest>
 #include <QVariantMap>
 #include <QWidget>
 
@@ -36,11 +37,13 @@ class NotificationService : public QObject {
   Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Notifications")
  public:
   QStringList summaries, bodies, apps;
+  QList<uint> replaced;
 
  public slots:
-  uint Notify(const QString& app, uint, const QString&, const QString& summary, const QString& body, const QStringList&,
-              const QVariantMap&, int) {
+  uint Notify(const QString& app, uint replaces, const QString&, const QString& summary, const QString& body,
+              const QStringList&, const QVariantMap&, int) {
     apps << app;
+    replaced << replaces;
     summaries << summary;
     bodies << body;
     return uint(summaries.size());
@@ -67,12 +70,36 @@ TEST_F(NotifierTest, TheMarkIsAskedForAndTheServiceGetsTheNotification) {
                                      QDBusConnection::ExportAllSlots));
   ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
 
-  notifier.Notify(window, QStringLiteral("Private message"), QStringLiteral("amy: <b>hi</b>"));
+  notifier.Notify(window, QStringLiteral("Private message"), QStringLiteral("amy: <b>hi</b> & <img src=\"file:///x\">"),
+                  QString());
   EXPECT_EQ(alerted, (QList<QWidget*>{&window}));
   ASSERT_TRUE(waitUntil([&] { return !service.summaries.isEmpty(); }));
   EXPECT_EQ(service.summaries, QStringList{QStringLiteral("Private message")});
-  EXPECT_EQ(service.bodies, QStringList{QStringLiteral("amy: <b>hi</b>")});
+  // The service may read markup in a body: the text arrives escaped.
+  EXPECT_EQ(service.bodies,
+            QStringList{QStringLiteral("amy: &lt;b&gt;hi&lt;/b&gt; &amp; &lt;img src=&quot;file:///x&quot;&gt;")});
   EXPECT_EQ(service.apps, QStringList{QStringLiteral("Vintrel")});
+  QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
+}
+
+// A tag's next notification names the service's number for its last one, so
+// the desktop replaces it; other tags and untagged ones are new.
+TEST_F(NotifierTest, ANotificationReplacesTheLastOneOfItsTag) {
+  PrivateBus bus;
+  ASSERT_FALSE(bus.address.isEmpty());
+  useBus(bus.address);
+  QDBusConnection desktop = QDBusConnection::connectToBus(bus.address, QStringLiteral("desktop"));
+  NotificationService service;
+  ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                     QDBusConnection::ExportAllSlots));
+  ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  const std::pair<const char*, qsizetype> steps[] = {{"alice", 1}, {"bob", 2}, {"alice", 3}, {"", 4}, {"bob", 5}};
+  for (const auto& [tag, shown] : steps) {
+    notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"), QString::fromLatin1(tag));
+    ASSERT_TRUE(waitUntil([&, n = shown] { return service.summaries.size() == n; }));
+    QTest::qWait(300);  // for the answer that carries its number: nothing to watch for on our side
+  }
+  EXPECT_EQ(service.replaced, (QList<uint>{0, 0, 1, 0, 2}));
   QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
 }
 
@@ -81,7 +108,7 @@ TEST_F(NotifierTest, WithoutAServiceOnlyTheMarkIsAskedFor) {
   PrivateBus bus;
   ASSERT_FALSE(bus.address.isEmpty());
   useBus(bus.address);
-  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"), QString());
   EXPECT_EQ(alerted, (QList<QWidget*>{&window}));
   EXPECT_TRUE(QDBusConnection::sessionBus().isConnected());
   EXPECT_FALSE(
@@ -90,8 +117,8 @@ TEST_F(NotifierTest, WithoutAServiceOnlyTheMarkIsAskedFor) {
 
 TEST_F(NotifierTest, WithoutASessionBusOnlyTheMarkIsAskedFor) {
   useBus(QStringLiteral("unix:path=/nonexistent/vintrel-bus"));
-  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
-  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"));
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"), QString());
+  notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"), QString());
   EXPECT_EQ(alerted.size(), 2);
   EXPECT_FALSE(QDBusConnection::sessionBus().isConnected());
 }

@@ -175,12 +175,15 @@ TEST_F(LobbyTest, RequestsPastTheBudgetAreDroppedWithOneNoticeASecond) {
   QByteArray burst;
   for (int i = 0; i < 40; ++i) burst += wire({"delimaccounted", "nobody", "pw"});
   guest->send(burst);
+  // An unknown name is checked like a known one, one at a time: the rest
+  // of the burst that the budget lets through is answered busy.
   const QByteArray refused = wire({"plainmsg", "Wrong user name or password: no account was deleted.", "2"});
+  const QByteArray busy = wire({"plainmsg", "The server is busy. Please try again in a moment.", "2"});
   const QByteArray tooFast = wire({"saymsg", "You are sending requests too fast; some were dropped.", "12"});
   int answers = 0;
   int notices = 0;
   for (QByteArray m = guest->next(300); !m.isEmpty(); m = guest->next(300)) {
-    answers += m == refused;
+    answers += m == refused || m == busy;
     notices += m == tooFast;
   }
   EXPECT_EQ(answers, 30);
@@ -189,7 +192,7 @@ TEST_F(LobbyTest, RequestsPastTheBudgetAreDroppedWithOneNoticeASecond) {
   guest->send(burst);
   answers = notices = 0;
   for (QByteArray m = guest->next(300); !m.isEmpty(); m = guest->next(300)) {
-    answers += m == refused;
+    answers += m == refused || m == busy;
     notices += m == tooFast;
   }
   EXPECT_EQ(answers, 20);

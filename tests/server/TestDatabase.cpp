@@ -68,6 +68,8 @@ TestDatabase::TestDatabase(Needs needs) {
   target_ = url.toString();
 }
 
+std::optional<QString> TestDatabase::admin(const QString& statement) const { return runAdmin(admin_, statement); }
+
 TestDatabase::~TestDatabase() {
   if (postgres()) runAdmin(admin_, u"DROP DATABASE IF EXISTS %1 WITH (FORCE)"_s.arg(name_));
 }

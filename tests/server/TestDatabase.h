@@ -27,6 +27,10 @@ class TestDatabase {
   const std::optional<QString>& error() const { return error_; }
   // What --db takes.
   QString target() const { return target_; }
+  // Runs one statement on the cluster's own database; the error if it fails.
+  std::optional<QString> admin(const QString& statement) const;
+  // The database's own name (PostgreSQL only).
+  const QString& name() const { return name_; }
 
  private:
   QTemporaryDir dir_;

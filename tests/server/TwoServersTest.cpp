@@ -1,7 +1,4 @@
-#include "FakeClock.h"
-#include "LobbyFixture.h"
-#include "TestDatabase.h"
-#include "server/cluster/SharedCluster.h"
+#include "ServersFixture.h"
 
 using namespace Qt::StringLiterals;
 
@@ -9,74 +6,7 @@ namespace {
 
 // Two servers on one PostgreSQL database, alice on one and bob on the other
 // (which one is which is the second parameter).
-class TwoServers : public testing::Test {
- protected:
-  void SetUp() override {
-    if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
-    ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
-    for (auto& server : servers_) {
-      lobbyd::ServerConfig config;
-      config.databasePath = db_.target();
-      config.clock = std::make_shared<FakeClock>();
-      config.hashCost = lobbyd::HashCost::Minimum();
-      config.onlineListDelayMs = 0;
-      config.heartbeatMs = 100;
-      config.logSink = [this](const QString& line) { logLines.append(line); };
-      configure(config);
-      server = std::make_unique<lobbyd::Server>(config);
-      QString error;
-      ASSERT_TRUE(server->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
-    }
-  }
-
-  // Changes both servers' configuration before they start.
-  virtual void configure(lobbyd::ServerConfig&) {}
-
-  lobbyd::Server& server(int i) { return *servers_[i]; }
-  lobbyd::SharedCluster& cluster(int i) { return dynamic_cast<lobbyd::SharedCluster&>(server(i).cluster()); }
-  const TestDatabase& database() const { return db_; }
-
-  void createAccount(const QString& name, int level) {
-    QByteArray hash;
-    server(0).hasher().hash(u"pw"_s, &server(0), [&hash](const QByteArray& h) { hash = h; });
-    ASSERT_TRUE(pumpUntil([&hash] { return !hash.isEmpty(); }));
-    ASSERT_EQ(server(0).accounts().create(name, hash, {}, QDate(2026, 12, 1)), lobbyd::Accounts::Created::Yes);
-    ASSERT_TRUE(server(0).accounts().setLevel(name, level));
-  }
-
-  std::unique_ptr<TestClient> logIn(int on, const QString& name) {
-    auto client = std::make_unique<TestClient>(server(on).port());
-    client->send(LobbyTest::loginBytesFor(name.toLatin1(), "pw"));
-    EXPECT_FALSE(client->nextWith("onlinelist").isEmpty()) << "no welcome for " << name.toStdString();
-    return client;
-  }
-
-  // Alice on server `aliceOn`, bob on the other; both see the whole lobby.
-  void twoPlayers(int aliceOn, int aliceLevel, int bobLevel) {
-    createAccount(u"alice"_s, aliceLevel);
-    createAccount(u"bob"_s, bobLevel);
-    alice = logIn(aliceOn, u"alice"_s);
-    bob = logIn(1 - aliceOn, u"bob"_s);
-    const QByteArray both = wire({"onlinelist", "2", "alice", "1", "bob", "2"});
-    ASSERT_EQ(alice->nextWith("onlinelist"), both);
-  }
-
-  // Alice says "sync": both hear it next, so nothing else came before.
-  void expectQuiet() {
-    alice->send(wire({"saymsg", "sync"}));
-    const QByteArray line = wire({"saymsg", "alice: sync", "15"});
-    EXPECT_EQ(alice->next(), line);
-    EXPECT_EQ(bob->next(), line);
-  }
-
-  QStringList logLines;
-  std::unique_ptr<TestClient> alice;
-  std::unique_ptr<TestClient> bob;
-
- private:
-  TestDatabase db_{TestDatabase::Needs::Postgres};
-  std::unique_ptr<lobbyd::Server> servers_[2];
-};
+using TwoServers = ServersFixture;
 
 struct Crossing {
   const char* name;
@@ -194,7 +124,7 @@ TEST_F(TwoServers, EveryListIsTheWholeLobbys) {
 }
 
 class FloodingServers : public TwoServers {
-  void configure(lobbyd::ServerConfig& config) override { config.chatFlood = {3, 3600 * 1000}; }
+  void configure(lobbyd::ServerConfig& config, int) override { config.chatFlood = {3, 3600 * 1000}; }
 };
 
 // What the sender's server drops never reaches the bus: after alice's three

@@ -15,7 +15,7 @@ class MemorySocket final : public Socket {
   void Connect(const QString& host, int port) override {
     RemoteHost = host;
     RemotePort = port;
-    state = kConnected;
+    state = connectAtOnce ? kConnected : kConnecting;
   }
   void Close() override { state = kClosed; }
   void SendData(const QString& text) override { sent += Ansi::encode(text); }
@@ -37,6 +37,7 @@ class MemorySocket final : public Socket {
   }
 
   int state = kClosed;
+  bool connectAtOnce = true;  // false: a connect stays under way until the test says otherwise
   QByteArray sent;
 
  private:

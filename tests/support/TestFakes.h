@@ -88,10 +88,11 @@ class RecordingNotifier final : public Notifier {
     const QWidget* window;
     QString title;
     QString body;
+    QString tag;
   };
   QList<Note> notes;
-  void Notify(QWidget& window, const QString& title, const QString& body) override {
-    notes.append({&window, title, body});
+  void Notify(QWidget& window, const QString& title, const QString& body, const QString& tag) override {
+    notes.append({&window, title, body, tag});
   }
 };
 

@@ -67,6 +67,11 @@ TestPlatform::TestPlatform(Options options) {
   links = Install<RecordingLinks>(platform.links);
   notifier = Install<RecordingNotifier>(platform.notifier);
   alarm = Install<FakeAlarm>(platform.alarm);
+  platform.newAlarm = [this] {
+    auto made = std::make_unique<FakeAlarm>();
+    alarms.append(made.get());
+    return made;
+  };
 }
 
 QString TestPlatform::file(const QString& name) const { return QDir(folder_).filePath(name); }

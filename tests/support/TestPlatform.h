@@ -43,6 +43,9 @@ class TestPlatform {
   RecordingLinks* links = nullptr;
   RecordingNotifier* notifier = nullptr;
   FakeAlarm* alarm = nullptr;
+  // Every alarm made through newAlarm, in the order they were made; each lives
+  // as long as what made it.
+  QList<FakeAlarm*> alarms;
 
  protected:
   // The bundle, for the program that takes it over.

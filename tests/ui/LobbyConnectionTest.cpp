@@ -1,5 +1,6 @@
 // What the lobby says of its connection, and the friends list the server fills.
 #include "net/modClientTCP.h"
+#include "platform/Preferences.h"
 #include "support/TestProgram.h"
 #include "support/Wire.h"
 #include "ui/ChatLog.h"
@@ -50,6 +51,40 @@ TEST(LostConnection, IsToldOnceByALobbyOnScreenAndTypedLinesAreKept) {
 }
 
 using LobbyLogin = MemoryLobbyTest;
+
+// With Reconnect on, the notice says the program is logging in again, each
+// try's line follows it once, and a line typed on a try's connection before
+// its login is taken stays in the log, unsent, as one typed while offline.
+TEST_F(LobbyLogin, WhileReconnectingTheLogSaysSoAndLinesTypedBeforeTheLoginAreKept) {
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  lobby().show();
+  receive(Message({"loginok", "1"}));
+  takeSent();
+  const auto setState = [this](int state) {
+    socket->state = state;
+    emit socket->StateChanged();
+  };
+  setState(Socket::kClosed);
+  const QString log = modText::ChatText(*lobby().txtChat);
+  EXPECT_EQ(log.count(u"The connection to the server was lost. Trying to log in again..."_s), 1);
+  EXPECT_FALSE(log.contains(u"choose Options, then Login"_s));
+  EXPECT_TRUE(log.endsWith(u"Trying to log in again...\r\nLogging in again in 2 seconds (try 1)..."_s));
+
+  app.alarm->Ring();  // the try: connected, its login sent, no answer yet
+  setState(Socket::kConnected);  // as a real socket announces its connection
+  ASSERT_TRUE(modClientTCP::IsConnected());
+  takeSent();
+  lobby().txtMsg->setText(u"hello there"_s);
+  lobby().cmdSend->click();
+  EXPECT_TRUE(takeSent().isEmpty());
+  EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
+  EXPECT_TRUE(modText::ChatText(*lobby().txtChat).endsWith(u"Not sent (no connection): hello there"_s));
+
+  setState(Socket::kClosed);  // the try's connection goes too: only the next try's line
+  const QString after = modText::ChatText(*lobby().txtChat);
+  EXPECT_EQ(after.count(u"The connection to the server was lost"_s), 1);
+  EXPECT_TRUE(after.endsWith(u"Logging in again in 4 seconds (try 2)..."_s)) << after.toStdString();
+}
 
 // The login's staff level and guild reach the menus as soon as it is confirmed.
 TEST_F(LobbyLogin, TheConfirmedLoginsStaffLevelAndGuildSetTheMenus) {

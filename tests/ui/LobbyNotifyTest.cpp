@@ -4,6 +4,7 @@
 #include "platform/Preferences.h"
 #include "ui/LobbyNotify.h"
 #include "ui/frmLogin.h"
+#include "ui/frmMain.h"
 
 #include <QLineEdit>
 #include <QTest>
@@ -88,6 +89,32 @@ TEST_F(LobbyNotifyTest, NothingWhileTheLobbyIsActiveOrWithThePreferenceOff) {
   say(ChatKind::Private, u"bob: psst"_s);
   EXPECT_EQ(app.notifier->notes.size(), 1);
   other->close();
+}
+
+// A burst of 2,000 private messages from one sender: one notification at
+// once, and ten seconds later one in its place with the count.
+class NotifyBurstTest : public testing::Test {
+ protected:
+  ui::frmMain& lobby() { return app.program().windows().frmMain(); }
+  void say(ChatKind kind, const QString& text) { emit lobby::Events().ChatLineReceived(kind, text, 4); }
+  TestProgram app{{.realTicks = false}};
+};
+
+TEST_F(NotifyBurstTest, ABurstOfPrivateMessagesNotifiesOnceAndThenCountsThem) {
+  lobby().show();
+  ASSERT_FALSE(lobby().isActiveWindow());
+  for (int i = 0; i < 2000; ++i) say(ChatKind::Private, u"bob whispers: <b>%1</b>"_s.arg(i));
+  ASSERT_EQ(app.notifier->notes.size(), 1);
+  EXPECT_EQ(app.notifier->notes[0].body, u"bob whispers: <b>0</b>"_s);  // the notifier escapes it
+  ASSERT_FALSE(app.alarms.isEmpty());
+  FakeAlarm& held = *app.alarms.last();
+  EXPECT_EQ(held.delay, 10000);
+  app.ticks->now += 10000;
+  held.Ring();
+  ASSERT_EQ(app.notifier->notes.size(), 2);
+  EXPECT_EQ(app.notifier->notes[1].body, u"2000 new private messages from bob"_s);
+  EXPECT_EQ(app.notifier->notes[1].tag, app.notifier->notes[0].tag);
+  EXPECT_EQ(held.delay, -1);
 }
 
 // The name in the player's record once the login filled it, before the login window's.

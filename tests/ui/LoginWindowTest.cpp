@@ -328,7 +328,8 @@ TEST(LoginWindow, LoginStopsTheLobbysTriesToLogInAgain) {
   emit lobby::Events().ConnectionLost();
   const features::Reconnect& reconnect = Installed<features::Reconnect>::get();
   ASSERT_TRUE(reconnect.Trying());
-  ASSERT_EQ(test.alarm->delay, 2000);
+  ASSERT_GE(test.alarm->delay, 2000);  // and a little jitter
+  ASSERT_LE(test.alarm->delay, 2000 + features::Reconnect::kMostJitterMs);
   login.cmdLogin->click();
   EXPECT_FALSE(reconnect.Trying());
   EXPECT_EQ(test.alarm->delay, -1);

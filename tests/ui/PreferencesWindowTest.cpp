@@ -1,4 +1,5 @@
 #include "LobbyFixture.h"
+#include "core/BuildSettings.h"
 #include "platform/Preferences.h"
 #include "ui/ChatLog.h"
 #include "ui/frmPreferences.h"
@@ -26,10 +27,14 @@ TEST(PreferencesStore, FlagsReadTheirStoredValueOrTheirDefault) {
     Flag flag;
     const char* key;
     bool byDefault;
-  } rows[] = {{Flag::EnterSends, "EnterSends", false},   {Flag::RecallAndComplete, "RecallAndComplete", false},
-              {Flag::ShowTimes, "ShowTimes", false},     {Flag::ShowPresence, "ShowPresence", false},
-              {Flag::Reconnect, "Reconnect", false},     {Flag::Notify, "Notify", true},
-              {Flag::AnnounceChat, "AnnounceChat", true}};
+  } rows[] = {{Flag::EnterSends, "EnterSends", false},
+              {Flag::RecallAndComplete, "RecallAndComplete", false},
+              {Flag::ShowTimes, "ShowTimes", false},
+              {Flag::ShowPresence, "ShowPresence", false},
+              {Flag::Reconnect, "Reconnect", false},
+              {Flag::Notify, "Notify", true},
+              {Flag::AnnounceChat, "AnnounceChat", true},
+              {Flag::SecureConnection, "SecureConnection", BuildSettings::kServerTls}};
   for (const auto& row : rows) {
     SCOPED_TRACE(row.key);
     QSettings store;
@@ -43,6 +48,14 @@ TEST(PreferencesStore, FlagsReadTheirStoredValueOrTheirDefault) {
     Preferences::Write(row.flag, !row.byDefault);
     EXPECT_EQ(Stored(row.key), row.byDefault ? QStringLiteral("0") : QStringLiteral("1"));
   }
+}
+
+TEST(PreferencesStore, TheTrustedServerCertificateIsKeptAsGiven) {
+  ForgetPreferences();
+  EXPECT_EQ(Preferences::ServerCertificate(), QString());
+  Preferences::SetServerCertificate(QStringLiteral("AB:CD"));
+  EXPECT_EQ(Stored("ServerCertificate"), QStringLiteral("AB:CD"));
+  EXPECT_EQ(Preferences::ServerCertificate(), QStringLiteral("AB:CD"));
 }
 
 TEST(PreferencesStore, ScrollbackLinesAndLobbyGeometryRoundTripAndIgnoreNonsense) {
@@ -98,10 +111,14 @@ TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
     const char* name;
     Flag flag;
     bool byDefault;
-  } rows[] = {{"chkEnterSends", Flag::EnterSends, false},   {"chkRecallAndComplete", Flag::RecallAndComplete, false},
-              {"chkShowTimes", Flag::ShowTimes, false},     {"chkShowPresence", Flag::ShowPresence, false},
-              {"chkReconnect", Flag::Reconnect, false},     {"chkNotify", Flag::Notify, true},
-              {"chkAnnounceChat", Flag::AnnounceChat, true}};
+  } rows[] = {{"chkEnterSends", Flag::EnterSends, false},
+              {"chkRecallAndComplete", Flag::RecallAndComplete, false},
+              {"chkShowTimes", Flag::ShowTimes, false},
+              {"chkShowPresence", Flag::ShowPresence, false},
+              {"chkReconnect", Flag::Reconnect, false},
+              {"chkNotify", Flag::Notify, true},
+              {"chkAnnounceChat", Flag::AnnounceChat, true},
+              {"chkSecureConnection", Flag::SecureConnection, BuildSettings::kServerTls}};
   for (const auto& [name, flag, byDefault] : rows) {
     EXPECT_EQ(box(window, name).isChecked(), byDefault) << name;
     box(window, name).click();

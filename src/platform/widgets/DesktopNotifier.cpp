@@ -3,33 +3,46 @@
 #include <QApplication>
 #include <QDBusConnection>
 #include <QDBusMessage>
+#include <QDBusPendingCallWatcher>
+#include <QDBusPendingReply>
 #include <QVariantMap>
 
 namespace {
 
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 
-// Sent without waiting for an answer, and without starting a service that
-// is not running: a slow or absent service never holds up the lobby, and
-// the error reply for a missing one is dropped unread.
-void SendDesktopNotification(const QString& title, const QString& body) {
-  QDBusConnection bus = QDBusConnection::sessionBus();
-  if (!bus.isConnected()) return;
-  QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
-                                                     kService, QStringLiteral("Notify"));
-  const int expireDefault = -1;
-  call << QStringLiteral("Vintrel") << 0u << QString() << title << body << QStringList() << QVariantMap()
-       << expireDefault;
-  call.setAutoStartService(false);
-  bus.send(call);
-}
+// A service may read the body as markup: what the server sent stays text.
+QString Escaped(const QString& body) { return body.toHtmlEscaped(); }
 
 }  // namespace
 
 DesktopNotifier::DesktopNotifier(Alert alert)
     : alert_(alert ? std::move(alert) : Alert([](QWidget& window) { QApplication::alert(&window); })) {}
 
-void DesktopNotifier::Notify(QWidget& window, const QString& title, const QString& body) {
+// Sent without waiting for the answer, and without starting a service that
+// is not running: a slow or absent service never holds up the lobby. The
+// answer, when it comes, names the notification the next one of its tag
+// replaces; an error reply is dropped.
+void DesktopNotifier::Notify(QWidget& window, const QString& title, const QString& body, const QString& tag) {
   alert_(window);
-  SendDesktopNotification(title, body);
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (!bus.isConnected()) return;
+  QDBusMessage call = QDBusMessage::createMethodCall(kService, QStringLiteral("/org/freedesktop/Notifications"),
+                                                     kService, QStringLiteral("Notify"));
+  const int expireDefault = -1;
+  const uint replaces = tag.isEmpty() ? 0u : shownIds_->value(tag, 0u);
+  call << QStringLiteral("Vintrel") << replaces << QString() << title << Escaped(body) << QStringList()
+       << QVariantMap() << expireDefault;
+  call.setAutoStartService(false);
+  if (tag.isEmpty()) {
+    bus.send(call);
+    return;
+  }
+  QDBusPendingCallWatcher* watcher = new QDBusPendingCallWatcher(bus.asyncCall(call), qApp);
+  QObject::connect(watcher, &QDBusPendingCallWatcher::finished, watcher,
+                   [ids = shownIds_, tag](QDBusPendingCallWatcher* done) {
+                     const QDBusPendingReply<uint> reply = *done;
+                     if (reply.isValid()) ids->insert(tag, reply.value());
+                     done->deleteLater();
+                   });
 }

@@ -1,0 +1,63 @@
+#include "server/Delivery.h"
+
+#include "server/net/Connection.h"
+
+#include <memory>
+
+namespace lobbyd {
+
+bool Delivery::here(const BusMessage& m) const {
+  switch (m.kind) {
+    case BusMessage::Kind::ToEveryone:
+      lobby_.sendToOnline(m.bytes);
+      return lobby_.onlineCount() > 0;
+    case BusMessage::Kind::ToStaff: {
+      bool reached = false;
+      for (Session* s : lobby_.online()) {
+        if (!local_.isStaff(*s)) continue;
+        s->connection->send(m.bytes);
+        reached = true;
+      }
+      return reached;
+    }
+    case BusMessage::Kind::ToPlayer:
+      if (Session* s = lobby_.findOnline(m.name)) {
+        s->connection->send(m.bytes);
+        return true;
+      }
+      return false;
+    case BusMessage::Kind::EndSession:
+      if (Session* s = lobby_.findOnline(m.name)) {
+        local_.endSession(*s, m.text);
+        return true;
+      }
+      return false;
+    case BusMessage::Kind::Presence:
+      local_.presence(m.name);
+      return true;
+  }
+  return false;
+}
+
+Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
+  const bool onePlayer = m.kind == BusMessage::Kind::ToPlayer || m.kind == BusMessage::Kind::EndSession;
+  if (here(m) && onePlayer) return Sent::Yes;
+  if (m.kind == BusMessage::Kind::ToPlayer && !cluster_->player(m.name)) return Sent::NotOnline;
+  const QPointer<Connection> from = sender ? sender->connection : nullptr;
+  const auto tell = [this, from] {
+    if (from && lobby_.find(from)) local_.undelivered(*from);
+  };
+  // The bus may fail at once, inside publish, or later when its batch goes.
+  auto returned = std::make_shared<bool>(false);
+  bool failedAtOnce = false;
+  cluster_->publish(m, [returned, failedAtOnce = &failedAtOnce, tell] {
+    if (*returned) return tell();
+    *failedAtOnce = true;
+  });
+  *returned = true;
+  if (!failedAtOnce) return Sent::Yes;
+  tell();
+  return Sent::Undelivered;
+}
+
+}  // namespace lobbyd

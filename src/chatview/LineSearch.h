@@ -1,0 +1,58 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <optional>
+
+namespace chatview {
+
+// Where a match stands: its line (from 0) and where in the line it starts.
+struct LineMatch {
+  qsizetype line = 0;
+  qsizetype column = 0;
+  friend auto operator<=>(const LineMatch&, const LineMatch&) = default;
+};
+
+// The log as the search reads it, a line at a time, so that it holds no copy
+// of the whole text. Lines are read mostly in order.
+class SearchLines {
+ public:
+  virtual ~SearchLines() = default;
+  virtual qsizetype LineCount() const = 0;
+  virtual QString Line(qsizetype line) const = 0;
+};
+
+// Counts the matches of a text in the lines, without regard to case, a slice
+// at a time, so that a long log never holds up the event loop; on the way it
+// finds the first match at or after a given place. Nothing but the count and
+// two matches is kept.
+class LineSearch {
+ public:
+  void Start(const SearchLines& lines, const QString& wanted, LineMatch from);
+  void Stop();
+  // Reads lines until `more()` says to pause or all are read; true when done.
+  bool Continue(const std::function<bool()>& more);
+
+  bool Running() const { return lines_ != nullptr; }
+  qsizetype Count() const { return count_; }
+  // The first match at or after the place given, else the first of all (the
+  // search goes round); none until one is found.
+  std::optional<LineMatch> FirstFromPlace() const { return fromPlace_ ? fromPlace_ : first_; }
+  bool FoundFromPlace() const { return fromPlace_.has_value(); }
+  const QString& Wanted() const { return wanted_; }
+
+  // The next match after `at` (before it, backwards), going round the ends;
+  // reads the lines at once, so it is for a single step.
+  static std::optional<LineMatch> Step(const SearchLines& lines, const QString& wanted, LineMatch at, bool backwards);
+
+ private:
+  const SearchLines* lines_ = nullptr;
+  QString wanted_;
+  LineMatch from_;
+  qsizetype next_ = 0;
+  qsizetype count_ = 0;
+  std::optional<LineMatch> first_, fromPlace_;
+};
+
+}  // namespace chatview

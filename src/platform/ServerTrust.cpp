@@ -1,0 +1,34 @@
+#include "platform/ServerTrust.h"
+
+#include <QCryptographicHash>
+
+namespace ServerTrust {
+
+namespace {
+constexpr qsizetype kHexDigits = 64;
+
+bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
+}  // namespace
+
+QString Fingerprint(const QSslCertificate& certificate) {
+  return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
+}
+
+QString Normalized(const QString& pinned) {
+  QByteArray hex;
+  for (const QChar c : pinned) {
+    if (c == u':' || c == u' ') continue;
+    if (!isHexDigit(c)) return {};
+    hex.append(c.toLatin1());
+  }
+  if (hex.size() != kHexDigits) return {};
+  return QString::fromLatin1(QByteArray::fromHex(hex).toHex(':').toUpper());
+}
+
+Verdict Judge(const QString& fingerprint, const QString& pinned) {
+  const QString pin = Normalized(pinned);
+  if (pin.isEmpty()) return Verdict::Ask;
+  return pin == fingerprint ? Verdict::Trust : Verdict::Refuse;
+}
+
+}  // namespace ServerTrust

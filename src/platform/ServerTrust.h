@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QSslCertificate>
+#include <QString>
+
+// Whether to trust a lobby server's certificate that the system's
+// authorities do not vouch for: only the one the user pinned.
+namespace ServerTrust {
+
+// SHA-256 of the certificate as users compare it: "AB:CD:...", 32 pairs.
+QString Fingerprint(const QSslCertificate& certificate);
+
+// A pinned fingerprint as a user may write it (hex, any case, colons or
+// spaces optional) in the form Fingerprint gives; empty unless it is 64 hex
+// digits.
+QString Normalized(const QString& pinned);
+
+enum class Verdict { Trust, Ask, Refuse };
+// Trust the pinned certificate, ask when nothing is pinned, refuse another.
+Verdict Judge(const QString& fingerprint, const QString& pinned);
+
+}  // namespace ServerTrust

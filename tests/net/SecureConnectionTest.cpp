@@ -1,0 +1,153 @@
+// The login over a secure connection against loopback TLS peers: the
+// trust boxes, what reaches the server, and what the user is told.
+#include "net/modClientTCP.h"
+#include "platform/Preferences.h"
+#include "platform/ServerTrust.h"
+#include "support/TestCertificates.h"
+#include "support/TestProgram.h"
+#include "support/TlsPeer.h"
+#include "support/Wire.h"
+#include "ui/ChatLog.h"
+#include "ui/Windows.h"
+#include "ui/frmLogin.h"
+#include "ui/frmMain.h"
+#include "ui/frmSendGetData.h"
+
+#include <QLabel>
+#include <QLineEdit>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+using namespace modClientTCP;
+
+namespace {
+
+ui::Windows& windows() { return Program::instance().windows(); }
+
+const QString kPassword = QStringLiteral("correct-horse-battery");
+
+class SecureLogin : public testing::Test {
+ protected:
+  void SetUp() override {
+    certificates_ = MakeTestCertificates(folder_.path());
+    ASSERT_TRUE(certificates_) << "the openssl command could not make the test certificates";
+    Preferences::Write(Preferences::Flag::SecureConnection, true);
+    Preferences::SetServerCertificate({});
+  }
+  const TestCertificates& certificates() const { return *certificates_; }
+  QString fingerprintOf(const TestCertificates::Identity& identity) const {
+    return ServerTrust::Fingerprint(identity.certificate);
+  }
+  // The login window's Login, aimed at `port`.
+  void logIn(int port) {
+    test.program().platform().server.port = port;
+    windows().frmLogin().txtName->setText(QStringLiteral("alice"));
+    windows().frmLogin().txtPass->setText(kPassword);
+    AccountAction(kLogin);
+  }
+  QString status() { return windows().frmSendGetData().lblStatus->text(); }
+
+  TestProgram test;
+
+ private:
+  QTemporaryDir folder_;
+  std::optional<TestCertificates> certificates_;
+};
+
+const QByteArray kLoginStart = QByteArray("alicelogination\0alice\0", 22) + kPassword.toLatin1() + '\0';
+
+TEST_F(SecureLogin, AnUnknownCertificateIsTrustedOnceAskedAndPinned) {
+  TlsPeer server(certificates().selfSigned);
+  test.dialogs->answers = {Dialogs::kYes};
+  QString statusWhileAsked;
+  test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) { statusWhileAsked = status(); };
+  logIn(server.port());
+
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
+  EXPECT_EQ(box.buttons, Dialogs::Buttons::TrustCancel);
+  EXPECT_EQ(box.title, QStringLiteral("Vintrel"));
+  EXPECT_TRUE(box.text.contains(fingerprintOf(certificates().selfSigned))) << box.text.toStdString();
+  EXPECT_TRUE(box.text.endsWith(QStringLiteral("Trust this server?")));
+  EXPECT_EQ(statusWhileAsked, QStringLiteral("Connecting securely..."));
+  EXPECT_EQ(Preferences::ServerCertificate(), fingerprintOf(certificates().selfSigned));
+
+  ASSERT_TRUE(server.waitForReceived(kLoginStart.size()));
+  EXPECT_TRUE(server.received().startsWith(kLoginStart));
+  EXPECT_EQ(server.handshakes(), 1);
+  EXPECT_EQ(status(), QStringLiteral("Connected, sending login information..."));
+
+  // The answer comes over TLS too, and the log's first line says how.
+  server.send(Wire::Message({"loginok", "1"}));
+  ASSERT_TRUE(waitUntil([] { return !modText::ChatText(*windows().frmMain().txtChat).isEmpty(); }));
+  EXPECT_EQ(modText::ChatText(*windows().frmMain().txtChat).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts).first(),
+            QStringLiteral("Secure connection (TLS 1.3)"));
+
+  // The message of the day that follows replaces the log: the line comes
+  // again after it, once.
+  server.send(Wire::Message({"news", "Be kind."}));
+  ASSERT_TRUE(
+      waitUntil([] { return modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Be kind.")); }));
+  const QStringList lines = modText::ChatText(*windows().frmMain().txtChat).split(QStringLiteral("\r\n"));
+  EXPECT_EQ(lines.last(), QStringLiteral("Secure connection (TLS 1.3)"));
+  EXPECT_EQ(lines.count(QStringLiteral("Secure connection (TLS 1.3)")), 1);
+  server.send(Wire::Message({"news", "Later news."}));
+  ASSERT_TRUE(waitUntil(
+      [] { return modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Later news.")); }));
+  EXPECT_FALSE(modText::ChatText(*windows().frmMain().txtChat).contains(QStringLiteral("Secure connection")));
+
+  // Pinned: the next login asks nothing.
+  CloseAll();
+  logIn(server.port());
+  EXPECT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(server.handshakes(), 2);
+}
+
+TEST_F(SecureLogin, CancelLeavesNothingPinnedAndNothingSent) {
+  TlsPeer server(certificates().selfSigned);
+  test.dialogs->answers = {Dialogs::kNo};
+  logIn(server.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);  // no "server is down" after it
+  EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::TrustCancel);
+  EXPECT_EQ(Preferences::ServerCertificate(), QString());
+  EXPECT_FALSE(IsConnected());
+  EXPECT_TRUE(windows().frmLogin().isVisible());
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(server.handshakes(), 0);
+  EXPECT_TRUE(server.received().isEmpty());
+}
+
+TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprints) {
+  TlsPeer server(certificates().selfSigned);
+  const QString trusted = fingerprintOf(certificates().otherSelfSigned);
+  Preferences::SetServerCertificate(trusted);
+  logIn(server.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
+  EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
+  EXPECT_TRUE(box.text.contains(trusted));
+  EXPECT_TRUE(box.text.contains(fingerprintOf(certificates().selfSigned)));
+  EXPECT_EQ(Preferences::ServerCertificate(), trusted);
+  EXPECT_TRUE(windows().frmLogin().isVisible());
+  waitUntil([] { return false; }, 200);
+  EXPECT_EQ(server.handshakes(), 0);
+  EXPECT_TRUE(server.received().isEmpty());
+}
+
+// The test platform's own peer speaks no TLS: it only records.
+TEST_F(SecureLogin, APlainOnlyServerIsToldOfAndHearsNothingInTheClear) {
+  logIn(test.peer.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("The server did not answer a secure connection."));
+  EXPECT_FALSE(IsConnected());
+  test.peer.waitUntilQuiet();
+  const QByteArray heard = test.peer.received();
+  ASSERT_FALSE(heard.isEmpty());
+  EXPECT_EQ(heard.at(0), '\x16');  // a TLS ClientHello, and nothing after it
+  EXPECT_FALSE(heard.contains("alice"));
+  EXPECT_FALSE(heard.contains(kPassword.toLatin1()));
+  EXPECT_FALSE(heard.contains("logination"));
+}
+
+}  // namespace
