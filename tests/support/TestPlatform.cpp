@@ -1,6 +1,5 @@
 #include "TestPlatform.h"
 
-#include "MemorySocket.h"
 #include "data/ModINI.h"
 #include "net/modClientTCP.h"
 #include "platform/TcpSocket.h"
@@ -39,15 +38,7 @@ TestPlatform::TestPlatform(Options options) {
     closedPort_.bind(QHostAddress::LocalHost, 0);
   }
   platform.server = {QStringLiteral("127.0.0.1"), options.serverListening ? peer.port() : closedPort_.localPort()};
-  if (options.memorySocket) {
-    platform.newSocket = [] {
-      auto socket = std::make_unique<MemorySocket>();
-      socket->state = Socket::kConnected;
-      return socket;
-    };
-  } else {
-    platform.newSocket = [] { return std::make_unique<TcpSocket>(); };
-  }
+  platform.newSocket = [] { return std::make_unique<TcpSocket>(); };
   if (options.realTicks) {
     platform.ticks = std::make_unique<SystemTicks>();
   } else {

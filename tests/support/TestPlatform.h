@@ -18,7 +18,6 @@ class TestPlatform {
     bool writeConfig = true;      // the shipped config.ini in the program folder
     bool realTicks = true;        // false: FakeTicks that a test drives
     bool serverListening = true;  // false: the connection goes to a port nobody listens on
-    bool memorySocket = false;    // true: every socket is in memory and connected from the start
   };
   explicit TestPlatform(Options options);
   TestPlatform(const TestPlatform&) = delete;
