@@ -1,5 +1,6 @@
 #include "ui/RegistryViews.h"
 
+#include "chatview/ChatLogView.h"
 #include "platform/widgets/WindowTitle.h"
 #include "ui/ChatLog.h"
 #include "ui/Windows.h"
@@ -78,6 +79,12 @@ void RegistryLobbyView::SetPlayers(const QStringList& names) {
   players.clear();
   players.addItems(names);
 }
+
+void RegistryLobbyView::InsertPlayer(int position, const QString& name) {
+  windows_.frmMain().lstPlayers->insertItem(position, name);
+}
+
+void RegistryLobbyView::RemovePlayer(int position) { delete windows_.frmMain().lstPlayers->takeItem(position); }
 
 void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
   modText::AddChatLine(*windows_.frmMain().txtChat, text, colourIndex);
