@@ -58,7 +58,7 @@ void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
     if (!ConnectedElseSay()) return;
-    connection().SendWithoutYield(protocol::client::GamesListRequest());
+    connection().sendWithoutYield(protocol::client::GamesListRequest());
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();
@@ -77,7 +77,7 @@ void frmMain::SendSelectedPlayer(PlayerRequest request) {
 }
 
 bool frmMain::ConnectedElseSay() {
-  if (connection().IsConnected()) return true;
+  if (connection().isConnected()) return true;
   features::AddNotice(QStringLiteral("Not connected: log in again to do this."));
   return false;
 }
