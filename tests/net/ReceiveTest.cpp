@@ -85,7 +85,7 @@ TEST_F(Receive, AnUnfinishedMessageEndsWithItsConnection) {
     std::function<void()> end;
   } cases[] = {
       {"lost", [&] { test.peer.disconnectClient(); }},
-      {"closed", [] { tcp::Connection().Close(); }},
+      {"closed", [] { tcp::Connection().close(); }},
   };
   int connections = 1;
   for (const auto& c : cases) {
