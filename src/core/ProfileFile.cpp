@@ -1,6 +1,7 @@
 #include "ProfileFile.h"
 
 #include "Ansi.h"
+#include "RegularFile.h"
 
 #include <QFile>
 #include <QStringList>
@@ -18,8 +19,10 @@ struct Lines {
   bool byteOrderMark = false;
 };
 
+// Only a regular file of sane size is opened; anything else reads as missing.
 Lines load(const QString& path) {
   Lines result;
+  if (RegularFile::Problem(path)) return result;
   QFile file(path);
   if (!file.open(QIODevice::ReadOnly)) return result;
   QByteArray bytes = file.readAll();
@@ -141,7 +144,9 @@ QString Read(const QString& section, const QString& key, const QString& path) {
   return unquote(keyLine(file.lines[at])->value).left(kMaxValueLength);
 }
 
+// What is there and is no settings file is left alone: it is not ours to replace.
 SaveOutcome Write(const QList<Entry>& entries, const QString& path, FileStore& files) {
+  if (const std::optional<QString> problem = RegularFile::Problem(path)) return {false, *problem};
   Lines file = load(path);
   if (file.eol.isEmpty()) file.eol = QStringLiteral("\n");
   bool addedSection = false;

@@ -1,7 +1,9 @@
 #include "data/ModINI.h"
 
 #include "core/Numbers.h"
+#include "core/RegularFile.h"
 #include "platform/DataProtection.h"
+#include "platform/FileReports.h"
 #include "platform/Platform.h"
 
 #include <QDir>
@@ -25,7 +27,20 @@ void box(const QString& text) {
 
 }  // namespace
 
+namespace {
+
+// A settings file that is no regular file is told of once a run, then
+// read as missing and never written.
+bool Usable(const QString& file) {
+  const std::optional<QString> problem = RegularFile::Problem(file);
+  if (problem) ReportFileOnce(file, *problem + u'.');
+  return !problem;
+}
+
+}  // namespace
+
 QString ReadINI(const QString& section, const QString& key, const QString& file) {
+  if (!Usable(file)) return {};
   return ProfileFile::Read(section, key, file);
 }
 
@@ -38,6 +53,7 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 }
 
 SaveOutcome WriteINIKeys(const QList<ProfileFile::Entry>& entries, const QString& file) {
+  if (!Usable(file)) return {false, RegularFile::Problem(file).value_or(QString())};
   return ProfileFile::Write(entries, file, files());
 }
 

@@ -12,6 +12,7 @@
 #include "platform/Ticks.h"
 #include "platform/WebPage.h"
 
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -47,6 +48,8 @@ struct Platform {
   // Alarms of their own for what holds something back a while (notifications,
   // presence lines); empty: a timer of the event loop.
   std::function<std::unique_ptr<Alarm>()> newAlarm;
+  // Settings files already told of as unusable in this run (see ReportFileOnce).
+  QSet<QString> toldFiles;
 
   // The installed bundle (see Installed).
   static Platform& installed();

@@ -176,3 +176,47 @@ TEST(RememberedPassword, OneThatCannotBeProtectedKeepsTheStoredValue) {
   EXPECT_EQ(ModINI::ReadINI(u"Remember"_s, u"Password"_s, config), stored);
   QDir(keyFile()).removeRecursively();
 }
+
+// What is not a regular file of sane size is never opened: a FIFO would hold
+// the start for ever, /dev/zero would fill the memory. It is told once and
+// read as missing, and a write leaves it as it is.
+TEST(SettingsFiles, AFifoADeviceAFolderOrAHugeFileIsToldOnceReadAsMissingAndLeftAlone) {
+  const struct {
+    const char* label;
+    std::function<void(const QString&)> make;
+    const char* told;
+  } kinds[] = {
+      {"fifo", [](const QString& path) { ASSERT_EQ(mkfifo(QFile::encodeName(path).constData(), 0600), 0); },
+       " is not a regular file."},
+      {"folder", [](const QString& path) { ASSERT_TRUE(QDir().mkpath(path)); }, " is not a regular file."},
+      {"link to /dev/zero", [](const QString& path) { ASSERT_TRUE(QFile::link(u"/dev/zero"_s, path)); },
+       " is not a regular file."},
+      {"huge", [](const QString& path) {
+         QFile file(path);
+         ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+         ASSERT_TRUE(file.resize(17 * 1024 * 1024));  // sparse: nothing is written
+       },
+       " is too large to be a settings file."},
+  };
+  for (const QString& name : {u"config.ini"_s, u"News.ini"_s}) {
+    for (const auto& kind : kinds) {
+      SCOPED_TRACE(name.toStdString() + " " + kind.label);
+      LogicProgram test;
+      const QString path = QDir(test.folder()).filePath(name);
+      QFile::remove(path);
+      kind.make(path);
+      const QFileInfo before(path);
+      EXPECT_EQ(ModINI::ReadINI(u"MUSIC"_s, u"Music"_s, path), QString());
+      EXPECT_EQ(ModINI::ReadINI(u"DATA"_s, u"News"_s, path), QString());
+      ModINI::WriteINI(u"DATA"_s, u"News"_s, u"hello"_s, path);
+      EXPECT_FALSE(ModINI::WriteINIKeys({{u"DATA"_s, u"News"_s, u"again"_s}}, path));
+      const QFileInfo after(path);
+      EXPECT_EQ(after.isFile(), before.isFile());
+      EXPECT_EQ(after.isDir(), before.isDir());
+      EXPECT_EQ(after.isSymLink(), before.isSymLink());
+      ASSERT_EQ(test.dialogs->boxes.size(), 1);
+      EXPECT_TRUE(test.dialogs->boxes[0].text.startsWith(name + QString::fromLatin1(kind.told)))
+          << test.dialogs->boxes[0].text.toStdString();
+    }
+  }
+}
