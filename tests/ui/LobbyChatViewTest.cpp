@@ -134,4 +134,20 @@ TEST_F(LobbyChatViewTest, WebAddressesInChatLinesOpenWhenClickedAndMarkupStaysLi
   EXPECT_EQ(app.links->opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/p"))}));
 }
 
+// Ctrl+F, a search, Escape: typing goes on in the input box.
+TEST_F(LobbyChatViewTest, EscapeInTheFindBarGivesTheFocusBackToTheInputBox) {
+  modText::AddChatLine(*lobby().txtChat, QStringLiteral("hello there"), 4);
+  QCoreApplication::processEvents();
+  press(Qt::Key_F, Qt::ControlModifier);
+  auto* find = lobby().findChild<QLineEdit*>(QStringLiteral("txtFind"));
+  ASSERT_TRUE(find);
+  ASSERT_TRUE(find->hasFocus());
+  QTest::keyClicks(find, QStringLiteral("there"));
+  QTest::keyClick(find, Qt::Key_Escape);
+  EXPECT_TRUE(box().hasFocus());
+  EXPECT_FALSE(lobby().txtChat->textCursor().hasSelection());
+  QTest::keyClicks(&box(), QStringLiteral("typed"));
+  EXPECT_EQ(box().text(), QStringLiteral("typed"));
+}
+
 }  // namespace
