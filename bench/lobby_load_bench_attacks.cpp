@@ -9,9 +9,19 @@
 //                        user on 127.0.0.1 logs in 8 times: the slowest and
 //                        the median login, the logins that succeeded, the
 //                        accounts the flood made.
+//   LoginUnderFlood/2    the same wrong passwords from 80 connections on 80
+//                        addresses (127.0.1.0 up), one each: a small botnet.
 //   SilentConnections    1,000 connections from ten addresses never send a
 //                        byte: the server's resident memory with them, how
 //                        many it keeps, and the real user's login time.
+//   NameTiming           60 wrong passwords for known names and 60 for names
+//                        without an account, each from an address of its
+//                        own (no throttle): the median time to the refusal
+//                        of each, and their ratio.
+//   SilentBotnet         2,000 silent connections from 125 addresses, 16
+//                        each (the per-address cap), reconnecting when
+//                        dropped: how many it keeps, and how long a real user
+//                        from a fresh address takes to log in.
 
 #include "lobby_load_bench_support.h"
 #include "support/Wire.h"
@@ -50,12 +60,14 @@ class Peer {
     QObject::connect(&socket_, &QTcpSocket::readyRead, [this] { read(); });
     QObject::connect(&socket_, &QTcpSocket::bytesWritten, [this] { feed(); });
     QObject::connect(&socket_, &QTcpSocket::disconnected, [this] {
-      if (mode_ != Mode::Silent) QTimer::singleShot(50, &socket_, [this] { open(); });
+      if (mode_ != Mode::Silent || reconnect_) QTimer::singleShot(50, &socket_, [this] { open(); });
     });
     open();
   }
 
   int answers() const { return answers_; }
+  // A silent peer that comes back when it is dropped.
+  void reconnectWhenDropped() { reconnect_ = true; }
   bool connected() const { return socket_.state() == QAbstractSocket::ConnectedState; }
 
  private:
@@ -84,6 +96,7 @@ class Peer {
   std::function<QByteArray()> request_;
   QTcpSocket socket_;
   int answers_ = 0;
+  bool reconnect_ = false;
 };
 
 std::function<QByteArray()> wrongLogin(const QByteArray& name) {
@@ -115,9 +128,12 @@ void GuessingOneAccount(benchmark::State& state) {
   }
 }
 
-// The real user logs in and out 8 times while 80 flooding connections run.
+// The real user logs in and out 8 times while 80 flooding connections run:
+// wrong passwords from one address (0), creations from one address (1),
+// wrong passwords from 80 addresses (2).
 void LoginUnderFlood(benchmark::State& state) {
   const bool create = state.range(0) == 1;
+  const bool botnet = state.range(0) == 2;
   for (auto _ : state) {
     const QByteArray hash = HashOf("pw", true);
     ServerProcess server;
@@ -125,7 +141,7 @@ void LoginUnderFlood(benchmark::State& state) {
       return state.SkipWithError(qPrintable(*error));
     std::vector<std::unique_ptr<Peer>> flood;
     for (int i = 0; i < 80; ++i) {
-      flood.push_back(std::make_unique<Peer>(server.port(), LoopbackAddress(2),
+      flood.push_back(std::make_unique<Peer>(server.port(), LoopbackAddress(botnet ? 256 + i : 2),
                                              create ? Peer::Mode::Stream : Peer::Mode::Answer,
                                              create ? creations(i) : wrongLogin("victim")));
     }
@@ -164,6 +180,73 @@ void SilentConnections(benchmark::State& state) {
   }
 }
 
+// Seconds from connecting to the login's refusal.
+std::optional<double> TimedRefusal(quint16 port, const QHostAddress& from, const QByteArray& name) {
+  QElapsedTimer clock;
+  clock.start();
+  QTcpSocket socket;
+  socket.bind(from, 0);
+  socket.connectToHost(QHostAddress::LocalHost, port);
+  bool sent = false;
+  QByteArray received;
+  const bool answered = PumpUntil(
+      [&] {
+        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
+          socket.write(LoginMessage(name, kWrong));
+          sent = true;
+        }
+        received += socket.readAll();
+        return received.contains("alertmsg\0"_ba);
+      },
+      clock, 10'000);
+  if (!answered) return std::nullopt;
+  return double(clock.nsecsElapsed()) / 1e9;
+}
+
+void NameTiming(benchmark::State& state) {
+  constexpr int kTries = 60;
+  for (auto _ : state) {
+    const QByteArray hash = HashOf("pw", realHashing);
+    QList<NewAccount> accounts;
+    for (int i = 0; i < kTries; ++i) accounts.append({u"known%1"_s.arg(i), hash});
+    ServerProcess server;
+    if (const auto error = server.start(accounts, !realHashing)) return state.SkipWithError(qPrintable(*error));
+    std::vector<double> known, unknown;
+    for (int i = 0; i < kTries; ++i) {
+      if (auto t = TimedRefusal(server.port(), LoopbackAddress(512 + 2 * i), "known" + QByteArray::number(i)))
+        known.push_back(*t);
+      if (auto t = TimedRefusal(server.port(), LoopbackAddress(513 + 2 * i), "nobody" + QByteArray::number(i)))
+        unknown.push_back(*t);
+    }
+    if (known.empty() || unknown.empty()) return state.SkipWithError("no refusals");
+    std::sort(known.begin(), known.end());
+    std::sort(unknown.begin(), unknown.end());
+    const double k = known[known.size() / 2], u = unknown[unknown.size() / 2];
+    state.counters["known_median_ms"] = k * 1000;
+    state.counters["unknown_median_ms"] = u * 1000;
+    state.counters["unknown_over_known"] = u / k;
+  }
+}
+
+void SilentBotnet(benchmark::State& state) {
+  for (auto _ : state) {
+    ServerProcess server;
+    if (const auto error = server.start({{u"real"_s, HashOf("pw", realHashing)}}, !realHashing))
+      return state.SkipWithError(qPrintable(*error));
+    std::vector<std::unique_ptr<Peer>> silent;
+    for (int i = 0; i < 2000; ++i) {
+      silent.push_back(
+          std::make_unique<Peer>(server.port(), LoopbackAddress(2 + i % 125), Peer::Mode::Silent, [] { return ""; }));
+      silent.back()->reconnectWhenDropped();
+    }
+    PumpFor(3000);
+    state.counters["held_open"] =
+        double(std::count_if(silent.begin(), silent.end(), [](const auto& p) { return p->connected(); }));
+    state.counters["real_login_s"] = TimedLogin(server.port(), "real", "pw", 10'000).value_or(-1);
+    silent.clear();
+  }
+}
+
 }  // namespace
 
 void RegisterAttackBenchmarks(bool full) {
@@ -175,8 +258,11 @@ void RegisterAttackBenchmarks(bool full) {
       ->Iterations(1)
       ->Unit(benchmark::kSecond)
       ->Arg(0)
-      ->Arg(1);
+      ->Arg(1)
+      ->Arg(2);
   benchmark::RegisterBenchmark("SilentConnections", &SilentConnections)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("SilentBotnet", &SilentBotnet)->Iterations(1)->Unit(benchmark::kSecond);
+  benchmark::RegisterBenchmark("NameTiming", &NameTiming)->Iterations(1)->Unit(benchmark::kSecond);
 }
 
 }  // namespace LoadBench

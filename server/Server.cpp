@@ -143,6 +143,7 @@ void Server::accept(qintptr descriptor) {
                     kHandshakeFailuresLogged);
   });
   connection->countInto(&traffic_);
+  makeRoomFor(connection->address());
   if (const std::optional<QString> refused = refusal(connection->address())) {
     log_.fromClient(connection->address(), u"connection refused"_s,
                     u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
@@ -156,6 +157,23 @@ void Server::accept(qintptr descriptor) {
           [this, connection](const QStringList& fields) { dispatch(connection, fields); });
   connect(connection, &Connection::closed, this,
           [this, connection](const QString& reason) { forget(connection, reason); });
+}
+
+// Every guest place taken: a newcomer from an address with no guest takes
+// the place of the oldest guest of the address that holds the most, so
+// many silent connections cannot keep a real user out.
+void Server::makeRoomFor(const QString& address) {
+  if (lobby_.guestCount() < config_.maxGuests || lobby_.guestsFrom(address) > 0 ||
+      lobby_.connectionCount() >= connectionLimit_)
+    return;
+  Session* oldest = lobby_.oldestGuestOfBusiestAddress();
+  if (!oldest) return;
+  Connection* gone = oldest->connection;
+  clientLog(*oldest, u"made room"_s, u"closed %1 to make room for a guest from another address"_s.arg(gone->peer()));
+  hashQueue_.drop(gone);
+  gone->send(Out::AlertMsg(u"The server is busy. Please try again in a moment."_s));
+  lobby_.remove(gone);
+  gone->closeAfterSending();
 }
 
 // Out of descriptors: the waiting connects stay in the backlog until some

@@ -110,6 +110,7 @@ class Server : public QObject {
   void accept(qintptr descriptor);
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
+  void makeRoomFor(const QString& address);
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void sendOnlineList();

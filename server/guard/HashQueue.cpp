@@ -2,13 +2,47 @@
 
 namespace lobbyd {
 
-bool HashQueue::add(const QString& address, Job job) {
-  int& count = perAddress_[address];
-  if (count >= maxPerAddress_ || pending_ >= maxPending_) {
-    if (count == 0) perAddress_.remove(address);
-    return false;
+int HashQueue::holdingPlaces(qint64 nowMs) const {
+  int holding = running_;
+  for (const QList<Job>& jobs : waiting_) {
+    for (const Job& j : jobs) holding += !j.readyAt || j.readyAt() <= nowMs;
   }
-  ++count;
+  return holding;
+}
+
+bool HashQueue::bumpForNewcomer() {
+  QString busiest;
+  int most = 1;
+  for (auto it = waiting_.cbegin(); it != waiting_.cend(); ++it) {
+    if (const int held = perAddress_.value(it.key()); held > most) {
+      most = held;
+      busiest = it.key();
+    }
+  }
+  if (busiest.isEmpty()) return false;
+  QList<Job>& jobs = waiting_[busiest];
+  Job newest = jobs.takeLast();
+  if (jobs.isEmpty()) {
+    waiting_.remove(busiest);
+    turns_.removeOne(busiest);
+  }
+  forget(busiest, 1);
+  if (newest.bumped) newest.bumped();
+  return true;
+}
+
+void HashQueue::forget(const QString& address, int jobs) {
+  pending_ -= jobs;
+  if ((perAddress_[address] -= jobs) <= 0) perAddress_.remove(address);
+}
+
+bool HashQueue::add(const QString& address, Job job) {
+  const int count = perAddress_.value(address);
+  if (count >= maxPerAddress_) return false;
+  const qint64 now = clock_.nowMs();
+  const bool needsPlace = !job.readyAt || job.readyAt() <= now;
+  if (needsPlace && holdingPlaces(now) >= maxPending_ && (count > 0 || !bumpForNewcomer())) return false;
+  ++perAddress_[address];
   ++pending_;
   QList<Job>& jobs = waiting_[address];
   // An address that had nothing waiting goes first: the busy ones have had
@@ -22,8 +56,7 @@ bool HashQueue::add(const QString& address, Job job) {
 void HashQueue::drop(const void* owner) {
   for (auto it = waiting_.begin(); it != waiting_.end();) {
     const qsizetype dropped = it->removeIf([owner](const Job& j) { return j.owner == owner; });
-    pending_ -= int(dropped);
-    if (dropped > 0 && (perAddress_[it.key()] -= int(dropped)) == 0) perAddress_.remove(it.key());
+    if (dropped > 0) forget(it.key(), int(dropped));
     if (!it->isEmpty()) {
       ++it;
       continue;
@@ -73,8 +106,7 @@ bool HashQueue::startNext(qint64 nowMs) {
 
 void HashQueue::finish(const QString& address) {
   --running_;
-  --pending_;
-  if (--perAddress_[address] == 0) perAddress_.remove(address);
+  forget(address, 1);
   pump();
 }
 

@@ -13,7 +13,10 @@ namespace lobbyd {
 // The password jobs waiting for the hasher's threads. Addresses are served
 // in turn, so a flood from some addresses cannot keep out a login from
 // another; each address may hold only a few jobs, and a job may wait for a
-// time of its own (a throttled guess) without holding up the others.
+// time of its own (a throttled guess) without holding up the others, or
+// one of the queue's places. When the places are all taken, an address
+// with nothing queued takes the place of the newest waiting job of the
+// address that holds the most, if that one holds more than one.
 class HashQueue {
  public:
   struct Job {
@@ -21,6 +24,8 @@ class HashQueue {
     std::function<qint64()> readyAt;  // when it may start; empty: at once
     // Starts the work; `finished` must be called once it is done.
     std::function<void(std::function<void()> finished)> start;
+    // It lost its place to another address's job and will not start.
+    std::function<void()> bumped;
   };
 
   HashQueue(const Clock& clock, int running, int maxPending, int maxPendingPerAddress)
@@ -38,6 +43,12 @@ class HashQueue {
  private:
   void finish(const QString& address);
   bool startNext(qint64 nowMs);
+  // Jobs running or free to start: what the places are for.
+  int holdingPlaces(qint64 nowMs) const;
+  // Makes room for an address with nothing queued; false when no address
+  // holds more than one job that could give its place.
+  bool bumpForNewcomer();
+  void forget(const QString& address, int jobs);
 
   const Clock& clock_;
   int maxRunning_;

@@ -42,6 +42,24 @@ Session* Lobby::find(const Connection* connection) const {
 
 Session* Lobby::findOnline(QStringView name) const { return online_.value(NameKey(name)); }
 
+Session* Lobby::oldestGuestOfBusiestAddress() const {
+  QString busiest;
+  int most = 1;
+  for (auto it = guestsByAddress_.cbegin(); it != guestsByAddress_.cend(); ++it) {
+    if (it.value() > most) {
+      most = it.value();
+      busiest = it.key();
+    }
+  }
+  if (busiest.isEmpty()) return nullptr;
+  Session* oldest = nullptr;
+  for (const auto& s : sessions_) {
+    if (s->loggedIn() || s->address != busiest) continue;
+    if (!oldest || s->connection->openedAtMs() < oldest->connection->openedAtMs()) oldest = s.get();
+  }
+  return oldest;
+}
+
 void Lobby::logIn(Session& session, const QString& name, int index) {
   session.state = Session::State::LoggedIn;
   session.name = name;

@@ -29,6 +29,9 @@ class Lobby {
   void remove(Connection* connection);
   Session* find(const Connection* connection) const;
   Session* findOnline(QStringView name) const;
+  // The longest-waiting guest of the address with the most guests, when
+  // that address has more than one: whom a newcomer may replace.
+  Session* oldestGuestOfBusiestAddress() const;
   QList<Session*> sessions() const;
 
   // Puts the session online under the index the lobby gave it.

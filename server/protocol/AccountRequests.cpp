@@ -76,7 +76,8 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
     return say(u"Too many accounts have been created from your address. Please try again in a few minutes."_s);
   }
   const bool queued = HashNewPassword(
-      server, session, password, [&server, connection, name, profile](Session*, const QByteArray& hash) {
+      server, session, password,
+      [&server, connection, name, profile](Session*, const QByteArray& hash) {
         const Accounts::Created created = hash.isEmpty()
                                               ? Accounts::Created::Failed
                                               : server.accounts().create(name, hash, profile, QDate::currentDate());
@@ -95,7 +96,8 @@ void CreateAccount(Server& server, Session& session, const QStringList& f) {
                 server.storeUp() ? u"The account could not be created. Please try again later."_s : kCannotCheck,
                 Out::Window::NewAccount);
         }
-      });
+      },
+      [&server, connection](Session*) { answer(server, connection, kBusy, Out::Window::NewAccount); });
   if (!queued) say(kBusy);
 }
 
@@ -112,7 +114,8 @@ void DeleteAccount(Server& server, Session& session, const QStringList& f) {
   const bool known = !hash.isEmpty();
   if (!known) hash = server.hasher().decoy();
   const bool queued = VerifyPassword(
-      server, session, name, hash, f.value(2), [&server, connection, name, refused, known](Session*, bool ok) {
+      server, session, name, hash, f.value(2),
+      [&server, connection, name, refused, known](Session*, bool ok) {
         if (!ok || !known) return answer(server, connection, refused, Out::Window::DeleteAccount);
         const QString stored = server.accounts().find(name).value_or(Account{}).name;
         const QStringList owners = server.accounts().buddyOwners(stored);
@@ -126,7 +129,8 @@ void DeleteAccount(Server& server, Session& session, const QStringList& f) {
         if (!online || online->connection != connection)
           server.endSessionOf(stored, u"Your account %1 has been deleted."_s.arg(stored));
         SendBuddyLists(server, owners);
-      });
+      },
+      [&server, connection](Session*) { answer(server, connection, kBusy, Out::Window::DeleteAccount); });
   if (!queued) answer(server, connection, kBusy, Out::Window::DeleteAccount);
 }
 

@@ -119,16 +119,23 @@ void Login(Server& server, Session& session, const QStringList& fields, QStringV
   const bool known = !hash.isEmpty();
   if (!known) hash = server.hasher().decoy();
 
-  const bool queued =
-      VerifyPassword(server, session, name, hash, password, [&server, name, known](Session* s, bool ok) {
+  const auto busy = [&server, name](Session& s) {
+    refuse(server, s, name, u"The server is busy. Please try again in a moment."_s, LoginCounts::Result::Throttled);
+  };
+  const bool queued = VerifyPassword(
+      server, session, name, hash, password,
+      [&server, name, known](Session* s, bool ok) {
         if (!s || s->state != Session::State::Verifying) return;  // gone meanwhile
         s->state = Session::State::Connected;
         if (!ok || !known) return refuse(server, *s, name, kWrong);
         admit(server, *s, name);
+      },
+      [busy](Session* s) {
+        if (!s || s->state != Session::State::Verifying) return;
+        s->state = Session::State::Connected;
+        busy(*s);
       });
-  if (!queued)
-    return refuse(server, session, name, u"The server is busy. Please try again in a moment."_s,
-                  LoginCounts::Result::Throttled);
+  if (!queued) return busy(session);
   session.state = Session::State::Verifying;
 }
 

@@ -14,7 +14,8 @@ using namespace Qt::StringLiterals;
 // Queues `start` for the session; `start` gets a `finished` to call when
 // the work is done and the session (or null) it was for.
 bool enqueue(Server& server, Session& session, std::function<qint64()> readyAt,
-             std::function<void(std::function<Session*()> session, std::function<void()> finished)> start) {
+             std::function<void(std::function<Session*()> session, std::function<void()> finished)> start,
+             Bumped bumped) {
   if (session.hashing) return false;
   QPointer<Connection> connection = session.connection;
   auto find = [&server, connection]() -> Session* {
@@ -23,7 +24,11 @@ bool enqueue(Server& server, Session& session, std::function<qint64()> readyAt,
     return s;
   };
   HashQueue::Job job{session.connection, std::move(readyAt),
-                     [find, start = std::move(start)](std::function<void()> finished) { start(find, finished); }};
+                     [find, start = std::move(start)](std::function<void()> finished) { start(find, finished); },
+                     [find, bumped = std::move(bumped)] {
+                       Session* s = find();
+                       if (bumped) bumped(s);
+                     }};
   if (!server.hashQueue().add(session.address, std::move(job))) return false;
   session.hashing = true;
   return true;
@@ -40,33 +45,38 @@ void rehashIfCheap(Server& server, const QString& account, const QByteArray& sto
 }  // namespace
 
 bool VerifyPassword(Server& server, Session& session, const QString& account, const QByteArray& storedHash,
-                    const QString& password, Verified done) {
+                    const QString& password, Verified done, Bumped bumped) {
   const QString key = NameKey(account);
   const QString address = session.address;
   auto readyAt = [&server, key, address] { return server.guesses().readyAt(key, address); };
-  return enqueue(server, session, readyAt,
-                 [&server, key, address, account, storedHash, password, done](auto find, auto finished) {
-                   server.guesses().started(key, address, server.now());
-                   server.hasher().verify(storedHash, password, &server, [=, &server](bool ok) {
-                     finished();
-                     if (ok) {
-                       server.guesses().succeeded(key);
-                       rehashIfCheap(server, account, storedHash, password);
-                     } else {
-                       server.guesses().failed(key, address, server.now());
-                     }
-                     done(find(), ok);
-                   });
-                 });
+  return enqueue(
+      server, session, readyAt,
+      [&server, key, address, account, storedHash, password, done](auto find, auto finished) {
+        server.guesses().started(key, address, server.now());
+        server.hasher().verify(storedHash, password, &server, [=, &server](bool ok) {
+          finished();
+          if (ok) {
+            server.guesses().succeeded(key);
+            rehashIfCheap(server, account, storedHash, password);
+          } else {
+            server.guesses().failed(key, address, server.now());
+          }
+          done(find(), ok);
+        });
+      },
+      std::move(bumped));
 }
 
-bool HashNewPassword(Server& server, Session& session, const QString& password, Hashed done) {
-  return enqueue(server, session, {}, [&server, password, done](auto find, auto finished) {
-    server.hasher().hash(password, &server, [=](const QByteArray& hash) {
-      finished();
-      done(find(), hash);
-    });
-  });
+bool HashNewPassword(Server& server, Session& session, const QString& password, Hashed done, Bumped bumped) {
+  return enqueue(
+      server, session, {},
+      [&server, password, done](auto find, auto finished) {
+        server.hasher().hash(password, &server, [=](const QByteArray& hash) {
+          finished();
+          done(find(), hash);
+        });
+      },
+      std::move(bumped));
 }
 
 }  // namespace lobbyd

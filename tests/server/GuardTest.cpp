@@ -61,12 +61,15 @@ TEST(FloodLimit, AllowsABurstThenOnePerInterval) {
 // Jobs that only record that they started; the test finishes them.
 struct Recorder {
   std::vector<QString> started;
+  std::vector<QString> bumped;
   std::vector<std::function<void()>> finish;
   lobbyd::HashQueue::Job job(const QString& name, std::function<qint64()> readyAt = {}) {
-    return {this, std::move(readyAt), [this, name](std::function<void()> finished) {
+    return {this, std::move(readyAt),
+            [this, name](std::function<void()> finished) {
               started.push_back(name);
               finish.push_back(std::move(finished));
-            }};
+            },
+            [this, name] { bumped.push_back(name); }};
   }
 };
 
@@ -102,6 +105,45 @@ TEST(HashQueue, AJobThatMustWaitHoldsUpNoOtherAndStartsWhenItsTimeComes) {
   clock.advance(1);
   queue.pump();
   EXPECT_EQ(r.started, (std::vector<QString>{u"login"_s, u"guess"_s}));
+}
+
+// Every place taken: an address with nothing queued takes the place of the
+// newest waiting job of the address holding the most, while one holds more
+// than one; after that the queue is full for everyone.
+TEST(HashQueue, ANewcomerTakesThePlaceOfTheBusiestAddresssNewestJob) {
+  FakeClock clock;
+  Recorder r;
+  lobbyd::HashQueue queue(clock, 1, 3, 3);
+  for (const QString& name : {u"f1"_s, u"f2"_s, u"f3"_s}) ASSERT_TRUE(queue.add(u"flood"_s, r.job(name)));
+  EXPECT_FALSE(queue.add(u"flood"_s, r.job(u"f4"_s)));
+  EXPECT_TRUE(queue.add(u"user"_s, r.job(u"u1"_s)));
+  EXPECT_FALSE(queue.add(u"user"_s, r.job(u"u2"_s)));  // it has one queued
+  EXPECT_TRUE(queue.add(u"late"_s, r.job(u"l1"_s)));
+  EXPECT_FALSE(queue.add(u"third"_s, r.job(u"t1"_s)));  // nobody holds two waiting
+  EXPECT_EQ(r.bumped, (std::vector<QString>{u"f3"_s, u"f2"_s}));
+  EXPECT_EQ(queue.pending(), 3);
+  while (!r.finish.empty() && r.started.size() < 3) {
+    auto done = r.finish.back();
+    r.finish.pop_back();
+    done();
+  }
+  EXPECT_EQ(r.started, (std::vector<QString>{u"f1"_s, u"l1"_s, u"u1"_s}));
+}
+
+// Guesses waiting out the throttle do not fill the queue's places.
+TEST(HashQueue, JobsWaitingForTheirTimeHoldNoPlace) {
+  FakeClock clock;
+  Recorder r;
+  lobbyd::HashQueue queue(clock, 1, 2, 3);
+  const qint64 later = clock.nowMs() + 60'000;
+  ASSERT_TRUE(queue.add(u"a"_s, r.job(u"a1"_s)));
+  for (int i = 0; i < 10; ++i)
+    EXPECT_TRUE(queue.add(u"bot%1"_s.arg(i), r.job(u"g%1"_s.arg(i), [later] { return later; })));
+  EXPECT_TRUE(queue.add(u"user"_s, r.job(u"u1"_s)));
+  EXPECT_FALSE(queue.add(u"other"_s, r.job(u"o1"_s)));  // a1 runs, u1 is ready: full
+  r.finish.front()();
+  EXPECT_EQ(r.started, (std::vector<QString>{u"a1"_s, u"u1"_s}));
+  EXPECT_EQ(queue.pending(), 11);
 }
 
 TEST(HashQueue, AGoneOwnersWaitingJobsAreDropped) {
