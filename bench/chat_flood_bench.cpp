@@ -6,8 +6,11 @@
 // with every preference off (/0) and with ShowTimes on (/1).
 // BM_ChatFloodKept: 1,000,000 lines into a log that keeps 200,000, in five
 // parts; the resident memory once the log is full and at the end.
+// BM_ChatBurst: bursts of 1,000 lines into a log holding 100,000, each timed
+// from its last byte written until the log's view has painted it whole.
 
 #include "BenchProgram.h"
+#include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "platform/TcpSocket.h"
@@ -16,9 +19,11 @@
 #include "ui/frmMain.h"
 
 #include <QElapsedTimer>
-#include <QPlainTextEdit>
 
 #include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -76,7 +81,7 @@ void BM_ChatFlood(benchmark::State& state) {
     peer.send(after);
     const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!handled || lobby.txtChat->document()->blockCount() != kLines + 1) {
+    if (!handled || LineCountOf(*lobby.txtChat) != kLines + 1) {
       state.SkipWithError("the flood was not handled whole");
       return;
     }
@@ -126,7 +131,7 @@ void BM_ChatFloodKept(benchmark::State& state) {
         state.counters["lines_per_s_filling"] = kKept / partSeconds;
       }
     }
-    if (lobby.txtChat->document()->blockCount() != kKept) {
+    if (LineCountOf(*lobby.txtChat) != kKept) {
       state.SkipWithError("the log does not hold the lines it keeps");
       return;
     }
@@ -139,6 +144,44 @@ void BM_ChatFloodKept(benchmark::State& state) {
   Preferences::SetScrollbackLines(0);
 }
 BENCHMARK(BM_ChatFloodKept)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+void BM_ChatBurst(benchmark::State& state) {
+  constexpr int kBurst = 1000, kBursts = 10;
+  Preferences::Write(Preferences::Flag::ShowTimes, false);
+  for (auto _ : state) {
+    ConnectedLobby client;
+    if (!client.connect(state)) return;
+    ui::frmMain& lobby = client.lobby();
+    client.peer.send(ChatLines());
+    client.peer.send(Marker(0));
+    if (!waitUntil([&] { return lobby.windowTitle().startsWith(u"Part 0"_s); }, 120000)) {
+      state.SkipWithError("the first lines were not handled");
+      return;
+    }
+    waitUntil([] { return false; }, 300);
+    std::vector<double> times;
+    for (int burst = 0; burst < kBursts; ++burst) {
+      const QByteArray lines = ChatLines(kLines + burst * kBurst, kBurst);
+      const qsizetype expected = LineCountOf(*lobby.txtChat) + kBurst;
+      QElapsedTimer clock;
+      PaintProbe probe(*lobby.txtChat, expected, clock);
+      client.peer.send(lines);  // flushed: its last byte is written
+      clock.start();
+      if (!waitUntil([&] { return probe.done(); }, 10000)) {
+        state.SkipWithError("a burst was never painted whole");
+        return;
+      }
+      times.push_back(probe.milliseconds());
+      waitUntil([] { return false; }, 100);
+    }
+    std::sort(times.begin(), times.end());
+    state.SetIterationTime(times[times.size() / 2] / 1000.0);
+    state.counters["median_ms_to_painted"] = times[times.size() / 2];
+    state.counters["worst_ms_to_painted"] = times.back();
+    state.counters["best_ms_to_painted"] = times.front();
+  }
+}
+BENCHMARK(BM_ChatBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -11,12 +11,12 @@
 //    line must cost (key_over_scan = longest key / that pass).
 #include "BenchProgram.h"
 #include "chatview/ChatFindBar.h"
+#include "chatview/ChatLogView.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
 
 #include <benchmark/benchmark.h>
@@ -46,9 +46,8 @@ void BM_FindBar(benchmark::State& state) {
   const int lines = int(state.range(0));
   QWidget window;
   window.resize(800, 600);
-  auto* log = new QPlainTextEdit(&window);
+  auto* log = new chatview::ChatLogView(&window);
   log->setGeometry(0, 0, 800, 560);
-  log->setReadOnly(true);
   log->setPlainText(LogText(lines));
   chatview::ChatFindBar bar(*log, &window);
   window.show();

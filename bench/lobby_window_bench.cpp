@@ -4,13 +4,19 @@
 //    counted apart). Runs first, before anything else has grown the peak.
 //  - BM_LobbyCreation: creating the lobby window and running its load step.
 //  - BM_ChatLog/AddChatLine against BM_ChatLog/PlainInsertion: 200,000
-//    coloured lines into the real chat log, and the same lines put into the
-//    same widget class by plain cursor insertion at the end, as the baseline.
+//    coloured lines into the real chat log, and the same lines put straight
+//    into the same widget, without the time stamp and colour look-up, as the
+//    baseline.
 //    Lines per second are taken over 10,000 lines from 1k, 50k and 200k lines
 //    already in the log; the memory per line from the resident size before
 //    and after.
+//  - BM_FindInChat: the find bar in a log of 1,000,000 lines, from typing a
+//    text until the view has painted its first match (or "no match"): a text
+//    first found near the top, in the middle, on the last line, and nowhere.
 #include "BenchProgram.h"
+#include "ChatLogProbe.h"
 #include "app/Program.h"
+#include "chatview/ChatFindBar.h"
 #include "platform/TcpSocket.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 #include "platform/widgets/WebView.h"
@@ -23,7 +29,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
-#include <QPlainTextEdit>
+#include <QLineEdit>
 #include <QTabWidget>
 #include <QTextCursor>
 #include <QTimer>
@@ -114,16 +120,23 @@ void BM_LobbyCreation(benchmark::State& state) {
 }
 BENCHMARK(BM_LobbyCreation)->Unit(benchmark::kMillisecond);
 
-using AddLine = std::function<void(QPlainTextEdit&, const QString&, int)>;
+using AddLine = std::function<void(ChatLogWidget&, const QString&, int)>;
 
-// The baseline: the same text and colours, a cursor at the end, nothing else.
-void PlainInsertion(QPlainTextEdit& box, const QString& text, int colour) {
-  QTextCursor end(box.document());
-  end.movePosition(QTextCursor::End);
-  QTextCharFormat format;
-  format.setForeground(*modText::PaletteColour(colour));
-  end.insertText(QStringLiteral("\r\n") + text, format);
+// The baseline: the same text and colours at the end, nothing else.
+template <class Log>
+void PlainInsertionInto(Log& box, const QString& text, int colour) {
+  if constexpr (requires { box.AppendText(text, std::nullopt); }) {
+    box.AppendText(QString(QStringLiteral("\r\n") + text), modText::PaletteColour(colour)->rgb());
+  } else {
+    QTextCursor end(box.document());
+    end.movePosition(QTextCursor::End);
+    QTextCharFormat format;
+    format.setForeground(*modText::PaletteColour(colour));
+    end.insertText(QStringLiteral("\r\n") + text, format);
+  }
 }
+
+void PlainInsertion(ChatLogWidget& box, const QString& text, int colour) { PlainInsertionInto(box, text, colour); }
 
 void FillChatLog(benchmark::State& state, const AddLine& add) {
   constexpr int kWindow = 10000;
@@ -133,7 +146,7 @@ void FillChatLog(benchmark::State& state, const AddLine& add) {
     Program program(LobbyPlatform(false));
     ui::frmMain& lobby = program.windows().frmMain();
     lobby.show();
-    QPlainTextEdit& log = *lobby.txtChat;
+    ChatLogWidget& log = *lobby.txtChat;
     const double residentBefore = ResidentMiB();
     QElapsedTimer all;
     all.start();
@@ -159,6 +172,51 @@ void BM_ChatLog_AddChatLine(benchmark::State& state) { FillChatLog(state, &modTe
 void BM_ChatLog_PlainInsertion(benchmark::State& state) { FillChatLog(state, &PlainInsertion); }
 BENCHMARK(BM_ChatLog_PlainInsertion)->Iterations(1)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ChatLog_AddChatLine)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+void BM_FindInChat(benchmark::State& state) {
+  constexpr int kLines = 1000000;
+  const struct {
+    const char* name;
+    QString wanted;
+  } searches[] = {
+      {"near_top", QStringLiteral("chat number 1000,")},
+      {"middle", QStringLiteral("chat number 500000,")},
+      {"last_line", QStringLiteral("chat number 999999,")},
+      {"nowhere", QStringLiteral("no such words")},
+  };
+  for (auto _ : state) {
+    Program program(LobbyPlatform(false));
+    ui::frmMain& lobby = program.windows().frmMain();
+    lobby.show();
+    for (int line = 0; line < kLines; ++line) {
+      modText::AddChatLine(*lobby.txtChat, ChatText(line), line % 16);
+      if (line % 1000 == 999) QCoreApplication::processEvents();
+    }
+    RunEventLoopFor(200);
+    auto* find = lobby.findChild<chatview::ChatFindBar*>();
+    if (!find) {
+      state.SkipWithError("no find bar");
+      return;
+    }
+    find->Open();
+    RunEventLoopFor(100);
+    double total = 0;
+    for (const auto& search : searches) {
+      find->txtFind->clear();
+      RunEventLoopFor(50);
+      QElapsedTimer clock;
+      clock.start();
+      find->txtFind->setText(search.wanted);  // searched as typed
+      lobby.txtChat->viewport()->repaint();
+      const double ms = double(clock.nsecsElapsed()) / 1e6;
+      total += ms;
+      state.counters[std::string("ms_") + search.name] = ms;
+      state.counters[std::string("matches_") + search.name] = find->MatchCount();
+    }
+    state.SetIterationTime(total / 1000.0);
+  }
+}
+BENCHMARK(BM_FindInChat)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -1,15 +1,13 @@
 #include "chatview/ChatFindBar.h"
 
+#include "chatview/ChatLogView.h"
+
 #include <QElapsedTimer>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QShortcut>
-#include <QTextBlock>
-#include <QTextDocument>
-#include <QTextEdit>
 #include <QToolButton>
 
 namespace chatview {
@@ -25,43 +23,26 @@ QToolButton* button(QWidget* parent, const char* name, const QString& caption, c
   return control;
 }
 
-QTextEdit::ExtraSelection mark(const QTextCursor& match, const QColor& ground) {
-  QTextEdit::ExtraSelection selection;
-  selection.cursor = match;
-  selection.format.setBackground(ground);
-  selection.format.setForeground(Qt::black);
-  return selection;
-}
-
-const QColor kMatchGround(255, 230, 80);
-const QColor kCurrentGround(255, 150, 40);
-
-// The document's blocks as lines; the block last read is kept, so reading
-// in order costs a step per line.
-class DocumentLines final : public SearchLines {
+// The log's lines as the search reads them.
+class LogLines final : public SearchLines {
  public:
-  explicit DocumentLines(const QTextDocument& document) : document_(document) {}
-  qsizetype LineCount() const override { return document_.blockCount(); }
-  QString Line(qsizetype line) const override { return blockAt(line).text(); }
-
-  QTextBlock blockAt(qsizetype line) const {
-    if (last_.isValid() && last_.blockNumber() == line - 1 && last_.next().isValid()) {
-      last_ = last_.next();
-    } else if (!(last_.isValid() && last_.blockNumber() == line)) {
-      last_ = document_.findBlockByNumber(int(line));
-    }
-    return last_;
-  }
-  void forget() { last_ = QTextBlock(); }
+  explicit LogLines(const ChatLines& lines) : lines_(lines) {}
+  qsizetype LineCount() const override { return lines_.Count(); }
+  QString Line(qsizetype line) const override { return lines_.Text(line); }
 
  private:
-  const QTextDocument& document_;
-  mutable QTextBlock last_;
+  const ChatLines& lines_;
 };
+
+// The caret where it stands, nothing selected.
+void Unselect(ChatLogView& log) {
+  const qint64 caret = log.textCursor().position();
+  log.setTextCursor(ChatCursor(log.Lines(), caret, caret));
+}
 
 }  // namespace
 
-ChatFindBar::ChatFindBar(QPlainTextEdit& log, QWidget* parent)
+ChatFindBar::ChatFindBar(ChatLogView& log, QWidget* parent)
     : QWidget(parent),
       txtFind(new QLineEdit(this)),
       cmdPrevious(button(this, "cmdPrevious", QStringLiteral("\u25B2"), QStringLiteral("Previous (Shift+Enter)"))),
@@ -96,10 +77,8 @@ ChatFindBar::ChatFindBar(QPlainTextEdit& log, QWidget* parent)
   connect(log_.verticalScrollBar(), &QScrollBar::valueChanged, this, [this] {
     if (isVisible()) markVisible();
   });
-  connect(log_.document(), &QTextDocument::contentsChange, this, [this] {
-    if (!isVisible()) return;
-    if (auto* lines = static_cast<DocumentLines*>(lines_.get())) lines->forget();
-    markVisible();
+  connect(&log_, &ChatLogView::TextChanged, this, [this] {
+    if (isVisible()) markVisible();
   });
   auto* escape = new QShortcut(QKeySequence(Qt::Key_Escape), this, this, &ChatFindBar::Close);
   escape->setContext(Qt::WidgetWithChildrenShortcut);
@@ -112,7 +91,7 @@ ChatFindBar::~ChatFindBar() = default;
 void ChatFindBar::Open() {
   if (isHidden()) {
     full_ = log_.geometry();
-    lines_ = std::make_unique<DocumentLines>(*log_.document());
+    lines_ = std::make_unique<LogLines>(log_.Lines());
     show();
     Dock();
     Search();
@@ -128,10 +107,8 @@ void ChatFindBar::Close() {
   slices_.stop();
   search_.Stop();
   log_.setGeometry(full_);
-  log_.setExtraSelections({});
-  QTextCursor caret = log_.textCursor();
-  caret.clearSelection();
-  log_.setTextCursor(caret);
+  log_.SetMarks({}, {});
+  Unselect(log_);
   current_.reset();
   lines_.reset();
   if (input_) input_->setFocus();
@@ -151,13 +128,9 @@ void ChatFindBar::Dock() {
 void ChatFindBar::FindNext() { Step(false); }
 void ChatFindBar::FindPrevious() { Step(true); }
 
-QTextCursor ChatFindBar::Current() const {
-  if (!current_ || !lines_) return QTextCursor();
-  const QTextBlock block = static_cast<DocumentLines&>(*lines_).blockAt(current_->line);
-  QTextCursor match(block);
-  match.setPosition(block.position() + int(current_->column));
-  match.setPosition(block.position() + int(current_->column + search_.Wanted().size()), QTextCursor::KeepAnchor);
-  return match;
+TextSpan ChatFindBar::Current() const {
+  if (!current_ || !lines_ || current_->line >= log_.LineCount()) return {};
+  return {log_.Lines().Start(current_->line) + current_->column, search_.Wanted().size()};
 }
 
 // Starts over from where the current match starts, so that typing on keeps
@@ -198,13 +171,12 @@ void ChatFindBar::Step(bool backwards) {
 // with none, nothing in the log stays selected.
 void ChatFindBar::Show(std::optional<LineMatch> match) {
   current_ = match;
-  if (match) {
-    log_.setTextCursor(Current());
+  const TextSpan shown = Current();
+  if (!shown.isNull()) {
+    log_.setTextCursor(ChatCursor(log_.Lines(), shown.start, shown.end()));
     log_.ensureCursorVisible();
   } else {
-    QTextCursor caret = log_.textCursor();
-    caret.clearSelection();
-    log_.setTextCursor(caret);
+    Unselect(log_);
   }
   markVisible();
   showCount();
@@ -213,26 +185,20 @@ void ChatFindBar::Show(std::optional<LineMatch> match) {
 // Only the lines in view are looked at: marks for a million matches would
 // cost more than the search.
 void ChatFindBar::markVisible() {
-  QList<QTextEdit::ExtraSelection> marks;
+  QList<TextSpan> marks;
   const QString wanted = txtFind->text();
   if (!wanted.isEmpty() && (search_.Count() > 0 || search_.Running())) {
+    const ChatLines& lines = log_.Lines();
     const QWidget& view = *log_.viewport();
-    QTextBlock block = log_.cursorForPosition(QPoint(0, 0)).block();
-    const QTextBlock last = log_.cursorForPosition(QPoint(view.width(), view.height())).block();
-    for (; block.isValid(); block = block.next()) {
-      const QString text = block.text();
+    const qsizetype last = lines.LineAt(log_.positionAt(QPoint(view.width(), view.height())));
+    for (qsizetype line = lines.LineAt(log_.positionAt(QPoint(0, 0))); line <= last; ++line) {
+      const QString text = lines.Text(line);
       for (qsizetype at = text.indexOf(wanted, 0, Qt::CaseInsensitive); at >= 0;
-           at = text.indexOf(wanted, at + wanted.size(), Qt::CaseInsensitive)) {
-        QTextCursor match(block);
-        match.setPosition(block.position() + int(at));
-        match.setPosition(block.position() + int(at + wanted.size()), QTextCursor::KeepAnchor);
-        marks.append(mark(match, kMatchGround));
-      }
-      if (block == last) break;
+           at = text.indexOf(wanted, at + wanted.size(), Qt::CaseInsensitive))
+        marks.append({lines.Start(line) + at, wanted.size()});
     }
   }
-  if (current_) marks.append(mark(Current(), kCurrentGround));
-  log_.setExtraSelections(marks);
+  log_.SetMarks(marks, Current());
 }
 
 void ChatFindBar::showCount() {

@@ -1,9 +1,9 @@
 #pragma once
 
+#include "chatview/ChatLines.h"
 #include "chatview/LineSearch.h"
 
 #include <QRect>
-#include <QTextCursor>
 #include <QTimer>
 #include <QWidget>
 
@@ -12,10 +12,11 @@
 
 class QLabel;
 class QLineEdit;
-class QPlainTextEdit;
 class QToolButton;
 
 namespace chatview {
+
+class ChatLogView;
 
 // The find bar under the chat log: searches as the user types, without
 // regard to case, marks the matches in view, steps to the next and the
@@ -29,7 +30,7 @@ class ChatFindBar final : public QWidget {
   // How long one slice of the search may hold the event loop.
   static constexpr int kSliceMs = 8;
 
-  ChatFindBar(QPlainTextEdit& log, QWidget* parent);
+  ChatFindBar(ChatLogView& log, QWidget* parent);
   ~ChatFindBar() override;
 
   void Open();
@@ -44,8 +45,8 @@ class ChatFindBar final : public QWidget {
   // Matches of the text searched for, so far while Searching().
   qsizetype MatchCount() const { return search_.Count(); }
   bool Searching() const { return search_.Running(); }
-  // The match the log shows selected; a null cursor for none.
-  QTextCursor Current() const;
+  // The match the log shows selected; null for none.
+  TextSpan Current() const;
 
   QLineEdit* txtFind;
   QToolButton* cmdPrevious;
@@ -62,7 +63,7 @@ class ChatFindBar final : public QWidget {
   void showCount();
   void Dock();
 
-  QPlainTextEdit& log_;
+  ChatLogView& log_;
   std::unique_ptr<SearchLines> lines_;
   LineSearch search_;
   QTimer slices_;

@@ -1,12 +1,10 @@
 #include "chatview/ChatLinks.h"
 
+#include "chatview/ChatLogView.h"
 #include "platform/LinkOpener.h"
 
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 #include <QRegularExpression>
-#include <QTextBlock>
-#include <QTextCursor>
 #include <QUrl>
 
 #include <cctype>
@@ -81,21 +79,7 @@ std::optional<QUrl> LinkTarget(const QString& shown) {
 
 bool IsWebAddress(const QString& address) { return LinkTarget(address).has_value(); }
 
-void MarkLinks(const QTextBlock& block) {
-  const QString line = block.text();
-  for (const LinkSpan& link : FindLinks(line)) {
-    QTextCursor span(block);
-    span.setPosition(block.position() + int(link.start));
-    span.setPosition(block.position() + int(link.start + link.length), QTextCursor::KeepAnchor);
-    QTextCharFormat format;
-    format.setAnchor(true);
-    format.setAnchorHref(line.mid(link.start, link.length));
-    format.setFontUnderline(true);
-    span.mergeCharFormat(format);
-  }
-}
-
-LinkClicks::LinkClicks(QPlainTextEdit& log, LinkOpener& opener) : QObject(&log), log_(log), opener_(opener) {
+LinkClicks::LinkClicks(ChatLogView& log, LinkOpener& opener) : QObject(&log), log_(log), opener_(opener) {
   log.viewport()->setMouseTracking(true);
   log.viewport()->installEventFilter(this);
 }

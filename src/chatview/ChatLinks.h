@@ -10,10 +10,10 @@
 #include <optional>
 
 class LinkOpener;
-class QPlainTextEdit;
-class QTextBlock;
 
 namespace chatview {
+
+class ChatLogView;
 
 // Where a web address stands in a text.
 struct LinkSpan {
@@ -40,19 +40,15 @@ std::optional<QUrl> LinkTarget(const QString& shown);
 // The address, when it is one this program opens.
 bool IsWebAddress(const QString& address);
 
-// Gives the addresses in the block an underline and a link target; the text
-// itself is unchanged, and nothing in it is read as markup.
-void MarkLinks(const QTextBlock& block);
-
 // A left click on a marked address in the log hands it to `opener` (only
 // web addresses); the pointer shows a hand over one.
 class LinkClicks final : public QObject {
  public:
-  LinkClicks(QPlainTextEdit& log, LinkOpener& opener);
+  LinkClicks(ChatLogView& log, LinkOpener& opener);
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  QPlainTextEdit& log_;
+  ChatLogView& log_;
   LinkOpener& opener_;
   QString pressed_;
 };

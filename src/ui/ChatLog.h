@@ -5,7 +5,9 @@
 
 #include <optional>
 
-class QPlainTextEdit;
+namespace chatview {
+class ChatLogView;
+}
 
 // The chat log: coloured lines appended at the end, cleared, saved.
 // Positions in the log count each line break as one character.
@@ -18,13 +20,14 @@ std::optional<QColor> PaletteColour(int index);
 // log's default text colour outside 0 to 15), in a lighter shade where the
 // colour is too dark to read on the log's ground (chatview::ReadableOn); the
 // text already there keeps its colours. Control characters in the text (line
-// breaks among them) show as spaces, so one line stays one line. With the ShowTimes preference the text follows the time of
-// day as "HH:MM "; web addresses in it become links. When the event loop next runs, the caret stands one character
+// breaks among them) show as spaces, so one line stays one line. With the
+// ShowTimes preference the text follows the time of day as "HH:MM "; web
+// addresses in it become links. When the event loop next runs, the caret stands one character
 // before the end, and the view has followed the new lines if it was at the
 // bottom, or stayed where it was if the user had scrolled up to read.
-void AddChatLine(QPlainTextEdit& box, const QString& text, int colourIndex);
+void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex);
 
 // The whole log as plain text, line breaks as CR LF.
-QString ChatText(const QPlainTextEdit& box);
+QString ChatText(const chatview::ChatLogView& box);
 
 }  // namespace modText

@@ -4,6 +4,7 @@
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLinks.h"
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ChatLogView.h"
 #include "chatview/InputKeys.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
@@ -15,7 +16,6 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -57,7 +57,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
                            .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
 
-  chatview::KeepLines(*lobby.txtChat, Preferences::ScrollbackLines());
+  lobby.txtChat->KeepLines(Preferences::ScrollbackLines());
   new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
   return *find;
 }

@@ -1,5 +1,6 @@
 #include "ui/RegistryViews.h"
 
+#include "chatview/ChatLogView.h"
 #include "platform/widgets/WindowTitle.h"
 #include "ui/ChatLog.h"
 #include "ui/Windows.h"

@@ -19,13 +19,13 @@ class QLineEdit;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
-class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class WebView;
 
 namespace chatview {
 class ChatFindBar;
+class ChatLogView;
 }
 
 namespace ui {
@@ -100,7 +100,7 @@ class frmMain final : public QMainWindow, public Form {
   QGroupBox* fraPlayers = nullptr;
   QListWidget* lstPlayers = nullptr;
   QGroupBox* fraChat = nullptr;
-  QPlainTextEdit* txtChat = nullptr;
+  chatview::ChatLogView* txtChat = nullptr;
   QLineEdit* txtMsg = nullptr;
   QPushButton* cmdSend = nullptr;
 

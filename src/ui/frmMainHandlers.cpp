@@ -1,5 +1,6 @@
 #include "chat/modText.h"
 #include "chatview/ChatLogLimits.h"
+#include "chatview/ChatLogView.h"
 #include "core/protocol/ClientMessages.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
@@ -14,7 +15,6 @@
 #include <QListWidget>
 #include <QMenu>
 #include <QMouseEvent>
-#include <QPlainTextEdit>
 
 namespace ui {
 
@@ -50,7 +50,7 @@ void frmMain::mnuPreferences_Click() {
   preferences.activateWindow();
 }
 
-void frmMain::KeepChatLines(int lines) { chatview::KeepLines(*txtChat, lines); }
+void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
 
 // Asked for at most once between two load steps, written straight to the
 // socket without a yield, and only while connected.

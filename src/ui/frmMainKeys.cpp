@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "ui/frmMain.h"
 
 #include <QContextMenuEvent>
@@ -5,7 +6,6 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
-#include <QPlainTextEdit>
 
 namespace ui {
 
@@ -86,8 +86,7 @@ class LobbyKeys final : public QObject {
 }  // namespace
 
 void frmMain::WatchKeys() {
-  // Tab leaves the read-only log instead of staying in it.
-  txtChat->setTabChangesFocus(true);
+  // The read-only log lets Tab leave it by itself.
   // The lobby opens ready to chat.
   txtMsg->setFocus(Qt::OtherFocusReason);
   new LobbyKeys(*this);

@@ -1,4 +1,5 @@
 #include "chatview/ChatFindBar.h"
+#include "chatview/ChatLogView.h"
 #include "platform/Platform.h"
 #include "platform/widgets/WebView.h"
 #include "ui/GrowingLayout.h"
@@ -14,7 +15,6 @@
 #include <QLabel>
 #include <QListWidget>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTabBar>
 #include <QTabWidget>
@@ -178,9 +178,7 @@ void frmMain::BuildLayout() {
   lstPlayers->setUniformItemSizes(true);
 
   fraChat = frame(client, u"fraChat", u"Chat", Twips::rect(1920, 2760, 6495, 2895));
-  txtChat = make<QPlainTextEdit>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
-  txtChat->setReadOnly(true);
-  txtChat->document()->setUndoRedoEnabled(false);  // the log only grows: no undo history to keep
+  txtChat = make<chatview::ChatLogView>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
   // The console palette is made for a dark ground: its bright white and
   // yellow lines would vanish on white.
   QPalette console = txtChat->palette();

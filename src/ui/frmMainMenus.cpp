@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "data/modTypes.h"
 #include "ui/Utf16.h"
 #include "ui/frmMain.h"
@@ -5,7 +6,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
-#include <QPlainTextEdit>
 
 #include <array>
 
@@ -160,7 +160,7 @@ void frmMain::BuildMenus() {
     }
   }
   MenuCopyChat->setEnabled(false);  // until some of the log is selected
-  connect(txtChat, &QPlainTextEdit::copyAvailable, MenuCopyChat, &QAction::setEnabled);
+  connect(txtChat, &chatview::ChatLogView::copyAvailable, MenuCopyChat, &QAction::setEnabled);
 }
 
 void frmMain::StaffItem_Click(StaffMenu menu, int Index) {

@@ -1,10 +1,9 @@
 #include "chatview/ChatFindBar.h"
+#include "chatview/ChatLogView.h"
 
 #include <QLabel>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
 #include <QToolButton>
 
 #include <gtest/gtest.h>
@@ -18,7 +17,6 @@ class ChatFindBarTest : public testing::Test {
   ChatFindBarTest() {
     window.resize(400, 300);
     log->setGeometry(10, 10, 380, 200);
-    log->setReadOnly(true);
     log->setPlainText(QStringLiteral("Alpha beta\ngamma ALPHA\ndelta\nalphabet"));
     window.show();
     window.activateWindow();
@@ -26,10 +24,12 @@ class ChatFindBarTest : public testing::Test {
   }
   void type(const QString& text) { QTest::keyClicks(bar.txtFind, text); }
   // The line of the match the log shows as current; -1 for none.
-  int currentLine() const { return bar.Current().isNull() ? -1 : bar.Current().block().blockNumber(); }
+  int currentLine() const { return bar.Current().isNull() ? -1 : int(log->Lines().LineAt(bar.Current().start)); }
+  // The marks drawn on the log, the current match's among them.
+  qsizetype marksShown() const { return log->Marks().size() + (log->CurrentMark().isNull() ? 0 : 1); }
 
   QWidget window;
-  QPlainTextEdit* log = new QPlainTextEdit(&window);
+  chatview::ChatLogView* log = new chatview::ChatLogView(&window);
   chatview::ChatFindBar bar{*log, &window};
 };
 
@@ -50,7 +50,7 @@ TEST_F(ChatFindBarTest, TypingMarksEveryMatchWithoutRegardToCaseAndKeepsTheCurre
   bar.Open();
   type(QStringLiteral("ALPH"));
   EXPECT_EQ(bar.MatchCount(), 3);
-  EXPECT_EQ(log->extraSelections().size(), 4);  // three marks and the current one
+  EXPECT_EQ(marksShown(), 4);  // three marks and the current one
   EXPECT_EQ(currentLine(), 0);
   EXPECT_EQ(bar.lblMatches->text(), QStringLiteral("3 found"));
   bar.FindNext();
@@ -64,7 +64,7 @@ TEST_F(ChatFindBarTest, TypingMarksEveryMatchWithoutRegardToCaseAndKeepsTheCurre
   type(QStringLiteral("x"));
   EXPECT_EQ(bar.MatchCount(), 0);
   EXPECT_EQ(currentLine(), -1);
-  EXPECT_TRUE(log->extraSelections().isEmpty());
+  EXPECT_EQ(marksShown(), 0);
   EXPECT_EQ(bar.lblMatches->text(), QStringLiteral("no match"));
 }
 
@@ -90,10 +90,10 @@ TEST_F(ChatFindBarTest, NextAndPreviousStepThroughTheMatchesAndGoRound) {
 TEST_F(ChatFindBarTest, EscapeClosesTheBarAndTakesTheMarksAway) {
   bar.Open();
   type(QStringLiteral("delta"));
-  ASSERT_FALSE(log->extraSelections().isEmpty());
+  ASSERT_NE(marksShown(), 0);
   QTest::keyClick(bar.txtFind, Qt::Key_Escape);
   EXPECT_FALSE(bar.isVisible());
-  EXPECT_TRUE(log->extraSelections().isEmpty());
+  EXPECT_EQ(marksShown(), 0);
   EXPECT_EQ(log->geometry(), QRect(10, 10, 380, 200));
   bar.Open();  // opens again with the text it had, selected for typing over
   EXPECT_EQ(bar.txtFind->selectedText(), QStringLiteral("delta"));
@@ -123,7 +123,7 @@ TEST_F(ChatFindBarTest, NoMatchOrClosingLeavesNothingHighlightedAndEscapeGivesTh
     ASSERT_TRUE(log->textCursor().hasSelection());
     row.act();
     EXPECT_FALSE(log->textCursor().hasSelection());
-    EXPECT_TRUE(log->extraSelections().isEmpty());
+    EXPECT_EQ(marksShown(), 0);
     if (!bar.isVisible()) {
       EXPECT_TRUE(input->hasFocus());
     }
@@ -201,13 +201,13 @@ TEST_F(ChatFindBarTest, ALongLogIsSearchedThroughAndOnlyTheLinesInViewAreMarked)
   EXPECT_EQ(bar.MatchCount(), 100000);
   EXPECT_EQ(bar.lblMatches->text(), QStringLiteral("100000 found"));
   EXPECT_EQ(currentLine(), 0);
-  const qsizetype marked = log->extraSelections().size();
+  const qsizetype marked = marksShown();
   EXPECT_GT(marked, 1);
   EXPECT_LT(marked, 100);
   bar.FindPrevious();  // round to the last line, and the marks follow the view
   EXPECT_EQ(currentLine(), 99999);
-  EXPECT_EQ(log->extraSelections().last().cursor.block().blockNumber(), 99999);
-  EXPECT_EQ(log->extraSelections().first().cursor.block().blockNumber() > 99000, true);
+  EXPECT_EQ(log->Lines().LineAt(log->CurrentMark().start), 99999);
+  EXPECT_EQ(log->Lines().LineAt(log->Marks().first().start) > 99000, true);
 }
 
 TEST_F(ChatFindBarTest, TheLogGivenANewPlaceWhileOpenKeepsTheBarUnderIt) {

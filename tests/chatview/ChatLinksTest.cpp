@@ -1,9 +1,8 @@
 #include "chatview/ChatLinks.h"
+#include "chatview/ChatLogView.h"
 #include "support/TestFakes.h"
 
-#include <QPlainTextEdit>
 #include <QTest>
-#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -37,21 +36,16 @@ class LinkClicksTest : public testing::Test {
  protected:
   LinkClicksTest() {
     log.resize(400, 200);
-    log.setReadOnly(true);
     log.setPlainText(QStringLiteral("go to https://example.org/x?a=1 or ftp://files.example.org now"));
-    chatview::MarkLinks(log.document()->firstBlock());
     log.show();
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&log));
   }
   // The middle of the characters from `start` to `end` in the view.
   QPoint at(int start, int end) {
-    QTextCursor from(log.document()), to(log.document());
-    from.setPosition(start);
-    to.setPosition(end);
-    return QPoint((log.cursorRect(from).left() + log.cursorRect(to).left()) / 2, log.cursorRect(from).center().y());
+    return QPoint((log.cursorRect(start).left() + log.cursorRect(end).left()) / 2, log.cursorRect(start).center().y());
   }
 
-  QPlainTextEdit log;
+  chatview::ChatLogView log;
   RecordingLinks opener;
   chatview::LinkClicks clicks{log, opener};
 };

@@ -1,6 +1,5 @@
 #include "chatview/ChatLogLimits.h"
-
-#include <QPlainTextEdit>
+#include "chatview/ChatLogView.h"
 
 #include <gtest/gtest.h>
 
@@ -28,26 +27,23 @@ TEST(ChatLogLimits, TheLogKeepsItsNewestLinesOrAllOfThem) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.kept);
-    QPlainTextEdit log;
-    chatview::KeepLines(log, row.kept);
-    QTextCursor end(log.document());
-    for (int line = 1; line <= row.added; ++line) {
-      end.movePosition(QTextCursor::End);
-      end.insertText(QStringLiteral("\r\n") + QString::number(line));
-    }
-    EXPECT_EQ(chatview::DropOldestLines(log), row.dropped);
+    chatview::ChatLogView log;
+    log.KeepLines(row.kept);
+    for (int line = 1; line <= row.added; ++line)
+      log.AppendText(QString(QStringLiteral("\r\n") + QString::number(line)), std::nullopt);
+    EXPECT_EQ(log.DropOldestLines(), row.dropped);
     EXPECT_EQ(log.toPlainText(), row.expected);
   }
 }
 
 TEST(ChatLogLimits, ChoosingFewerLinesDropsTheOldestAtOnce) {
-  QPlainTextEdit log;
+  chatview::ChatLogView log;
   log.setPlainText(QStringLiteral("a\nb\nc\nd"));
-  chatview::KeepLines(log, 2);
+  log.KeepLines(2);
   EXPECT_EQ(log.toPlainText(), QStringLiteral("c\nd"));
-  chatview::KeepLines(log, 0);
-  log.appendPlainText(QStringLiteral("e"));
-  EXPECT_EQ(chatview::DropOldestLines(log), 0);
+  log.KeepLines(0);
+  log.AppendText(u"\ne", std::nullopt);
+  EXPECT_EQ(log.DropOldestLines(), 0);
   EXPECT_EQ(log.toPlainText(), QStringLiteral("c\nd\ne"));
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "chatview/ChatLogView.h"
 #include "LobbyServerProcess.h"
 #include "TestProgram.h"
 #include "WaitUntil.h"

@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbySession.h"
 #include "features/Reconnect.h"
 #include "net/LobbyConnection.h"

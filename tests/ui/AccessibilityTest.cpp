@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "ui/frmStart.h"
 #include "net/modClientTCP.h"
@@ -43,6 +44,7 @@ const Kind kKinds[] = {
     {"QAbstractSpinBox", {QAccessible::SpinBox}},
     {"QLineEdit", {QAccessible::EditableText}},
     {"QPlainTextEdit", {QAccessible::EditableText, QAccessible::StaticText}},
+    {"chatview::ChatLogView", {QAccessible::EditableText, QAccessible::StaticText}},
     {"QAbstractItemView", {QAccessible::List}},
     {"QTabBar", {QAccessible::PageTabList}},
 };

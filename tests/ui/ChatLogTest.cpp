@@ -1,4 +1,4 @@
-#include "chatview/ChatLogLimits.h"
+#include "chatview/ChatLogView.h"
 #include "chatview/ReadableColour.h"
 #include "support/TestProgram.h"
 #include "ui/ChatLog.h"
@@ -6,10 +6,8 @@
 #include "ui/frmMain.h"
 
 #include <QMenu>
-#include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
-#include <QTextBlock>
 
 #include <gtest/gtest.h>
 
@@ -18,15 +16,17 @@ namespace {
 class ChatLogTest : public testing::Test {
  protected:
   ui::frmMain& lobby() { return app.program().windows().frmMain(); }
-  QPlainTextEdit& log() { return *lobby().txtChat; }
+  chatview::ChatLogView& log() { return *lobby().txtChat; }
   void add(const QString& text, int colour) { modText::AddChatLine(log(), text, colour); }
   // The colour of every character of the log, line breaks left out.
   QList<QColor> colours() {
     QList<QColor> out;
-    for (QTextBlock block = log().document()->begin(); block.isValid(); block = block.next()) {
-      for (auto it = block.begin(); !it.atEnd(); ++it) {
-        const QTextFragment fragment = it.fragment();
-        for (int i = 0; i < fragment.length(); ++i) out << fragment.charFormat().foreground().color();
+    const chatview::ChatLines& lines = log().Lines();
+    for (qsizetype line = 0; line < lines.Count(); ++line) {
+      const QList<chatview::ChatLines::Run> runs = lines.Runs(line);
+      for (qsizetype i = 0; i < runs.size(); ++i) {
+        const qsizetype end = i + 1 < runs.size() ? runs[i + 1].start : lines.TextLength(line);
+        for (qsizetype c = runs[i].start; c < end; ++c) out << (runs[i].colour ? QColor(*runs[i].colour) : QColor());
       }
     }
     return out;
@@ -40,7 +40,9 @@ class ChatLogTest : public testing::Test {
     QCoreApplication::processEvents();
     return log().verticalScrollBar()->value();
   }
-  int end() { return log().document()->characterCount() - 1; }
+  int end() { return int(log().Length()); }
+  // The text of the line shown at a point of the view.
+  QString lineAt(QPoint point) { return log().Lines().Text(log().Lines().LineAt(log().positionAt(point))); }
 
   TestProgram app;
 };
@@ -74,9 +76,8 @@ TEST_F(ChatLogTest, EveryPaletteColourIsShownReadableOnTheBlackGround) {
 TEST_F(ChatLogTest, ColourOutsideThePaletteShowsTheLineInTheDefaultColour) {
   for (int index : {-1, 16, 32767}) add(QStringLiteral("kept"), index);
   EXPECT_EQ(modText::ChatText(log()), QStringLiteral("\r\nkept\r\nkept\r\nkept"));
-  for (QTextBlock block = log().document()->begin(); block.isValid(); block = block.next())
-    for (auto it = block.begin(); !it.atEnd(); ++it)
-      EXPECT_FALSE(it.fragment().charFormat().hasProperty(QTextFormat::ForegroundBrush));
+  for (qsizetype line = 0; line < log().LineCount(); ++line)
+    for (const chatview::ChatLines::Run& run : log().Lines().Runs(line)) EXPECT_FALSE(run.colour.has_value());
 }
 
 TEST_F(ChatLogTest, LineAddedAfterAClickIntoTheMiddleStillGoesToTheEnd) {
@@ -84,7 +85,7 @@ TEST_F(ChatLogTest, LineAddedAfterAClickIntoTheMiddleStillGoesToTheEnd) {
   add(QStringLiteral("first line"), 1);
   add(QStringLiteral("second line"), 1);
   QCoreApplication::processEvents();  // the user clicks once the lines are shown
-  const QRect firstLine = log().cursorRect(QTextCursor(log().document()->findBlockByNumber(1)));
+  const QRect firstLine = log().cursorRect(log().Lines().Start(1));
   QTest::mouseClick(log().viewport(), Qt::LeftButton, {}, firstLine.center());
   ASSERT_LT(caret(), 10);
   add(QStringLiteral("third"), 1);
@@ -115,19 +116,19 @@ TEST_F(ChatLogTest, ViewFollowsAtTheBottomAndStaysPutWhileScrolledUp) {
 // With a number of lines kept, the oldest leave as new ones come; a user
 // reading further up keeps the same line at the top of the view.
 TEST_F(ChatLogTest, LinesThatLeaveTheLogDoNotMoveWhatTheUserReads) {
-  chatview::KeepLines(log(), 60);
+  log().KeepLines(60);
   lobby().show();
   for (int i = 0; i < 100; ++i) add(QStringLiteral("line %1").arg(i), 2);
   const int bottom = scrolledTo();  // the burst ends: the oldest lines leave
   EXPECT_EQ(bottom, log().verticalScrollBar()->maximum());
-  EXPECT_EQ(log().document()->blockCount(), 60);
+  EXPECT_EQ(log().LineCount(), 60);
   log().verticalScrollBar()->setValue(20);
-  const QString topLine = log().cursorForPosition(QPoint(2, 2)).block().text();
+  const QString topLine = lineAt(QPoint(2, 2));
   ASSERT_EQ(topLine, QStringLiteral("line 60"));
   for (int i = 100; i < 110; ++i) add(QStringLiteral("line %1").arg(i), 2);
   scrolledTo();
-  EXPECT_EQ(log().document()->firstBlock().text(), QStringLiteral("line 50"));
-  EXPECT_EQ(log().cursorForPosition(QPoint(2, 2)).block().text(), topLine);
+  EXPECT_EQ(log().Lines().Text(0), QStringLiteral("line 50"));
+  EXPECT_EQ(lineAt(QPoint(2, 2)), topLine);
 }
 
 TEST_F(ChatLogTest, WholeReplacementAndPaintingInTheMiddleOfABurstKeepTheLogSound) {
@@ -139,7 +140,7 @@ TEST_F(ChatLogTest, WholeReplacementAndPaintingInTheMiddleOfABurstKeepTheLogSoun
   log().viewport()->repaint();
   EXPECT_EQ(modText::ChatText(log()), QStringLiteral("message of the day\r\nafter"));
   EXPECT_EQ(caret(), end() - 1);
-  EXPECT_EQ(log().document()->blockCount(), 2);
+  EXPECT_EQ(log().LineCount(), 2);
   log().viewport()->repaint();
 }
 

@@ -1,5 +1,6 @@
 // Every write the program makes into its folder, on a disk that is full:
 // the old file stays whole, and the user hears of it once where asked to.
+#include "chatview/ChatLogView.h"
 #include "ui/ChatLog.h"
 #include "net/modClientTCP.h"
 #include "support/FullDisk.h"

@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "chat/modText.h"
 #include "ui/ChatLog.h"
@@ -91,7 +92,7 @@ TEST_F(LobbyChatViewTest, CopyFromTheKeyboardAndFromTheChatMenu) {
   QClipboard& clipboard = *QGuiApplication::clipboard();
   EXPECT_FALSE(lobby().MenuCopyChat->isEnabled());
   EXPECT_EQ(lobby().MenuChat->actions().value(1), lobby().MenuCopyChat);
-  const auto select = [&] { lobby().txtChat->setTextCursor(lobby().txtChat->document()->find(QStringLiteral("copy me"))); };
+  const auto select = [&] { lobby().txtChat->setTextCursor(lobby().txtChat->find(QStringLiteral("copy me"))); };
   select();
   EXPECT_TRUE(lobby().MenuCopyChat->isEnabled());
   clipboard.setText(QStringLiteral("before"));
@@ -123,9 +124,8 @@ TEST_F(LobbyChatViewTest, WebAddressesInChatLinesOpenWhenClickedAndMarkupStaysLi
   QCoreApplication::processEvents();
   EXPECT_TRUE(log().endsWith(QStringLiteral("<b>look</b> https://example.org/p ftp://example.org/f")));
   const auto pointAt = [&](const QString& text) {
-    QTextCursor cursor = lobby().txtChat->document()->find(text);
-    cursor.setPosition(cursor.selectionStart() + 3);
-    return lobby().txtChat->cursorRect(cursor).center();
+    const chatview::ChatCursor found = lobby().txtChat->find(text);
+    return lobby().txtChat->cursorRect(found.selectionStart() + 3).center();
   };
   QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, pointAt(QStringLiteral("ftp://")));
   QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, pointAt(QStringLiteral("look")));

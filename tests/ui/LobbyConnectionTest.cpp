@@ -1,4 +1,5 @@
 // What the lobby says of its connection, and the friends list the server fills.
+#include "chatview/ChatLogView.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "support/TestProgram.h"

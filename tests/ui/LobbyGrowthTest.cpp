@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "ui/frmStart.h"
 #include "platform/Preferences.h"

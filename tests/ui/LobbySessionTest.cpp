@@ -2,6 +2,7 @@
 // message of the day, players, rooms, chat both ways, a profile, the games
 // list, a prompt answered and an alert, over the real socket.
 
+#include "chatview/ChatLogView.h"
 #include "net/modClientTCP.h"
 #include "ui/ChatLog.h"
 #include "ui/MemoryLobby.h"

@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "ui/MemoryLobby.h"
 
 #include "data/modTypes.h"

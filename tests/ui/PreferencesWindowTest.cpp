@@ -1,3 +1,4 @@
+#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "core/BuildSettings.h"
 #include "platform/Preferences.h"
@@ -149,7 +150,7 @@ TEST_F(PreferencesWindowTest, ChatLinesKeptHoldForTheOpenLobbyAtOnce) {
   EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("7\r\n8\r\n9\r\nnew\r\n"));
   windows().find<ui::frmPreferences>()->spnScrollbackLines->setValue(0);
   for (int i = 0; i < 10; ++i) add(QString::number(i));
-  EXPECT_EQ(lobby().txtChat->document()->blockCount(), 14);
+  EXPECT_EQ(lobby().txtChat->LineCount(), 14);
 }
 
 // A new lobby keeps as many lines as stored.

@@ -1,5 +1,7 @@
 // What the server sends, through the real handlers into the real windows:
 // each text in its control, and always as plain text.
+#include "chatview/ChatLinks.h"
+#include "chatview/ChatLogView.h"
 #include "core/Dates.h"
 #include "data/modTypes.h"
 #include "ui/ChatLog.h"
@@ -66,12 +68,10 @@ TEST_F(ServerText, MarkupIsShownAsText) {
   EXPECT_EQ(profile->txtMessage->toPlainText(), markup);
 
   EXPECT_EQ(modText::ChatText(*lobby().txtChat), u"\r\n"_s + markup);
-  const QTextBlock line = lobby().txtChat->document()->lastBlock();
-  for (auto fragment = line.begin(); !fragment.atEnd(); ++fragment) {
-    EXPECT_FALSE(fragment.fragment().charFormat().isAnchor());
-    EXPECT_FALSE(fragment.fragment().charFormat().isImageFormat());
-    EXPECT_EQ(fragment.fragment().charFormat().fontWeight(), QFont::Normal);
-  }
+  // One colour over the whole line: nothing in it was read as a link, an image or bold.
+  const chatview::ChatLines& lines = lobby().txtChat->Lines();
+  EXPECT_EQ(lines.Runs(lines.Count() - 1).size(), 1);
+  EXPECT_TRUE(chatview::FindLinks(lines.Text(lines.Count() - 1)).isEmpty());
 
   ASSERT_EQ(app.dialogs->boxes.size(), 1);
   EXPECT_EQ(app.dialogs->boxes[0].text, markup);
@@ -96,7 +96,7 @@ TEST_F(ServerText, OneChatOrAwayMessageIsOneLineOfTheLog) {
     expected += u"\r\n"_s + row.shown;
   }
   EXPECT_EQ(modText::ChatText(*lobby().txtChat), expected);
-  EXPECT_EQ(lobby().txtChat->document()->blockCount(), int(std::size(rows)) + 1);
+  EXPECT_EQ(lobby().txtChat->LineCount(), int(std::size(rows)) + 1);
 }
 
 TEST_F(ServerText, BeforeAnyMaxInfoLoginOkExtendsTheLobbysOwnCaption) {

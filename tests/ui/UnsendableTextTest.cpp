@@ -1,5 +1,6 @@
 // Typed text never breaks the framing: a character that would go out as a
 // framing byte goes as "?", in every message and in the bare user name.
+#include "chatview/ChatLogView.h"
 #include "ui/ChatLog.h"
 #include "core/Ansi.h"
 #include "core/Dates.h"

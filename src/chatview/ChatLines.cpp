@@ -1,0 +1,270 @@
+#include "chatview/ChatLines.h"
+
+#include <algorithm>
+#include <array>
+#include <cstring>
+#include <string>
+
+namespace chatview {
+
+namespace {
+
+constexpr quint8 kWide = 1;   // two bytes a character, UTF-16
+constexpr quint8 kLinks = 2;  // holds "://"
+constexpr quint8 kOwnColour = 0;
+constexpr qsizetype kMostColours = 255;
+
+bool FitsLatin1(QStringView text) {
+  return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
+}
+
+bool IsBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+
+// Each Latin-1 character case-folded, as a search without regard to case
+// compares characters; a line held one byte a character is searched in
+// place, without making a string of it.
+const std::array<char16_t, 256>& Latin1Folded() {
+  static const std::array<char16_t, 256> folded = [] {
+    std::array<char16_t, 256> table{};
+    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = QChar(c).toCaseFolded().unicode();
+    return table;
+  }();
+  return folded;
+}
+
+// `folded` is the wanted text case-folded; the first match from `from`, or
+// backwards the last that starts at or before it.
+qsizetype FindInLatin1(const uchar* text, qsizetype length, const std::u16string& folded, qsizetype from,
+                       bool backwards) {
+  const std::array<char16_t, 256>& fold = Latin1Folded();
+  const qsizetype last = length - qsizetype(folded.size());
+  const auto matchesAt = [&](qsizetype at) {
+    for (std::size_t i = 0; i < folded.size(); ++i)
+      if (fold[text[at + qsizetype(i)]] != folded[i]) return false;
+    return true;
+  };
+  if (backwards) {
+    for (qsizetype at = std::min(from, last); at >= 0; --at)
+      if (matchesAt(at)) return at;
+    return -1;
+  }
+  for (qsizetype at = from; at <= last; ++at)
+    if (fold[text[at]] == folded[0] && matchesAt(at)) return at;
+  return -1;
+}
+
+}  // namespace
+
+ChatLines::ChatLines() { Clear(); }
+
+void ChatLines::Clear() {
+  buffer_.clear();
+  lines_.clear();
+  lines_.push_back({0, 0, kOwnColour, 0});
+  first_ = 0;
+  dropped_ = 0;
+  colours_.clear();
+  extraRuns_.clear();
+}
+
+qint64 ChatLines::ByteEnd(qsizetype index) const {
+  return first_ + index + 1 < qsizetype(lines_.size()) ? line(index + 1).byte : buffer_.size();
+}
+
+bool ChatLines::Wide(qsizetype index) const { return line(index).flags & kWide; }
+
+qsizetype ChatLines::TextLength(qsizetype index) const {
+  const qint64 bytes = ByteEnd(index) - line(index).byte;
+  return qsizetype(Wide(index) ? bytes / 2 : bytes);
+}
+
+qint64 ChatLines::Start(qsizetype index) const { return line(index).start - lines_[std::size_t(first_)].start; }
+
+qint64 ChatLines::Length() const { return Start(Count() - 1) + TextLength(Count() - 1); }
+
+QString ChatLines::Text(qsizetype index) const {
+  const char* bytes = buffer_.constData() + line(index).byte;
+  const qsizetype length = TextLength(index);
+  if (!Wide(index)) return QString::fromLatin1(bytes, length);
+  QString text(length, Qt::Uninitialized);
+  std::memcpy(text.data(), bytes, std::size_t(length) * 2);
+  return text;
+}
+
+bool ChatLines::MayHoldLinks(qsizetype index) const { return line(index).flags & kLinks; }
+
+quint8 ChatLines::ColourId(std::optional<QRgb> colour) {
+  if (!colour) return kOwnColour;
+  const qsizetype known = colours_.indexOf(*colour);
+  if (known >= 0) return quint8(known + 1);
+  if (colours_.size() < kMostColours) {
+    colours_.append(*colour);
+    return quint8(colours_.size());
+  }
+  // More colours than a line can name: the nearest one kept.
+  const auto distance = [&](QRgb c) {
+    return std::abs(qRed(c) - qRed(*colour)) + std::abs(qGreen(c) - qGreen(*colour)) +
+           std::abs(qBlue(c) - qBlue(*colour));
+  };
+  const auto nearest =
+      std::min_element(colours_.begin(), colours_.end(), [&](QRgb a, QRgb b) { return distance(a) < distance(b); });
+  return quint8(nearest - colours_.begin() + 1);
+}
+
+std::optional<QRgb> ChatLines::ColourOf(quint8 id) const {
+  if (id == kOwnColour) return std::nullopt;
+  return colours_[id - 1];
+}
+
+QList<ChatLines::Run> ChatLines::Runs(qsizetype index) const {
+  QList<Run> runs{{0, ColourOf(line(index).colour)}};
+  const qint64 id = Id(index);
+  auto it = std::lower_bound(extraRuns_.begin(), extraRuns_.end(), id,
+                             [](const auto& entry, qint64 key) { return entry.first < key; });
+  for (; it != extraRuns_.end() && it->first == id; ++it) runs.append(it->second);
+  return runs;
+}
+
+void ChatLines::StartLine(quint8 colour) {
+  const qsizetype last = Count() - 1;
+  lines_.push_back({buffer_.size(), line(last).start + TextLength(last) + 1, colour, 0});
+}
+
+// The last line's bytes are the buffer's tail, so a line that needs two
+// bytes a character from now on is widened in place.
+void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
+  const qsizetype last = Count() - 1;
+  Line& record = line(last);
+  const qsizetype length = TextLength(last);
+  if (piece.isEmpty()) return;
+  if (length == 0) {
+    record.colour = colour;
+  } else {
+    const std::optional<QRgb> before = Runs(last).constLast().colour;
+    if (ColourOf(colour) != before) extraRuns_.emplace_back(Id(last), Run{length, ColourOf(colour)});
+  }
+  if (!(record.flags & kWide) && !FitsLatin1(piece)) {
+    const QString widened = Text(last);
+    buffer_.truncate(record.byte);
+    buffer_.append(reinterpret_cast<const char*>(widened.constData()), widened.size() * 2);
+    record.flags |= kWide;
+  }
+  if (record.flags & kWide) {
+    buffer_.append(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
+  } else {
+    const qsizetype at = buffer_.size();
+    buffer_.resize(at + piece.size());
+    char* out = buffer_.data() + at;
+    for (QChar c : piece) *out++ = char(c.unicode());
+  }
+  if (piece.contains(u"://") || (length > 0 && Text(last).contains(u"://"))) record.flags |= kLinks;
+}
+
+void ChatLines::Append(QStringView text, std::optional<QRgb> colour) {
+  const quint8 id = ColourId(colour);
+  qsizetype from = 0;
+  for (qsizetype i = 0; i <= text.size(); ++i) {
+    if (i < text.size() && !IsBreak(text[i])) continue;
+    AppendToLast(text.sliced(from, i - from), id);
+    if (i == text.size()) break;
+    if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
+    StartLine(id);
+    from = i + 1;
+  }
+}
+
+qsizetype ChatLines::DropOldest(qsizetype count) {
+  count = std::clamp<qsizetype>(count, 0, Count() - 1);
+  if (count == 0) return 0;
+  first_ += count;
+  dropped_ += count;
+  const qint64 firstKept = Id(0);
+  const auto kept = std::lower_bound(extraRuns_.begin(), extraRuns_.end(), firstKept,
+                                     [](const auto& entry, qint64 key) { return entry.first < key; });
+  extraRuns_.erase(extraRuns_.begin(), kept);
+  // Once the dropped lines are as many as the kept, moving the kept ones
+  // down costs no more than the drops did: each line moves about once.
+  if (first_ >= 4096 && first_ >= Count()) Compact();
+  return count;
+}
+
+void ChatLines::Compact() {
+  const Line base = lines_[std::size_t(first_)];
+  buffer_.remove(0, base.byte);
+  lines_.erase(lines_.begin(), lines_.begin() + first_);
+  for (Line& record : lines_) {
+    record.byte -= base.byte;
+    record.start -= base.start;
+  }
+  first_ = 0;
+  buffer_.squeeze();
+  lines_.shrink_to_fit();
+}
+
+qsizetype ChatLines::LineAt(qint64 position) const {
+  const qint64 absolute = position + lines_[std::size_t(first_)].start;
+  const auto begin = lines_.begin() + first_;
+  const auto after = std::upper_bound(begin, lines_.end(), absolute,
+                                      [](qint64 value, const Line& record) { return value < record.start; });
+  return std::max<qsizetype>(0, (after - begin) - 1);
+}
+
+QString ChatLines::Slice(qint64 from, qint64 to, QStringView lineBreak) const {
+  from = std::clamp<qint64>(from, 0, Length());
+  to = std::clamp<qint64>(to, from, Length());
+  QString text;
+  for (qsizetype index = LineAt(from); index < Count(); ++index) {
+    const qint64 start = Start(index);
+    if (start > to) break;
+    if (start > from) text += lineBreak;
+    const qint64 column = std::max<qint64>(0, from - start);
+    const qint64 end = std::min<qint64>(TextLength(index), to - start);
+    if (end > column) text += QStringView(Text(index)).sliced(column, end - column);
+  }
+  return text;
+}
+
+qsizetype ChatLines::FindInLine(qsizetype index, QStringView wanted, const std::u16string& folded, qsizetype from,
+                                bool backwards) const {
+  const char* bytes = buffer_.constData() + line(index).byte;
+  const qsizetype length = TextLength(index);
+  if (from < 0 || length < wanted.size()) return -1;
+  if (Wide(index)) {
+    const QStringView text(reinterpret_cast<const QChar*>(bytes), length);
+    return backwards ? text.lastIndexOf(wanted, from, Qt::CaseInsensitive)
+                     : text.indexOf(wanted, from, Qt::CaseInsensitive);
+  }
+  return FindInLatin1(reinterpret_cast<const uchar*>(bytes), length, folded, from, backwards);
+}
+
+TextSpan ChatLines::Find(QStringView wanted, qint64 from, bool backwards) const {
+  if (wanted.isEmpty() || wanted.contains(u'\n')) return {};
+  std::u16string folded;
+  for (QChar c : wanted) folded.push_back(c.toCaseFolded().unicode());
+  from = std::clamp<qint64>(from, 0, Length());
+  const qsizetype first = LineAt(from);
+  if (!backwards) {
+    for (qsizetype index = first; index < Count(); ++index) {
+      const qsizetype column =
+          FindInLine(index, wanted, folded, qsizetype(std::max<qint64>(0, from - Start(index))), false);
+      if (column >= 0) return {Start(index) + column, wanted.size()};
+    }
+    return {};
+  }
+  // Backwards, a match must start before `from`: search from one before it.
+  for (qsizetype index = first; index >= 0; --index) {
+    const qint64 limit = from - 1 - Start(index);
+    if (limit < 0) continue;
+    const qsizetype lastStart = TextLength(index) - wanted.size();
+    const qsizetype column = FindInLine(index, wanted, folded, qsizetype(std::min<qint64>(limit, lastStart)), true);
+    if (column >= 0) return {Start(index) + column, wanted.size()};
+  }
+  return {};
+}
+
+qint64 ChatLines::BytesUsed() const {
+  return buffer_.capacity() + qint64(lines_.capacity() * sizeof(Line)) +
+         qint64(extraRuns_.capacity() * sizeof(extraRuns_[0]));
+}
+
+}  // namespace chatview

@@ -1,0 +1,161 @@
+#include "chatview/ChatLogView.h"
+
+#include <QAccessible>
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QScrollBar>
+#include <QSignalSpy>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using chatview::ChatLogView;
+using chatview::TextSpan;
+
+class ChatLogViewTest : public testing::Test {
+ protected:
+  ChatLogViewTest() {
+    log.resize(400, 200);
+    log.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&log));
+  }
+  void add(const QString& text) {
+    log.AppendText(QString(u"\r\n"_s + text), std::nullopt);
+    QCoreApplication::processEvents();
+  }
+  // Just inside the character at the position.
+  QPoint at(qint64 position) {
+    const QRect here = log.cursorRect(position);
+    return QPoint(here.left() + 1, here.center().y());
+  }
+  int linesOnScreen() { return log.viewport()->height() / log.fontMetrics().lineSpacing() + 1; }
+
+  ChatLogView log;
+};
+
+// 100,000 lines laid out only as far as the screen needs, and a screen
+// scrolled back to is not laid out again.
+TEST_F(ChatLogViewTest, OnlyTheLinesOnTheScreenAreLaidOut) {
+  for (int i = 0; i < 100000; ++i) log.AppendText(QString(u"\r\nline number "_s + QString::number(i)), 0xff00ff00);
+  QCoreApplication::processEvents();
+  log.viewport()->repaint();
+  const int screen = linesOnScreen();
+  ASSERT_GT(screen, 5);
+  EXPECT_LE(log.LayoutsMade(), 2 * screen);
+  EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+  EXPECT_GT(log.verticalScrollBar()->maximum(), 100000 - 2 * screen);
+
+  const qint64 atBottom = log.LayoutsMade();
+  log.verticalScrollBar()->setValue(50000);
+  log.viewport()->repaint();
+  EXPECT_LE(log.LayoutsMade() - atBottom, screen);
+  EXPECT_TRUE(log.cursorRect(log.Lines().Start(50000)).top() < 10);
+  const qint64 inTheMiddle = log.LayoutsMade();
+  log.verticalScrollBar()->setValue(log.verticalScrollBar()->maximum());
+  log.viewport()->repaint();
+  log.verticalScrollBar()->setValue(50000);
+  log.viewport()->repaint();
+  EXPECT_EQ(log.LayoutsMade(), inTheMiddle);
+}
+
+TEST_F(ChatLogViewTest, DraggingSelectsAcrossLinesAndCopyTakesTheLinesApart) {
+  for (const char* line : {"first line", "second line", "third line"}) add(QString::fromLatin1(line));
+  QSignalSpy available(&log, &ChatLogView::copyAvailable);
+  const qint64 from = log.Lines().Start(1) + 3, to = log.Lines().Start(3) + 5;
+  QTest::mousePress(log.viewport(), Qt::LeftButton, {}, at(from));
+  QTest::mouseMove(log.viewport(), at(log.Lines().Start(2) + 2));
+  QTest::mouseMove(log.viewport(), at(to));
+  QTest::mouseRelease(log.viewport(), Qt::LeftButton, {}, at(to));
+  EXPECT_EQ(log.textCursor().selectedText(), u"st line\nsecond line\nthird"_s);
+  ASSERT_EQ(available.size(), 1);
+  EXPECT_EQ(available[0][0], true);
+  QGuiApplication::clipboard()->setText(u"before"_s);
+  QTest::keyClick(&log, Qt::Key_C, Qt::ControlModifier);
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), u"st line\nsecond line\nthird"_s);
+
+  // Shift and a click moves the selection's far end; a plain click ends it.
+  QTest::mouseClick(log.viewport(), Qt::LeftButton, Qt::ShiftModifier, at(log.Lines().Start(2)));
+  EXPECT_EQ(log.textCursor().selectedText(), u"st line\n"_s);
+  QTest::mouseClick(log.viewport(), Qt::LeftButton, {}, at(log.Lines().Start(2)));
+  EXPECT_FALSE(log.textCursor().hasSelection());
+  EXPECT_EQ(available.size(), 2);
+  EXPECT_EQ(available[1][0], false);
+}
+
+TEST_F(ChatLogViewTest, TheKeyboardSelectsByCharacterLineAndAll) {
+  for (const char* line : {"one", "two two", "three"}) add(QString::fromLatin1(line));
+  log.setTextCursor(chatview::ChatCursor(log.Lines(), log.Lines().Start(2), log.Lines().Start(2)));
+  const struct {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    const char* selected;
+  } steps[] = {
+      {Qt::Key_Right, Qt::ShiftModifier, "t"},
+      {Qt::Key_End, Qt::ShiftModifier, "two two"},
+      {Qt::Key_Down, Qt::ShiftModifier, "two two\nthree"},
+      {Qt::Key_Up, Qt::ShiftModifier, "two t"},
+      {Qt::Key_Home, Qt::ShiftModifier | Qt::ControlModifier, "\none\n"},
+      {Qt::Key_A, Qt::ControlModifier, "\none\ntwo two\nthree"},
+  };
+  for (const auto& step : steps) {
+    QTest::keyClick(&log, step.key, step.modifiers);
+    EXPECT_EQ(log.textCursor().selectedText(), QString::fromLatin1(step.selected)) << step.selected;
+  }
+}
+
+TEST_F(ChatLogViewTest, ADoubleClickSelectsTheWord) {
+  add(u"hello brave new world"_s);
+  QTest::mouseDClick(log.viewport(), Qt::LeftButton, {}, at(log.Lines().Start(1) + 8));
+  EXPECT_EQ(log.textCursor().selectedText(), u"brave"_s);
+}
+
+// The view follows new lines at the bottom; kept lines leave with found
+// text and the selection keeping their place in what stays.
+TEST_F(ChatLogViewTest, LinesLeavingMoveMarksWithTheTextThatStays) {
+  log.KeepLines(5);
+  for (int i = 0; i < 5; ++i) add(u"line "_s + QString::number(i));
+  const TextSpan two = log.Lines().Find(u"line 2", 0), zero = log.Lines().Find(u"line 0", 0);
+  log.SetMarks({zero, two}, two);
+  add(u"line 5"_s);
+  add(u"line 6"_s);
+  EXPECT_EQ(log.toPlainText(), u"line 2\nline 3\nline 4\nline 5\nline 6"_s);
+  ASSERT_EQ(log.Marks().size(), 1);
+  EXPECT_EQ(log.Marks()[0], (TextSpan{0, 6}));
+  EXPECT_EQ(log.CurrentMark(), (TextSpan{0, 6}));
+  EXPECT_EQ(log.textCursor().position(), log.Length() - 1);
+}
+
+TEST_F(ChatLogViewTest, WebAddressesAreFoundUnderThePointerOnly) {
+  add(u"go to https://example.org/x now"_s);
+  const qint64 line = log.Lines().Start(1);
+  EXPECT_EQ(log.anchorAt(at(line + 10)), u"https://example.org/x"_s);
+  EXPECT_TRUE(log.anchorAt(at(line + 2)).isEmpty());
+  EXPECT_TRUE(log.anchorAt(QPoint(log.viewport()->width() - 3, at(line).y())).isEmpty());
+}
+
+// Assistive technology reads the log as a read-only text and moves its selection.
+TEST_F(ChatLogViewTest, AssistiveTechnologyReadsTheTextAndTheSelection) {
+  add(u"first"_s);
+  add(u"second"_s);
+  QAccessibleInterface* shown = QAccessible::queryAccessibleInterface(&log);
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->role(), QAccessible::EditableText);
+  EXPECT_TRUE(shown->state().readOnly);
+  QAccessibleTextInterface* text = shown->textInterface();
+  ASSERT_NE(text, nullptr);
+  EXPECT_EQ(text->characterCount(), 13);
+  EXPECT_EQ(text->text(0, 13), u"\nfirst\nsecond"_s);
+  EXPECT_EQ(text->cursorPosition(), 12);  // one before the end, as after every line
+  text->setSelection(0, 3, 9);
+  EXPECT_EQ(log.textCursor().selectedText(), u"rst\nse"_s);
+  int start = 0, end = 0;
+  text->selection(0, &start, &end);
+  EXPECT_EQ(std::pair(start, end), std::pair(3, 9));
+  EXPECT_EQ(text->offsetAtPoint(log.viewport()->mapToGlobal(at(log.Lines().Start(2) + 2))), 9);
+}
+
+}  // namespace
