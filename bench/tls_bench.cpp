@@ -8,6 +8,7 @@
 // and handshake included; 20 logins, each on a new connection.
 
 #include "BenchProgram.h"
+#include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "platform/ServerTrust.h"
@@ -23,7 +24,6 @@
 
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QPlainTextEdit>
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QThread>
@@ -148,7 +148,7 @@ void BM_ChatFloodOver(benchmark::State& state) {
     peer.send(after);
     const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!handled || lobby.txtChat->document()->blockCount() != kLines + 1)
+    if (!handled || LineCountOf(*lobby.txtChat) != kLines + 1)
       return state.SkipWithError("the flood was not handled whole");
     state.SetIterationTime(seconds);
     state.counters["lines_per_s"] = kLines / seconds;
