@@ -7,6 +7,7 @@
 #include "server/net/TlsCredentials.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
+#include "server/protocol/PlayerChanges.h"
 #include "server/protocol/StaffCommands.h"
 
 #include <QSslSocket>
@@ -56,7 +57,7 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
   onlineListTimer_.setInterval(config_.onlineListDelayMs);
-  connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineList);
+  connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineListNow);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
   delivery_.use(*cluster_);
@@ -243,10 +244,21 @@ void Server::scheduleOnlineList() {
   if (!onlineListTimer_.isActive()) onlineListTimer_.start();
 }
 
-void Server::sendOnlineList() {
+void Server::sendOnlineListNow() {
+  onlineListTimer_.stop();
   QList<Out::OnlineEntry> players;
   for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
-  lobby_.sendToOnline(Out::OnlineList(players));
+  const QByteArray whole = Out::OnlineList(players);
+  const QList<QByteArray> changes = PlayerListChanges(listed_, players);
+  for (Session* s : lobby_.online()) {
+    if (!s->playerDelta || s->wholeListDue) {
+      s->connection->send(whole);
+      s->wholeListDue = false;
+      continue;
+    }
+    for (const QByteArray& change : changes) s->connection->send(change);
+  }
+  listed_ = std::move(players);
 }
 
 void Server::toEveryone(const QByteArray& message, const Session* from) {

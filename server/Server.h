@@ -91,8 +91,14 @@ class Server : public QObject {
   // A player came, went or changed: new player and buddy lists, here and
   // on the other servers.
   void announce(const QString& name);
-  // The player list goes to everyone online, once for a burst of changes.
+  // The player list goes to everyone online, once for a burst of changes:
+  // the whole list, or to those who took the feature what changed.
   void scheduleOnlineList();
+  void sendOnlineListNow();
+  // What a burst has made due goes out now, not after this.
+  void sendOnlineListIfDue() {
+    if (onlineListTimer_.isActive()) sendOnlineListNow();
+  }
   // Takes an online session off the player list; the connection stays.
   void logOut(Session& session, const QString& why);
   // Tells the session why, logs it out and closes its connection.
@@ -113,7 +119,6 @@ class Server : public QObject {
   void makeRoomFor(const QString& address);
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
-  void sendOnlineList();
   void received(const BusMessage& message);
   void sessionsLost(const QStringList& nameKeys);
 
@@ -129,6 +134,7 @@ class Server : public QObject {
   std::unique_ptr<Cluster> cluster_;
   Listener listener_;
   QTimer onlineListTimer_;
+  QList<Out::OnlineEntry> listed_;  // the list as last sent
   QTimer housekeepingTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting

@@ -65,6 +65,8 @@ void Lobby::logIn(Session& session, const QString& name, int index) {
   session.name = name;
   session.index = index;
   session.since = QDateTime::currentDateTimeUtc();
+  session.playerDelta = false;
+  session.wholeListDue = true;
   online_.insert(NameKey(name), &session);
   countGuest(session.address, -1);
 }

@@ -36,6 +36,10 @@ struct Session {
   QDateTime since;
   bool away = false;
   QString awayReason;
+  // Took the player-delta feature: joins and leaves instead of new lists,
+  // once it has had a whole list since its login.
+  bool playerDelta = false;
+  bool wholeListDue = true;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

@@ -39,6 +39,7 @@ constexpr Route kRoutes[] = {
     {Kind::AddBuddy, Gate::LoggedIn, &AddBuddy},
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
+    {Kind::Features, Gate::LoggedIn, &Features},
 };
 
 const Route* findRoute(Kind kind) {

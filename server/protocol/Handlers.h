@@ -39,6 +39,7 @@ void PlayerInfo(Server&, Session&, const QStringList& fields);
 
 void CheckCommands(Server&, Session&, const QStringList& fields);
 void PromptReply(Server&, Session&, const QStringList& fields);
+void Features(Server&, Session&, const QStringList& fields);
 
 // The account a request names; when there is none the session is told why.
 std::optional<Account> NamedAccount(Server& server, Session& session, const QString& name);

@@ -1,4 +1,5 @@
 #include "core/Texts.h"
+#include "core/protocol/Keywords.h"
 #include "server/Server.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Handlers.h"
@@ -33,9 +34,19 @@ void WhosOnline(Server& server, Session& session, const QStringList&) {
 }
 
 void OnlineListRequest(Server& server, Session& session, const QStringList&) {
+  // Changes still due go out first: they must not follow this list.
+  server.sendOnlineListIfDue();
   QList<Out::OnlineEntry> players;
   for (const OnlinePlayer& p : server.cluster().players()) players.append({p.name, p.index});
   session.connection->send(Out::OnlineList(players));
+  session.wholeListDue = false;
+}
+
+// The features the client takes, one per field, from those loginok offered.
+void Features(Server&, Session& session, const QStringList& f) {
+  for (const QString& feature : f.mid(1)) {
+    if (feature.compare(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive) == 0) session.playerDelta = true;
+  }
 }
 
 void PlayerStats(Server& server, Session& session, const QStringList& f) {

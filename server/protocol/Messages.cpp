@@ -31,8 +31,17 @@ QByteArray PlainMsg(QStringView text, Window window) {
 }
 
 QByteArray LoginOk(int index, const Account& a) {
-  return build({word(Kind::LoginOk), number(index), a.name, number(a.level), a.guild, number(a.guildRank)});
+  return build({word(Kind::LoginOk), number(index), a.name, number(a.level), a.guild, number(a.guildRank),
+                protocol::kPlayerDeltaFeature.toString()});
 }
+
+// The index tells the client where in its list, which is in index order,
+// the newcomer goes.
+QByteArray PlayerJoined(const OnlineEntry& player) {
+  return build({word(Kind::PlayerJoined), player.name, number(player.index)});
+}
+
+QByteArray PlayerLeft(QStringView name) { return build({word(Kind::PlayerLeft), name.toString()}); }
 
 QByteArray News(QStringView motd) { return build({word(Kind::News), motd.toString()}); }
 

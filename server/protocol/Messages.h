@@ -38,7 +38,8 @@ struct OnlineEntry {
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
 QByteArray AlertMsg(QStringView text);
 QByteArray PlainMsg(QStringView text, Window window);
-// The index, then the account's name as stored, staff level, guild and rank.
+// The index, then the account's name as stored, staff level, guild and
+// rank, then the features offered (space-separated).
 QByteArray LoginOk(int index, const Account& account);
 QByteArray News(QStringView motd);
 QByteArray GamesList(const QStringList& names);
@@ -47,6 +48,9 @@ QByteArray PlayerAway(QStringView name, QStringView reason);
 QByteArray RoomData(const Room& room, int position, int playersInRoom);
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
 QByteArray OnlineList(const QList<OnlineEntry>& players);
+// For sessions that took the player-delta feature instead of a new list.
+QByteArray PlayerJoined(const OnlineEntry& player);
+QByteArray PlayerLeft(QStringView name);
 QByteArray Prompt(QStringView question, int id);
 
 struct BuddyEntry {

@@ -35,6 +35,10 @@ class LobbyView {
   virtual void ClearRooms() = 0;
   // The players online, replacing whatever the list showed.
   virtual void SetPlayers(const QStringList& names) = 0;
+  // One player more at `position` (0 the top, at most the count), or one
+  // fewer; the rest of the list, its selection included, stays.
+  virtual void InsertPlayer(int position, const QString& name) = 0;
+  virtual void RemovePlayer(int position) = 0;
   // The friends and whether each is online, replacing the list.
   virtual void SetFriends(const QList<Friend>& friends) = 0;
 

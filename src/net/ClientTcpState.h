@@ -1,6 +1,7 @@
 #pragma once
 
 #include "net/ConnectionOwner.h"
+#include "net/PlayerRoster.h"
 
 #include <QString>
 
@@ -19,6 +20,8 @@ struct State {
   // How many of the server's notices (plainmsg, alertmsg) have been handled,
   // their boxes closed: an account request waits for the next one.
   int NoticesHandled = 0;
+  // Who the player list shows, for the joins and leaves that change it.
+  PlayerRoster Players;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
   // The last connection step showed its own box about why it failed.

@@ -34,6 +34,8 @@ constexpr Route kRoutes[] = {
     {Kind::OnlineList, &incoming::OnlineList},
     {Kind::Prompt, &incoming::Prompt},
     {Kind::BuddyList, &incoming::BuddyList},
+    {Kind::PlayerJoined, &incoming::PlayerJoined},
+    {Kind::PlayerLeft, &incoming::PlayerLeft},
 };
 
 Handler findHandler(Kind kind) {

@@ -24,6 +24,8 @@ void GamesList(const protocol::Message& fields);
 void RoomData(const protocol::Message& fields);
 void OnlineList(const protocol::Message& fields);
 void BuddyList(const protocol::Message& fields);
+void PlayerJoined(const protocol::Message& fields);
+void PlayerLeft(const protocol::Message& fields);
 
 // incoming_profile.cpp: a player's profile window.
 void PlayerStatsPacket(const protocol::Message& fields);

@@ -5,6 +5,7 @@
 #include "lobby/WindowsView.h"
 #include "net/RoomInfo.h"
 #include "net/incoming_handlers.h"
+#include "net/modClientTCP.h"
 
 #include <limits>
 
@@ -46,12 +47,39 @@ void RoomData(const protocol::Message& fields) {
   emit lobby::Events().RoomAdded(room.Title, position);
 }
 
-// The k-th name is field 2k.
+// The k-th name is field 2k. Our server puts each player's index after
+// the name, which places a player who later comes alone.
 void OnlineList(const protocol::Message& fields) {
   QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
-  for (QString& name : names) name = Texts::Trimmed(name);
+  QList<PlayerRoster::Entry> entries;
+  for (qsizetype k = 0; k < names.size(); ++k) {
+    names[k] = Texts::Trimmed(names[k]);
+    entries.append({names[k], Numbers::LeadingLong(fields[2 * k + 3]).value_or(0)});
+  }
+  state().Players.Replace(std::move(entries));
   lobby::LobbyWindow().SetPlayers(names);
   emit lobby::Events().PlayerListReplaced(names);
+}
+
+// Field 1 the name, field 2 its index. A player already listed stays as
+// listed.
+void PlayerJoined(const protocol::Message& fields) {
+  const QString name = Texts::Trimmed(fields[1]);
+  if (name.isEmpty()) return;
+  const std::optional<std::int32_t> index = Numbers::StrictLong(fields[2]);
+  const std::optional<int> position =
+      state().Players.Join(name, index ? std::optional<std::int64_t>(*index) : std::nullopt);
+  if (!position) return;
+  lobby::LobbyWindow().InsertPlayer(*position, name);
+  emit lobby::Events().PlayerListReplaced(state().Players.Names());
+}
+
+// Field 1 the name; one not listed changes nothing.
+void PlayerLeft(const protocol::Message& fields) {
+  const std::optional<int> position = state().Players.Leave(Texts::Trimmed(fields[1]));
+  if (!position) return;
+  lobby::LobbyWindow().RemovePlayer(*position);
+  emit lobby::Events().PlayerListReplaced(state().Players.Names());
 }
 
 // The k-th friend's name is field 2k, whether it is online field 2k + 1

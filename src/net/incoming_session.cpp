@@ -97,6 +97,11 @@ void LoginOk(const protocol::Message& fields) {
   view.SetCaption(view.Caption() + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
   windows().Show(Window::Lobby);
   emit lobby::Events().LoginConfirmed(localIndex);
+  // Our server offers its features in field 6; the one this client uses is
+  // taken once per login, after everything above, so nothing else changes.
+  const QStringList offered = Texts::Trimmed(fields[6]).split(u' ', Qt::SkipEmptyParts);
+  if (offered.contains(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive))
+    SendPacket(protocol::client::Features({protocol::kPlayerDeltaFeature.toString()}));
 }
 
 void InGame(const protocol::Message&) { state().InGame = true; }

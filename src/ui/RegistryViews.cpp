@@ -80,6 +80,12 @@ void RegistryLobbyView::SetPlayers(const QStringList& names) {
   players.addItems(names);
 }
 
+void RegistryLobbyView::InsertPlayer(int position, const QString& name) {
+  windows_.frmMain().lstPlayers->insertItem(position, name);
+}
+
+void RegistryLobbyView::RemovePlayer(int position) { delete windows_.frmMain().lstPlayers->takeItem(position); }
+
 void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
   modText::AddChatLine(*windows_.frmMain().txtChat, text, colourIndex);
 }

@@ -12,15 +12,17 @@ TEST_F(LobbyTest, GoodLoginGetsTheWelcomeInOrder) {
   client->send(loginBytes("alice", "alice", "pw"));
   const QList<QByteArray> expected = {
       wire({"maxinfo", "Vintrel Lobby", "1000", "50", "0"}),
-      // The index, then the name as stored, the staff level, guild and rank.
+      // The index, then the name as stored, the staff level, guild and rank,
+      // then the features offered.
       QByteArray("loginok\0"
                  "1\0"
                  "Alice\0"
                  "2\0"
                  "\0"
                  "0\0"
+                 "playerdelta\0"
                  "\xED",
-                 22),
+                 34),
       wire({"news", "Welcome to the Vintrel lobby. Be kind, have fun."}),
       wire({"roomdata", "main", "Talk about anything", "Main Lobby", "Chat", "0", "0", "100", ""}),
       wire({"roomdata", "newcomers", "Questions welcome", "Newcomers", "Chat", "0", "1", "50", ""}),
@@ -88,7 +90,7 @@ TEST_P(LoginRefusal, GetsAClearAlertAndMayTryAgain) {
   first->close();
   ASSERT_TRUE(pumpUntil([this] { return server().lobby().onlineCount() == 0; }));
   client->send(loginBytes("alice", "alice", "pw"));
-  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0"}));
+  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0", "playerdelta"}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -117,7 +119,7 @@ TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {
   alice->send(wire({"saymsg", "still here"}));
   EXPECT_EQ(bob->next(), wire({"saymsg", "alice: still here", "15"}));
   EXPECT_EQ(server().lobby().onlineCount(), 2);  // carol's password is still being checked
-  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3", "carol", "0", "", "0"}));
+  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3", "carol", "0", "", "0", "playerdelta"}));
 }
 
 TEST_F(LobbyTest, ATypedNameCannotForgeALogLine) {

@@ -164,4 +164,23 @@ TEST_F(TwoServers, AServerTakenForDeadLetsItsPlayersGo) {
   EXPECT_EQ(logLines.filter(u"alice was dropped from the lobby while this server was out of touch"_s).size(), 1);
 }
 
+// Alice takes the differences on the first server; bob and carl come and go
+// on the second, and she hears of each one alone.
+TEST_F(TwoServers, JoinsAndLeavesCrossAsDifferences) {
+  createAccount(u"alice"_s, 0);
+  createAccount(u"bob"_s, 0);
+  createAccount(u"carl"_s, 0);
+  alice = logIn(0, u"alice"_s);
+  alice->send(wire({"FEATURES", "playerdelta"}));
+  bob = logIn(1, u"bob"_s);
+  EXPECT_EQ(alice->next(), wire({"playerjoined", "bob", "2"}));
+  auto carl = logIn(1, u"carl"_s);
+  EXPECT_EQ(alice->next(), wire({"playerjoined", "carl", "3"}));
+  bob->close();
+  EXPECT_EQ(alice->next(), wire({"playerleft", "bob"}));
+  // Nothing else came: her next message answers her own line.
+  alice->send(wire({"saymsg", "sync"}));
+  EXPECT_EQ(alice->next(), wire({"saymsg", "alice: sync", "15"}));
+}
+
 }  // namespace

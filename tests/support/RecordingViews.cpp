@@ -53,6 +53,16 @@ void RecordingViews::SetPlayers(const QStringList& names) {
   players = names;
 }
 
+void RecordingViews::InsertPlayer(int position, const QString& name) {
+  use(lobby::Window::Lobby);
+  players.insert(position, name);
+}
+
+void RecordingViews::RemovePlayer(int position) {
+  use(lobby::Window::Lobby);
+  players.removeAt(position);
+}
+
 void RecordingViews::AddChatLine(const QString& text, int colourIndex) {
   use(lobby::Window::Lobby);
   chatText += u"\r\n" + text;

@@ -71,4 +71,8 @@ QString PromptReply(int answer, double number) {
   return build(Kind::Prompt, {Numbers::IntegerText(answer), Numbers::DoubleText(number)});
 }
 
+QString Features(const QStringList& features) {
+  return Framing::JoinFields(QStringList{Word(Kind::Features).toString()} + features);
+}
+
 }  // namespace protocol::client

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 
@@ -52,6 +53,8 @@ QString CheckCommands(const QString& line);
 QString PlayerStatsRequest(const QString& playerName);
 QString AddBuddy(const QString& playerName);
 QString GamesListRequest();
+// The features of loginok's offer that the client uses, one field each.
+QString Features(const QStringList& features);
 // The answer the prompt's box gave (6 Yes, 7 No) and the number the prompt carried.
 QString PromptReply(int answer, double number);
 

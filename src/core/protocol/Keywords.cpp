@@ -49,6 +49,9 @@ constexpr Spelling kWords[] = {
     {Kind::GetStats, u"getstats"},
     {Kind::CheckCommands, u"checkcommands"},
     {Kind::AddBuddy, u"FRIENDSRCOOL"},
+    {Kind::Features, u"FEATURES"},
+    {Kind::PlayerJoined, u"playerjoined"},
+    {Kind::PlayerLeft, u"playerleft"},
 };
 static_assert(std::size(kWords) == kKindCount, "one row per kind");
 

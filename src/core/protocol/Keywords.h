@@ -48,9 +48,17 @@ enum class Kind {
   GetStats,
   CheckCommands,
   AddBuddy,
+  // Player lists by difference: the server offers the feature in loginok,
+  // the client takes it with FEATURES, then joins and leaves come one by one.
+  Features,
+  PlayerJoined,
+  PlayerLeft,
 };
 // How many kinds there are: one more than the last above.
-inline constexpr int kKindCount = int(Kind::AddBuddy) + 1;
+inline constexpr int kKindCount = int(Kind::PlayerLeft) + 1;
+
+// What loginok's field 6 may offer and FEATURES may take.
+inline constexpr QStringView kPlayerDeltaFeature = u"playerdelta";
 
 // Where a chat line came from, by the keyword that carried it.
 enum class ChatKind { Say, Broadcast, Global, Private, Map, Admin };

@@ -1,0 +1,81 @@
+#include "lobby/LobbyEvents.h"
+#include "support/RecordedLobby.h"
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+using PlayerDelta = RecordedLobbyTest;
+
+TEST_F(PlayerDelta, FeaturesAreTakenOnceWhenLoginOkOffersTheDifferences) {
+  const struct {
+    const char* what;
+    QByteArray loginOk;
+    QByteArray sent;
+  } cases[] = {
+      {"offered", Message({"loginok", "1", "ann", "0", "", "0", "playerdelta"}), Message({"FEATURES", "playerdelta"})},
+      {"offered among others", Message({"loginok", "1", "ann", "0", "", "0", " colours  PlayerDelta zoom "}),
+       Message({"FEATURES", "playerdelta"})},
+      {"not offered: a field 6 of another feature", Message({"loginok", "1", "ann", "0", "", "0", "colours"}), {}},
+      {"not offered: no field 6", Message({"loginok", "1", "ann", "0", "", "0"}), {}},
+      {"not offered: only the index", Message({"loginok", "1"}), {}},
+      {"a name that only contains it", Message({"loginok", "1", "ann", "0", "", "0", "playerdeltas"}), {}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    receive(c.loginOk);
+    EXPECT_EQ(takeSent(), c.sent);
+  }
+}
+
+// Each step after a list of ann (1), bob (2), dan (4), as the server's
+// indices place them; the presence lines follow the list each time.
+TEST_F(PlayerDelta, JoinsAndLeavesChangeTheListInPlace) {
+  const struct {
+    const char* what;
+    QByteArray message;
+    QStringList players;
+    bool changed;
+  } cases[] = {
+      {"joins between", Message({"playerjoined", "cat", "3"}), {u"ann"_s, u"bob"_s, u"cat"_s, u"dan"_s}, true},
+      {"joins at the top", Message({"playerjoined", " al ", "0"}), {u"al"_s, u"ann"_s, u"bob"_s, u"dan"_s}, true},
+      {"joins at the end", Message({"playerjoined", "eve", "9"}), {u"ann"_s, u"bob"_s, u"dan"_s, u"eve"_s}, true},
+      {"joins at the end without an index",
+       Message({"playerjoined", "eve"}),
+       {u"ann"_s, u"bob"_s, u"dan"_s, u"eve"_s},
+       true},
+      {"already listed", Message({"playerjoined", "BOB", "7"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
+      {"no name", Message({"playerjoined", "  ", "3"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
+      {"leaves", Message({"playerleft", "bob"}), {u"ann"_s, u"dan"_s}, true},
+      {"leaves, named in another case", Message({"playerleft", " Dan "}), {u"ann"_s, u"bob"_s}, true},
+      {"an unknown name leaves nothing", Message({"playerleft", "zed"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
+      {"no name leaves nothing", Message({"playerleft"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
+  };
+  QList<QStringList> replaced;
+  QObject::connect(&lobby::Events(), &lobby::LobbyEvents::PlayerListReplaced,
+                   [&replaced](const QStringList& names) { replaced.append(names); });
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    receive(Message({"onlinelist", "3", "ann", "1", "bob", "2", "dan", "4"}));
+    replaced.clear();
+    receive(c.message);
+    EXPECT_EQ(views().players, c.players);
+    EXPECT_EQ(replaced, c.changed ? QList<QStringList>{c.players} : QList<QStringList>{});
+    EXPECT_EQ(takeSent(), QByteArray());
+  }
+}
+
+TEST_F(PlayerDelta, AWholeListAfterDifferencesReplacesThemAll) {
+  receive(Message({"onlinelist", "2", "ann", "1", "bob", "2"}));
+  receive(Message({"playerjoined", "cat", "3"}));
+  receive(Message({"playerleft", "ann"}));
+  ASSERT_EQ(views().players, (QStringList{u"bob"_s, u"cat"_s}));
+  receive(Message({"onlinelist", "2", "dan", "1", "bob", "2"}));
+  EXPECT_EQ(views().players, (QStringList{u"dan"_s, u"bob"_s}));
+  // And the differences after it start from the new list.
+  receive(Message({"playerleft", "cat"}));
+  receive(Message({"playerjoined", "eve", "3"}));
+  EXPECT_EQ(views().players, (QStringList{u"dan"_s, u"bob"_s, u"eve"_s}));
+}
+
+}  // namespace
