@@ -1,6 +1,7 @@
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "platform/widgets/RealPlatform.h"
+#include "ui/TextScale.h"
 
 #include <QApplication>
 #include <QLoggingCategory>
@@ -11,6 +12,7 @@ int main(int argc, char* argv[]) {
   QCoreApplication::setApplicationName(QStringLiteral("Vintrel"));
   // The program decides itself when it ends: hiding the last window must not.
   QApplication::setQuitOnLastWindowClosed(false);
+  TextScale::Decide();
   // The web engine lists its start parameters at info level when the home tab
   // first opens; QT_LOGGING_RULES can still turn that on.
   QLoggingCategory::setFilterRules(QStringLiteral("qt.webenginecontext.info=false"));

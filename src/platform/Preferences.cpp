@@ -32,6 +32,8 @@ constexpr FlagKey kFlags[] = {
 };
 constexpr char16_t kScrollbackLines[] = u"ScrollbackLines";
 constexpr char16_t kLobbyGeometry[] = u"LobbyGeometry";
+constexpr char16_t kTextScale[] = u"TextScale";
+constexpr int kTextScales[] = {100, 125, 150, 200};
 constexpr char16_t kServerCertificate[] = u"ServerCertificate";
 
 const FlagKey& row(Flag flag) {
@@ -65,6 +67,15 @@ void Write(Flag flag, bool on) { write(row(flag).key, on ? QStringLiteral("1") :
 int ScrollbackLines() { return std::max(0, Numbers::StrictLong(read(kScrollbackLines)).value_or(0)); }
 
 void SetScrollbackLines(int lines) { write(kScrollbackLines, QString::number(std::max(0, lines))); }
+
+int TextScale() {
+  const std::optional<std::int32_t> stored = Numbers::StrictLong(read(kTextScale));
+  if (stored && std::find(std::begin(kTextScales), std::end(kTextScales), *stored) != std::end(kTextScales))
+    return *stored;
+  return 100;
+}
+
+void SetTextScale(int percent) { write(kTextScale, QString::number(percent)); }
 
 QString ServerCertificate() { return read(kServerCertificate); }
 

@@ -33,6 +33,11 @@ void Write(Flag flag, bool on);
 int ScrollbackLines();
 void SetScrollbackLines(int lines);
 
+// How large the windows draw text and layout, in percent: 100, 125, 150 or
+// 200. Anything else stored reads as 100.
+int TextScale();
+void SetTextScale(int percent);
+
 // The SHA-256 fingerprint of the lobby server's certificate the user
 // trusts, "AB:CD:..." (a user may write it in hex with or without colons);
 // empty when none is.

@@ -1,5 +1,6 @@
 #include "ui/FixedWindow.h"
 
+#include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
 
@@ -20,7 +21,8 @@ constexpr int kCaptionPixels = 17;
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
   const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QSize size(Twips::px(widthTwips) - 2 * kBorderPixels, Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  QSize size = TextScale::Scaled(
+      QSize(Twips::px(widthTwips) - 2 * kBorderPixels, Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels));
   // The sizes were designed for a smaller system font: grow where this
   // one needs more room rather than cut captions off.
   if (QLayout* layout = window.layout()) {

@@ -1,10 +1,11 @@
 #include "ui/frmAbout.h"
 
+#include "ui/ControlNames.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
+#include "ui/TextScale.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
-#include "ui/KeyboardWays.h"
-#include "ui/ControlNames.h"
 
 #include <QLabel>
 #include <QPushButton>
@@ -27,7 +28,7 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
   widget->setTextFormat(Qt::PlainText);
   widget->setAlignment(Qt::AlignCenter);
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSizeF(look.points);
+  font.setPointSizeF(TextScale::Points(look.points));
   font.setBold(look.bold);
   font.setItalic(look.italic);
   font.setUnderline(look.underline);

@@ -2,13 +2,14 @@
 
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
+#include "ui/ControlNames.h"
 #include "ui/FixedWindow.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
+#include "ui/TextScale.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
-#include "ui/KeyboardWays.h"
-#include "ui/ControlNames.h"
 
 #include <QCheckBox>
 #include <QGridLayout>
@@ -41,7 +42,7 @@ frmDeleteAccount::frmDeleteAccount()
   grid->setColumnStretch(1, 1);
 
   // Room for a name; the window grows past its designed width if need be.
-  for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(100);
+  for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(TextScale::Scaled(100));
   SetKeyboardOrder({txtName, txtPass, chkShowPass, cmdDelete, cmdCancel});
   txtName->setFocus();
 

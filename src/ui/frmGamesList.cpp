@@ -1,8 +1,9 @@
 #include "ui/frmGamesList.h"
 
-#include "ui/WindowPlacement.h"
-#include "ui/KeyboardWays.h"
 #include "ui/ControlNames.h"
+#include "ui/KeyboardWays.h"
+#include "ui/TextScale.h"
+#include "ui/WindowPlacement.h"
 
 #include <QListWidget>
 #include <QPushButton>
@@ -16,7 +17,7 @@ frmGamesList::frmGamesList()
       cmdOK(new QPushButton(QStringLiteral("OK"), this)) {
   setWindowTitle(QStringLiteral("Vintrel - Games List"));
   lstGames->setObjectName(QStringLiteral("lstGames"));
-  lstGames->setFixedSize(220, 200);
+  lstGames->setFixedSize(TextScale::Scaled(QSize(220, 200)));
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstGames);

@@ -1,9 +1,11 @@
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLogView.h"
+#include "platform/HighContrast.h"
 #include "platform/Platform.h"
 #include "platform/widgets/WebView.h"
 #include "ui/GrowingLayout.h"
 #include "ui/LobbyChatView.h"
+#include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
@@ -45,12 +47,16 @@ constexpr OptionControl kOptionControls[] = {
 // little before the next divider or the frame's edge.
 constexpr int kLine1 = 1560;
 constexpr int kLine2 = 4560;
+constexpr int kLineWidth = 15;
 constexpr int kFrame2Width = 8175;
 constexpr int kGap = 90;
 constexpr int kBoxHeight = 285;
 
 // The client area below the menu bar, as designed.
 constexpr QSize kClientArea(Twips::px(8475), Twips::px(5700));
+
+// A designed place, at the text scale.
+QRect at(int left, int top, int width, int height) { return TextScale::Scaled(Twips::rect(left, top, width, height)); }
 
 template <class W>
 W* make(QWidget* parent, const char16_t* name, QRect place) {
@@ -68,12 +74,12 @@ QGroupBox* frame(QWidget* parent, const char16_t* name, const char16_t* caption,
 
 QFont arial(qreal points) {
   QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(points);
+  font.setPointSizeF(TextScale::Points(points));
   return font;
 }
 
 void divider(QWidget* parent, const char16_t* name, int left) {
-  auto* line = make<QFrame>(parent, name, Twips::rect(left, 240, 15, 1620));
+  auto* line = make<QFrame>(parent, name, at(left, 240, kLineWidth, 1620));
   line->setFrameShape(QFrame::VLine);
   line->setFrameShadow(QFrame::Sunken);
 }
@@ -84,7 +90,7 @@ void heading(QWidget* parent, const char16_t* caption, int left, int right) {
   font.setUnderline(true);
   label->setFont(font);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setGeometry(Twips::rect(left, 150, right - left, 330));
+  label->setGeometry(at(left, 150, right - left, 330));
 }
 
 // The option controls inside Frame2: check boxes in the first column, the
@@ -92,11 +98,12 @@ void heading(QWidget* parent, const char16_t* caption, int left, int right) {
 void BuildOptions(frmMain& lobby, QWidget* frame2) {
   divider(frame2, u"Line1", kLine1);
   divider(frame2, u"Line2", kLine2);
-  heading(frame2, u"Music Paths", kLine1, kLine2);
-  heading(frame2, u"Sound Paths", kLine2, kFrame2Width);
+  // Between the dividers, not over them.
+  heading(frame2, u"Music Paths", kLine1 + kLineWidth, kLine2);
+  heading(frame2, u"Sound Paths", kLine2 + kLineWidth, kFrame2Width);
   for (const OptionControl& option : kOptionControls) {
     if (option.check) {
-      auto* box = make<QCheckBox>(frame2, option.name, Twips::rect(option.left + 120, option.top, kLine1 - 180, 255));
+      auto* box = make<QCheckBox>(frame2, option.name, at(option.left + 120, option.top, kLine1 - 180, 255));
       box->setText(text(option.caption));
       box->setFont(arial(8.25));
       // A stored 2 shows the box greyed; a click makes it an ordinary box again.
@@ -106,12 +113,12 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     }
     const int columnStart = option.left < kLine2 ? kLine1 : kLine2;
     const int columnEnd = option.left < kLine2 ? kLine2 : kFrame2Width;
-    auto* box = make<QLineEdit>(frame2, option.name,
-                                Twips::rect(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
+    auto* box =
+        make<QLineEdit>(frame2, option.name, at(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
     auto* label = new QLabel(text(option.caption), frame2);
     label->setFont(arial(8.25));
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(Twips::rect(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    label->setGeometry(at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
     box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
     label->setBuddy(box);
     lobby.*option.text = box;
@@ -131,9 +138,9 @@ void frmMain::BuildLayout() {
   client->setAutoFillBackground(true);
   setCentralWidget(client);
 
-  SSTab1 = make<QTabWidget>(client, u"SSTab1", Twips::rect(0, 0, 8415, 2655));
+  SSTab1 = make<QTabWidget>(client, u"SSTab1", at(0, 0, 8415, 2655));
   QFont tabFont(QStringLiteral("Americana BT"));
-  tabFont.setPointSizeF(8.25);
+  tabFont.setPointSizeF(TextScale::Points(8.25));
   SSTab1->tabBar()->setFont(tabFont);
   QWidget* pages[4];
   for (int tab = 0; const char16_t* caption : {u"Rooms", u"Friends", u"Options", u"Vintrel Home"}) {
@@ -144,16 +151,16 @@ void frmMain::BuildLayout() {
   // Places inside the tab control count from its top edge, tab strip included.
   const int strip = SSTab1->tabBar()->sizeHint().height();
   auto inTab = [strip](int left, int top, int width, int height) {
-    return Twips::rect(left, top, width, height).translated(0, -strip);
+    return at(left, top, width, height).translated(0, -strip);
   };
 
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
-  lstRooms = make<QListWidget>(fraGames, u"lstRooms", Twips::rect(120, 240, 7935, 1620));
+  lstRooms = make<QListWidget>(fraGames, u"lstRooms", at(120, 240, 7935, 1620));
   // One line per entry: no entry is measured again as the list grows.
   lstRooms->setUniformItemSizes(true);
 
   Frame1 = frame(friends, u"Frame1", u"Friends", inTab(120, 360, 8175, 2055));
-  lstFriends = make<QListWidget>(Frame1, u"lstFriends", Twips::rect(120, 240, 7935, 1785));
+  lstFriends = make<QListWidget>(Frame1, u"lstFriends", at(120, 240, 7935, 1785));
   lstFriends->setFlow(QListView::TopToBottom);  // three columns, filled down then across
   lstFriends->setWrapping(true);
   lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->fontMetrics().height() + 2));
@@ -173,23 +180,26 @@ void frmMain::BuildLayout() {
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
 
-  fraPlayers = frame(client, u"fraPlayers", u"Players", Twips::rect(0, 2760, 1815, 2895));
-  lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", Twips::rect(120, 240, 1575, 2595));
+  fraPlayers = frame(client, u"fraPlayers", u"Players", at(0, 2760, 1815, 2895));
+  lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", at(120, 240, 1575, 2595));
   lstPlayers->setUniformItemSizes(true);
 
-  fraChat = frame(client, u"fraChat", u"Chat", Twips::rect(1920, 2760, 6495, 2895));
-  txtChat = make<chatview::ChatLogView>(fraChat, u"txtChat", Twips::rect(120, 240, 6255, 2175));
+  fraChat = frame(client, u"fraChat", u"Chat", at(1920, 2760, 6495, 2895));
+  txtChat = make<chatview::ChatLogView>(fraChat, u"txtChat", at(120, 240, 6255, 2175));
   // The console palette is made for a dark ground: its bright white and
-  // yellow lines would vanish on white.
-  QPalette console = txtChat->palette();
-  console.setColor(QPalette::Base, Qt::black);
-  console.setColor(QPalette::Text, QColor(192, 192, 192));
-  txtChat->setPalette(console);
+  // yellow lines would vanish on white. A high-contrast desktop keeps its
+  // own ground and text; the line colours are made readable on it.
+  if (!HighContrast::DesktopIsHighContrast()) {
+    QPalette console = txtChat->palette();
+    console.setColor(QPalette::Base, Qt::black);
+    console.setColor(QPalette::Text, QColor(192, 192, 192));
+    txtChat->setPalette(console);
+  }
   txtChat->setContextMenuPolicy(Qt::NoContextMenu);  // the chat pop-up opens on the press instead
   txtChat->viewport()->installEventFilter(this);
-  txtMsg = make<QLineEdit>(fraChat, u"txtMsg", Twips::rect(120, 2520, 5415, 285));
+  txtMsg = make<QLineEdit>(fraChat, u"txtMsg", at(120, 2520, 5415, 285));
   txtMsg->setMaxLength(std::numeric_limits<int>::max());  // a pasted line is taken whole, never cut
-  cmdSend = make<QPushButton>(fraChat, u"cmdSend", Twips::rect(5640, 2520, 735, 255));
+  cmdSend = make<QPushButton>(fraChat, u"cmdSend", at(5640, 2520, 735, 255));
   cmdSend->setText(QStringLiteral("Send"));
   cmdSend->setAutoDefault(false);
 
@@ -211,7 +221,7 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
   };
   for (QWidget* page : std::initializer_list<QWidget*>{fraGames, lstRooms, Frame1, lstFriends, WebBrowser1})
     controls.push_back({page, still, Band::None, right, Band::Upper});
-  GrowWithContainer(client, kClientArea, std::move(controls), [this, &find] {
+  GrowWithContainer(client, TextScale::Scaled(kClientArea), std::move(controls), [this, &find] {
     lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->gridSize().height()));
     find.Relayout();
   });
@@ -220,7 +230,7 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
 // The client area below the menu bar, in the centre of the screen, or where
 // the user last left the lobby.
 void frmMain::PlaceWindow() {
-  resize(kClientArea + QSize(0, menuBar()->sizeHint().height()));
+  resize(TextScale::Scaled(kClientArea) + QSize(0, menuBar()->sizeHint().height()));
   CentreOnScreen(*this);
   RestoreLobbyPlacement(*this);
   RememberLobbyPlacement(*this);

@@ -9,6 +9,7 @@
 #include "ui/Windows.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -41,10 +42,13 @@ constexpr FlagChoice kChoices[] = {
     {Flag::SecureConnection, u"chkSecureConnection", u"&Secure connection (TLS)"},
 };
 
+constexpr int kTextScales[] = {100, 125, 150, 200};
+
 }  // namespace
 
 frmPreferences::frmPreferences()
     : spnScrollbackLines(Named(new QSpinBox(this), "spnScrollbackLines")),
+      cboTextScale(Named(new QComboBox(this), "cboTextScale")),
       cmdClose(Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose")) {
   setWindowTitle(QStringLiteral("Vintrel - Preferences"));
   auto* column = new QVBoxLayout(this);
@@ -65,6 +69,10 @@ frmPreferences::frmPreferences()
   spnScrollbackLines->setSpecialValueText(QStringLiteral("all"));
   auto* form = new QFormLayout();
   form->addRow(QStringLiteral("Chat lines &kept:"), spnScrollbackLines);
+  for (int percent : kTextScales) cboTextScale->addItem(QStringLiteral("%1 %").arg(percent), percent);
+  form->addRow(QStringLiteral("Text &size (from the next start):"), cboTextScale);
+  connect(cboTextScale, &QComboBox::activated, this,
+          [this](int index) { Preferences::SetTextScale(cboTextScale->itemData(index).toInt()); });
   column->addLayout(form);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -91,6 +99,7 @@ void frmPreferences::Load() {
   }
   const QSignalBlocker quiet(spnScrollbackLines);
   spnScrollbackLines->setValue(Preferences::ScrollbackLines());
+  cboTextScale->setCurrentIndex(cboTextScale->findData(Preferences::TextScale()));
 }
 
 }  // namespace ui

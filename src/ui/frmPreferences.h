@@ -7,6 +7,7 @@
 #include <QWidget>
 
 class QCheckBox;
+class QComboBox;
 class QPushButton;
 class QSpinBox;
 
@@ -26,6 +27,8 @@ class frmPreferences final : public QWidget, public Form {
   // One check box per on/off choice offered, in the window's order.
   QList<QCheckBox*> chkFlags;
   QSpinBox* spnScrollbackLines = nullptr;
+  // The text size, in percent; it holds from the next start.
+  QComboBox* cboTextScale = nullptr;
   QPushButton* cmdClose = nullptr;
 
  signals:

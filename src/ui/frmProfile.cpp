@@ -1,11 +1,12 @@
 #include "ui/frmProfile.h"
 
+#include "ui/ControlNames.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
+#include "ui/TextScale.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
-#include "ui/KeyboardWays.h"
-#include "ui/ControlNames.h"
 
 #include <QGridLayout>
 #include <QLabel>
@@ -54,7 +55,7 @@ frmProfile::frmProfile()
   auto* grid = new QGridLayout(this);
 
   QFont nameFont(QStringLiteral("MS Sans Serif"));
-  nameFont.setPointSize(18);
+  nameFont.setPointSizeF(TextScale::Points(18));
   lblName->setFont(nameFont);
   lblName->setAlignment(Qt::AlignCenter);
   grid->addWidget(lblName, 0, 0, 1, 3);
@@ -63,13 +64,14 @@ frmProfile::frmProfile()
   for (const ProfileLine& line : kLines) {
     QLabel* caption = this->*line.caption = label(this, line.captionName, line.text);
     QLabel* value = this->*line.value = label(this, line.valueName);
-    value->setMinimumWidth(180);
+    value->setMinimumWidth(TextScale::Scaled(180));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(caption, row, 0);
     grid->addWidget(value, row++, 1);
   }
   // The avatar and the points at the right-hand side, beside the name lines.
-  picAvatar->setFixedSize(48, 48);  // nothing fills it; small enough not to stretch the lines beside it
+  picAvatar->setFixedSize(
+      TextScale::Scaled(QSize(48, 48)));  // nothing fills it; small enough not to stretch the lines beside it
   grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
   Label6 = label(this, u"Label6", u"Points:");
   lblPoints = label(this, u"lblPoints");
@@ -80,7 +82,7 @@ frmProfile::frmProfile()
 
   txtMessage->setReadOnly(true);
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtMessage->setFixedHeight(90);
+  txtMessage->setFixedHeight(TextScale::Scaled(90));
   grid->addWidget(txtMessage, row++, 0, 1, 3);
   grid->addWidget(cmdClose, row, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);

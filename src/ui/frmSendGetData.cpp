@@ -2,9 +2,10 @@
 
 #include "audio/modSound.h"
 #include "data/ModINI.h"
+#include "ui/ControlNames.h"
+#include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
-#include "ui/ControlNames.h"
 
 #include <QLabel>
 
@@ -12,7 +13,7 @@ namespace ui {
 
 frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblStatus(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(Twips::px(4680), Twips::px(645));
+  setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(645))));
   setBackgroundRole(QPalette::WindowText);  // the system's menu-text colour: black in the standard scheme
   setAutoFillBackground(true);
 
@@ -22,7 +23,7 @@ frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   lblStatus->setGeometry(rect());
   lblStatus->setForegroundRole(QPalette::HighlightedText);
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSizeF(9.75);
+  font.setPointSizeF(TextScale::Points(9.75));
   lblStatus->setFont(font);
   CentreOverLobbyWhenShown(*this);
   NameControls(*this, frmSendGetDataNames());

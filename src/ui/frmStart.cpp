@@ -7,6 +7,7 @@
 #include "platform/Platform.h"
 #include "ui/ControlNames.h"
 #include "ui/Named.h"
+#include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -27,7 +28,8 @@ const QColor kTitleColour(0, 192, 192);
 
 QLabel* titleLabel(const QString& text, int points, const char* name, QWidget* parent) {
   auto* label = Named(new QLabel(text, parent), name);
-  QFont font(QStringLiteral("Olympus"), points);
+  QFont font(QStringLiteral("Olympus"));
+  font.setPointSizeF(TextScale::Points(points));
   font.setStyleHint(QFont::Decorative);
   label->setFont(font);
   QPalette palette = label->palette();
@@ -46,7 +48,7 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  setFixedSize(Twips::px(4680), Twips::px(3195));
+  setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(3195))));
 
   // The system's menu-text colour behind everything (Qt has no menu-text
   // role; the window-text colour, black in the usual scheme, stands in), the

@@ -114,8 +114,23 @@ class Player:
         self.sock.close()
 
 
+def port_free():
+    probe = socket.socket()
+    try:
+        probe.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        probe.bind(("127.0.0.1", PORT))
+        return True
+    except OSError:
+        return False
+    finally:
+        probe.close()
+
+
 class Server:
     def __init__(self, lobbyd, folder):
+        # Another build's test may hold the built-in port for a moment.
+        if not wait_until(port_free, 60, step=0.5):
+            sys.exit("port %d stayed taken for a minute" % PORT)
         self.log_path = os.path.join(folder, "lobbyd.log")
         self.log = open(self.log_path, "w")
         arguments = [lobbyd, "--listen", "127.0.0.1", "--port", str(PORT),

@@ -1,6 +1,5 @@
 #include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
-#include "ui/frmStart.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
 #include "support/WaitUntil.h"
@@ -13,6 +12,7 @@
 #include "ui/frmPreferences.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
+#include "ui/frmStart.h"
 
 #include <QAbstractButton>
 #include <QAbstractItemView>
