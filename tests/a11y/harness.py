@@ -137,10 +137,17 @@ class Server:
                      "--db", os.path.join(folder, "lobby.sqlite"), "--test-hash-cost"]
         if "--no-tls" in subprocess.run([lobbyd, "--help"], capture_output=True, text=True).stdout:
             arguments.append("--no-tls")
-        self.process = subprocess.Popen(arguments, stdout=self.log, stderr=subprocess.STDOUT)
-        if not wait_until(lambda: "listening on" in self.text() or self.process.poll() is not None, 20) \
-                or self.process.poll() is not None:
-            sys.exit("the lobby server did not start (is port 16246 taken?):\n" + self.text())
+        # The port may be taken again, or still held, between the look and
+        # the start: a few tries within a minute.
+        end = time.monotonic() + 60
+        while True:
+            self.process = subprocess.Popen(arguments, stdout=self.log, stderr=subprocess.STDOUT)
+            wait_until(lambda: "listening on" in self.text() or self.process.poll() is not None, 20)
+            if self.process.poll() is None:
+                return
+            if time.monotonic() > end:
+                sys.exit("the lobby server did not start (is port 16246 taken?):\n" + self.text())
+            time.sleep(1)
 
     def text(self):
         with open(self.log_path) as log:
