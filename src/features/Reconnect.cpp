@@ -97,7 +97,7 @@ void Reconnect::tryAgainLater() {
 // someone else's login.
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
-  modClientTCP::Connection().Close();
+  modClientTCP::Connection().close();
   Platform& platform = Platform::installed();
   phase_ = Phase::Connecting;
   watchSocket(true);
@@ -116,7 +116,7 @@ void Reconnect::socketChanged() {
     // A certificate that is not trusted stays so: only the user can decide.
     if (modClientTCP::ServerNotTrusted()) {
       watchSocket(false);
-      modClientTCP::Connection().Close();
+      modClientTCP::Connection().close();
       AddNotice(QStringLiteral("Not logging in again: the server's certificate is not trusted. Log in to see why."));
       return Stop();
     }
@@ -128,7 +128,7 @@ void Reconnect::socketChanged() {
 void Reconnect::closeTry() {
   watchSocket(false);
   phase_ = Phase::Waiting;
-  modClientTCP::Connection().Close();
+  modClientTCP::Connection().close();
   tryAgainLater();
 }
 

@@ -28,7 +28,7 @@ void SecureNotice::replaced() {
 
 void SecureNotice::tell() {
   modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
-  if (!connection || !connection->IsConnected()) return;
+  if (!connection || !connection->isConnected()) return;
   const Socket::SecureAttempt attempt = connection->socket().LastSecureAttempt();
   if (attempt.outcome != Socket::SecureAttempt::Outcome::Secure) return;
   AddNotice(QStringLiteral("Secure connection (%1)").arg(attempt.protocol));

@@ -25,23 +25,23 @@ class LobbyConnection final : public QObject {
   ~LobbyConnection() override;
 
   Socket& socket() { return *socket_; }
-  bool IsConnected() const;
+  bool isConnected() const;
   // Writes at once, without the yield SendPacket makes, and only while
   // connected (the games list request, the bare user name).
-  void SendWithoutYield(const QString& text);
+  void sendWithoutYield(const QString& text);
   // The program's own close: announced as no lost connection.
-  void Close();
+  void close();
   // The server broke the rules of the stream: the connection is dropped,
   // and that is a lost connection.
-  void Drop();
+  void drop();
 
   // Reads what arrived, cuts it into messages and hands each on; nested
   // arrivals continue from the same buffer.
-  void ReceiveData(qint64 bytes);
+  void receiveData(qint64 bytes);
   // Only LoadServerAddress empties it: a partial message survives a reconnect.
-  void ClearReceived() { recvBuffer_.clear(); }
-  qsizetype PendingBytes() const { return recvBuffer_.pendingSize(); }
-  int ReceiveDepth() const { return receiveDepth_; }
+  void clearReceived() { recvBuffer_.clear(); }
+  qsizetype pendingBytes() const { return recvBuffer_.pendingSize(); }
+  int receiveDepth() const { return receiveDepth_; }
 
  private:
   class DepthGuard;

@@ -42,7 +42,7 @@ void ReleaseConnection(LobbyConnection* connection) { state().Connections.Releas
 Socket& LobbySocket() { return Connection().socket(); }
 
 void LoadServerAddress() {
-  Connection().ClearReceived();
+  Connection().clearReceived();
   Socket& socket = LobbySocket();
   const QString config = ModINI::ConfigFile();
   socket.RemoteHost = ModINI::ReadINI(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), config);
@@ -50,7 +50,7 @@ void LoadServerAddress() {
   socket.RemotePort = port && *port >= 0 && *port <= 65535 ? *port : 0;
 }
 
-bool IsConnected() { return Connection().IsConnected(); }
+bool IsConnected() { return Connection().isConnected(); }
 
 bool ConnectToServer() {
   if (IsConnected()) return true;
@@ -82,7 +82,7 @@ bool ConnectFailureTold() { return state().ConnectFailureTold; }
 bool AwaitConnection(Security security) {
   Platform& platform = Platform::installed();
   const std::uint32_t start = platform.ticks->Now();
-  Connection().Close();
+  Connection().close();
   Socket& socket = LobbySocket();
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
@@ -103,7 +103,7 @@ void SendPacket(const QString& text) {
 }
 
 void CloseAll() {
-  if (LobbyConnection* connection = ExistingConnection()) connection->Close();
+  if (LobbyConnection* connection = ExistingConnection()) connection->close();
   using lobby::Window;
   for (Window window : {Window::DeleteAccount, Window::Login, Window::NewAccount, Window::Status, Window::Lobby})
     lobby::Windows().HideIfShown(window);

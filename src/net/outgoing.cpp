@@ -28,7 +28,7 @@ void SendLogin(const QString& name, const QString& password) { SendPacket(msg::L
 // found open just before, and a connection lost in this very instant drops
 // the name like every other send.
 void SendLoginHandshake(const QString& typedName, const QString& password) {
-  Connection().SendWithoutYield(msg::BareName(typedName));
+  Connection().sendWithoutYield(msg::BareName(typedName));
   SendLogin(typedName, password);
 }
 

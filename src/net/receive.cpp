@@ -32,10 +32,10 @@ class LobbyConnection::DepthGuard {
   QPointer<LobbyConnection> connection_;
 };
 
-void LobbyConnection::ReceiveData(qint64 bytes) {
+void LobbyConnection::receiveData(qint64 bytes) {
   recvBuffer_.append(socket_->GetData(bytes));
   if (recvBuffer_.unterminatedSize() > kMaxUnterminatedBytes) {
-    Drop();
+    drop();
     recvBuffer_.dropUnterminated();
   }
   if (receiveDepth_ >= kMaxReceiveDepth) return;

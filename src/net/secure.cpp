@@ -59,7 +59,7 @@ bool ConnectSecurely() {
       case Outcome::Handshaking:
       case Outcome::NotTls:
         // A handshake still under way must not finish later unseen.
-        Connection().Close();
+        Connection().close();
         return told(QStringLiteral("The server did not answer a secure connection."));
       case Outcome::None:
       case Outcome::Secure:

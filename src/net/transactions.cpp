@@ -55,7 +55,7 @@ void CreateAccount() {
   modClientTCP::SendNewAccount(account.name, account.password, account.realName, account.location, account.website,
                                account.email, account.message, account.avatar);
   AwaitTheServersAnswer();
-  modClientTCP::Connection().Close();
+  modClientTCP::Connection().close();
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
 }

@@ -1,6 +1,5 @@
 #include "ui/Windows.h"
 
-#include "ui/frmStart.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "ui/frmAccount.h"
@@ -9,6 +8,7 @@
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
+#include "ui/frmStart.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -61,6 +61,9 @@ Windows::Windows() : interceptor_(new CloseInterceptor(*this)) {}
 Windows& Windows::installed() { return Installed<Windows>::get(); }
 
 Windows::~Windows() {
+  // Nothing is found any more: a window hidden while another is deleted must
+  // not reach one deleted before it.
+  singles_.clear();
   for (const QPointer<QWidget>& widget : all_) delete widget.data();
   delete interceptor_;
 }

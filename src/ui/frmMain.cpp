@@ -50,9 +50,9 @@ QString CheckValue(const QCheckBox& box) {
 }
 
 // chkPrompt's setting belongs to the user, not to the program folder.
-bool IsPerUser(const lobby::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
+bool IsPerUser(const options::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
 
-QString ReadOption(const lobby::OptionControl& option, const QString& config) {
+QString ReadOption(const options::OptionControl& option, const QString& config) {
   const QString section = text(option.section), key = text(option.key);
   return IsPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
 }
@@ -91,11 +91,11 @@ void frmMain::Load() {
   Windows::installed().frmLogin();
   GamesRequested = false;
   const QString config = ModINI::ConfigFile();
-  const auto options = lobby::OptionControls();
-  for (const lobby::OptionControl& option : options) {
+  const auto options = options::OptionControls();
+  for (const options::OptionControl& option : options) {
     if (option.check) SetCheckValue(*(this->*option.check), ReadOption(option, config));
   }
-  for (const lobby::OptionControl& option : options) {
+  for (const options::OptionControl& option : options) {
     if (option.text) (this->*option.text)->setText(ReadOption(option, config));
   }
   WebBrowser1->Navigate(HomeAddress());
@@ -109,7 +109,7 @@ void frmMain::Load() {
 void frmMain::cmdApply_Click() {
   QList<ProfileFile::Entry> entries;
   bool perUserSaved = true;
-  for (const lobby::OptionControl& option : lobby::OptionControls()) {
+  for (const options::OptionControl& option : options::OptionControls()) {
     const QString section = text(option.section), key = text(option.key);
     const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
     if (IsPerUser(option))

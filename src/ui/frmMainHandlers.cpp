@@ -56,8 +56,8 @@ void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
 // socket without a yield, and only while connected.
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
-    if (!connection().IsConnected()) return;
-    connection().SendWithoutYield(protocol::client::GamesListRequest());
+    if (!connection().isConnected()) return;
+    connection().sendWithoutYield(protocol::client::GamesListRequest());
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();

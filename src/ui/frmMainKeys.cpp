@@ -45,6 +45,8 @@ class LobbyKeys final : public QObject {
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
+    // Before anything of the lobby is read: its controls send events while it is destroyed.
+    if (event->type() != QEvent::ContextMenu && event->type() != QEvent::KeyPress) return false;
     if (watched == lobby_.lstPlayers && event->type() == QEvent::ContextMenu) {
       const auto* request = static_cast<QContextMenuEvent*>(event);
       lobby_.MenuPlayerList->popup(request->reason() == QContextMenuEvent::Mouse ? request->globalPos()

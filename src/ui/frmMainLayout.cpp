@@ -25,7 +25,7 @@
 
 namespace ui {
 
-using lobby::OptionControl;
+using options::OptionControl;
 
 namespace {
 
@@ -127,7 +127,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
 
 }  // namespace
 
-std::span<const OptionControl> lobby::OptionControls() { return kOptionControls; }
+std::span<const OptionControl> options::OptionControls() { return kOptionControls; }
 
 void frmMain::BuildLayout() {
   // The window can be resized; past its designed size the lists and the

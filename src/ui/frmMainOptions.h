@@ -7,7 +7,7 @@
 
 #include <span>
 
-namespace ui::lobby {
+namespace ui::options {
 
 // One option control of the "Options" tab and the setting it shows. The rows
 // stand in the order Apply writes them; the load step reads the check boxes,
@@ -26,4 +26,4 @@ struct OptionControl {
 
 std::span<const OptionControl> OptionControls();
 
-}  // namespace ui::lobby
+}  // namespace ui::options

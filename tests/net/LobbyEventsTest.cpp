@@ -100,7 +100,7 @@ TEST_F(ConnectionEvents, TheProgramsOwnClosesAreNoLostConnection) {
   ASSERT_FALSE(tcp::IsConnected());
   ASSERT_TRUE(tcp::ConnectToServer());  // closes first, then connects anew
   ASSERT_TRUE(waitUntil([&] { return app.peer.connectionCount() == 2 && app.peer.hasClient(); }));
-  tcp::Connection().Close();
+  tcp::Connection().close();
   waitUntil([] { return false; }, 50);
   EXPECT_TRUE(events.isEmpty());
 }

@@ -73,7 +73,7 @@ TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
     QStringList expected;
     for (const QByteArray& message : c.messages) expected << text(message);
     EXPECT_EQ(handled, expected);
-    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
+    EXPECT_EQ(tcp::Connection().pendingBytes(), 0);
   }
 }
 
@@ -115,7 +115,7 @@ TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
 TEST_F(Receive, AFloodOfHandlersThatYieldStaysBoundedAndLosesNothing) {
   int deepest = 0;
   onMessage = [&](const QString&) {
-    deepest = std::max(deepest, tcp::Connection().ReceiveDepth());
+    deepest = std::max(deepest, tcp::Connection().receiveDepth());
     for (int i = 0; i < 3; ++i) Yield();
   };
   QByteArray flood;
@@ -137,7 +137,7 @@ TEST_F(Receive, AServerThatNeverEndsItsMessageLosesItsConnection) {
   test.peer.send(endless);
   ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }, 20000));
   EXPECT_EQ(handled, QStringList{text("saymsg\0ok\0"_ba)});
-  EXPECT_LT(tcp::Connection().PendingBytes(), 4 * 1024 * 1024);
+  EXPECT_LT(tcp::Connection().pendingBytes(), 4 * 1024 * 1024);
 }
 
 TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {

@@ -118,7 +118,7 @@ void RecordingViews::UnloadLobbyToRelog() {
   use(lobby::Window::Lobby);
   ++relogUnloads;
   modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
-  if (connection) connection->Close();
+  if (connection) connection->close();
   created.remove(lobby::Window::Lobby);
   visible.remove(lobby::Window::Lobby);
   modClientTCP::ReleaseConnection(connection);
