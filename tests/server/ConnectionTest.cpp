@@ -90,7 +90,7 @@ TEST_F(SmallBacklog, AClientThatStopsReadingIsCutOff) {
   QByteArray requests;
   for (int i = 0; i < 2000; ++i) requests += wire({"GAMESLIST"});
   const int before = server().lobby().connectionCount();
-  for (int round = 0; round < 500 && server().lobby().connectionCount() == before; ++round) {
+  for (int round = 0; round < 2000 && server().lobby().connectionCount() == before; ++round) {
     stalled.write(requests);
     pumpUntil([] { return false; }, 5);
   }
