@@ -16,7 +16,7 @@ void toEveryone(Server& server, const Session& from, Out::Chat kind, const QStri
 }
 
 bool staff(Server& server, Session& session) {
-  const bool allowed = HasLevel(server, session, kMonitorLevel);
+  const bool allowed = HasLevel(session, kMonitorLevel);
   if (!server.storeUp()) {
     server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
     return false;
@@ -46,7 +46,7 @@ void admin(Server& server, Session& session, const QString& text) {
 void Say(Server& server, Session& session, const QStringList& f) {
   const QString text = f.value(1);
   if (blank(text)) return;
-  if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(server, session, kMonitorLevel))
+  if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(session, kMonitorLevel))
     return (text[0] == u'"' ? global : admin)(server, session, text.mid(1));
   toEveryone(server, session, Out::Chat::Say, u"%1: %2"_s.arg(session.name, text), Out::Colour::Say);
 }

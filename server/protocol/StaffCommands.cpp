@@ -25,7 +25,7 @@ bool mayActOn(Server& server, Session& actor, const QString& target, QStringView
     server.notice(actor, u"You cannot %1 yourself."_s.arg(verb), Out::Colour::Error);
     return false;
   }
-  if (server.accounts().level(target) >= server.accounts().level(actor.name)) {
+  if (server.accounts().level(target) >= actor.level) {
     server.notice(actor, u"You cannot %1 %2: their access level is not below yours."_s.arg(verb, target),
                   Out::Colour::Error);
     return false;
@@ -87,10 +87,10 @@ void setAccess(Server& server, Session& actor, const QStringList& args) {
   if (!level || *level > kMaxLevel)
     return server.notice(actor, u"An access level is a number from 0 to %1."_s.arg(kMaxLevel), Out::Colour::Error);
   if (!mayActOn(server, actor, target, u"change the access of")) return;
-  if (*level > server.accounts().level(actor.name))
+  if (*level > actor.level)
     return server.notice(actor, u"You cannot grant a level above your own."_s, Out::Colour::Error);
   const QString name = server.accounts().find(target)->name;
-  if (!server.accounts().setLevel(name, *level))
+  if (!server.setLevel(name, *level, &actor))
     return server.notice(actor, u"The access level could not be stored."_s, Out::Colour::Error);
   server.log().write(u"setaccess %1 %2 by %3"_s.arg(name).arg(*level).arg(actor.name));
   server.notice(actor, u"%1 now has access level %2."_s.arg(name).arg(*level));
@@ -144,13 +144,12 @@ QStringList StaffUsages(int level) {
   return out;
 }
 
-bool HasLevel(Server& server, const Session& session, int minLevel) {
-  return session.loggedIn() && server.accounts().level(session.name) >= minLevel;
-}
+bool HasLevel(const Session& session, int minLevel) { return session.loggedIn() && session.level >= minLevel; }
 
 void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args) {
-  const bool allowed = HasLevel(server, session, command.minLevel);
-  // A level read from a store that is down says nothing either way.
+  const bool allowed = HasLevel(session, command.minLevel);
+  // Every command reads or changes the store: with it down, none can act,
+  // and a level changed meanwhile may not have reached this server.
   if (!server.storeUp()) return server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
   if (!allowed) {
     server.clientLog(session, u"denied"_s, u"denied %1 to %2"_s.arg(command.word, session.name));
