@@ -34,11 +34,11 @@ std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
   const auto bytes =
       QByteArray::fromBase64Encoding(o.value(u"b"_s).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes) return std::nullopt;
-  return SentBusMessage{o.value(u"s"_s).toString(),
-                        o.value(u"q"_s).toString().toULongLong(),
-                        {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes,
-                         std::max(level, 0)},
-                        o.value(u"m"_s).toString().toLongLong()};
+  return SentBusMessage{
+      o.value(u"s"_s).toString(),
+      o.value(u"q"_s).toString().toULongLong(),
+      {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes, std::max(level, 0)},
+      o.value(u"m"_s).toString().toLongLong()};
 }
 
 }  // namespace lobbyd

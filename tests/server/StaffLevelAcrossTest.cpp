@@ -18,8 +18,7 @@ TEST_P(LevelAcrossServers, TakesEffectAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelAcrossServers,
-                         testing::Combine(testing::ValuesIn(kLevelChanges), testing::Values(0, 1)),
-                         [](const auto& p) {
+                         testing::Combine(testing::ValuesIn(kLevelChanges), testing::Values(0, 1)), [](const auto& p) {
                            return std::string(std::get<0>(p.param).name) +
                                   (std::get<1>(p.param) == 0 ? "FromFirst" : "FromSecond");
                          });
