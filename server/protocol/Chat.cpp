@@ -15,13 +15,10 @@ void toEveryone(Server& server, const Session& from, Out::Chat kind, const QStri
   server.toEveryone(Out::ChatLine(kind, line, colour), &from);
 }
 
+// The session's level decides, so a staff line needs no store: during an
+// outage it reaches the players here like any other line.
 bool staff(Server& server, Session& session) {
-  const bool allowed = HasLevel(session, kMonitorLevel);
-  if (!server.storeUp()) {
-    server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
-    return false;
-  }
-  if (allowed) return true;
+  if (HasLevel(session, kMonitorLevel)) return true;
   server.notice(session, u"Only staff members can send that."_s, Out::Colour::Error);
   return false;
 }
