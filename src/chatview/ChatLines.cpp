@@ -18,6 +18,12 @@ bool FitsLatin1(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The room to make when the log's text or its line records need more: an
+// eighth more each time, not twice as much, so that little of it lies
+// unused. A large buffer grows in place (realloc moves pages, not bytes), and
+// records are cheap to move.
+qsizetype Grown(qsizetype capacity, qsizetype needed) { return std::max(needed, capacity + capacity / 8 + 4096); }
+
 bool IsBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
 
 }  // namespace
@@ -28,6 +34,7 @@ void ChatLines::Clear() {
   buffer_.clear();
   lines_.clear();
   lines_.push_back({0, 0, kOwnColour, 0});
+  static_assert(sizeof(Line) == 16);
   first_ = 0;
   dropped_ = 0;
   colours_.clear();
@@ -94,7 +101,10 @@ QList<ChatLines::Run> ChatLines::Runs(qsizetype index) const {
 
 void ChatLines::StartLine(quint8 colour) {
   const qsizetype last = Count() - 1;
-  lines_.push_back({buffer_.size(), line(last).start + TextLength(last) + 1, colour, 0});
+  const qint64 start = line(last).start + TextLength(last) + 1;
+  if (lines_.size() == lines_.capacity())
+    lines_.reserve(std::size_t(Grown(qsizetype(lines_.capacity()), qsizetype(lines_.size()) + 1)));
+  lines_.push_back({start, buffer_.size(), colour, 0});
 }
 
 // The last line's bytes are the buffer's tail, so a line that needs two
@@ -116,6 +126,8 @@ void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
     buffer_.append(reinterpret_cast<const char*>(widened.constData()), widened.size() * 2);
     record.flags |= kWide;
   }
+  const qsizetype bytes = piece.size() * (record.flags & kWide ? 2 : 1);
+  if (buffer_.size() + bytes > buffer_.capacity()) buffer_.reserve(Grown(buffer_.capacity(), buffer_.size() + bytes));
   if (record.flags & kWide) {
     buffer_.append(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
   } else {

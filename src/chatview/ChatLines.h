@@ -82,11 +82,12 @@ class ChatLines {
   qint64 BytesUsed() const;
 
  private:
+  // Sixteen bytes a line: a million lines of chat are more records than text.
   struct Line {
-    qint64 byte;   // where its characters start in the buffer
-    qint64 start;  // its first character's position, from the first line ever kept
-    quint8 colour;
-    quint8 flags;
+    qint64 start;      // its first character's position, from the first line ever kept
+    qint64 byte : 48;  // where its characters start in the buffer
+    quint64 colour : 8;
+    quint64 flags : 8;
   };
 
   void AppendToLast(QStringView piece, quint8 colour);
