@@ -2,7 +2,8 @@
 // TCP socket, the receive path, the handlers and the shown lobby's chat
 // log), timed from the first byte sent until a message sent after them has
 // been handled. Figures: lines_per_s, and the resident memory that each line
-// kept in the log costs (KiB_per_line, measured once the log holds them all);
+// kept in the log costs (KiB_per_line, measured once the log holds them all;
+// log_KiB_per_line is the part the log's own text and records take);
 // with every preference off (/0) and with ShowTimes on (/1).
 // BM_ChatFloodKept: 1,000,000 lines into a log that keeps 200,000, in five
 // parts; the resident memory once the log is full and at the end.
@@ -79,6 +80,7 @@ void BM_ChatFlood(benchmark::State& state) {
     state.counters["lines_per_s"] = kLines / seconds;
     state.counters["KiB_per_line"] = (ResidentKiB() - residentBefore) / kLines;
     state.counters["resident_MiB"] = ResidentKiB() / 1024.0;
+    if (const auto log = LogKiBOf(*lobby.txtChat)) state.counters["log_KiB_per_line"] = *log / kLines;
   }
 }
 BENCHMARK(BM_ChatFlood)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
