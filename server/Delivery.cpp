@@ -35,12 +35,19 @@ bool Delivery::here(const BusMessage& m) const {
     case BusMessage::Kind::Presence:
       local_.presence(m.name);
       return true;
+    case BusMessage::Kind::Level:
+      if (Session* s = lobby_.findOnline(m.name)) {
+        s->level = m.level;
+        return true;
+      }
+      return false;
   }
   return false;
 }
 
 Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
-  const bool onePlayer = m.kind == BusMessage::Kind::ToPlayer || m.kind == BusMessage::Kind::EndSession;
+  const bool onePlayer = m.kind == BusMessage::Kind::ToPlayer || m.kind == BusMessage::Kind::EndSession ||
+                         m.kind == BusMessage::Kind::Level;
   if (here(m) && onePlayer) return Sent::Yes;
   if (m.kind == BusMessage::Kind::ToPlayer && !cluster_->player(m.name)) return Sent::NotOnline;
   const QPointer<Connection> from = sender ? sender->connection : nullptr;

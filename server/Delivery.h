@@ -33,8 +33,9 @@ class Delivery {
   enum class Sent { Yes, NotOnline, Undelivered };
   // Here, and to the others unless it reached its one player here already.
   // A message for one player goes out only when the lobby has them online,
-  // except the end of a session, which goes out whatever this server's
-  // list says (a login elsewhere may not be in it yet).
+  // except the end of a session and a new staff level, which go out
+  // whatever this server's list says (a login elsewhere may not be in it
+  // yet).
   Sent send(const BusMessage& message, const Session* sender = nullptr);
   // What another server sent. True when it reached someone here.
   bool here(const BusMessage& message) const;

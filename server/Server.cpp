@@ -37,7 +37,7 @@ Server::Server(ServerConfig config, QObject* parent)
       accounts_(db_),
       lobbyData_(db_),
       lobby_(config_.maxConnections),
-      delivery_(lobby_, {[this](const Session& s) { return HasLevel(*this, s, kMonitorLevel); },
+      delivery_(lobby_, {[](const Session& s) { return HasLevel(s, kMonitorLevel); },
                          [this](Session& s, const QString& alert) { endSession(s, alert); },
                          [this](const QString& name) {
                            scheduleOnlineList();
@@ -294,11 +294,17 @@ void Server::sessionsLost(const QStringList& nameKeys) {
   }
 }
 
-Cluster::Claim Server::logIn(Session& session, const QString& name) {
+Cluster::Claim Server::logIn(Session& session, const Account& account) {
   int index = 0;
-  const Cluster::Claim claim = cluster_->claim(name, &index);
-  if (claim == Cluster::Claim::Yes) lobby_.logIn(session, name, index);
+  const Cluster::Claim claim = cluster_->claim(account.name, &index);
+  if (claim == Cluster::Claim::Yes) lobby_.logIn(session, account.name, index, account.level);
   return claim;
+}
+
+bool Server::setLevel(const QString& name, int level, const Session* from) {
+  if (!accounts_.setLevel(name, level)) return false;
+  delivery_.send({BusMessage::Kind::Level, name, {}, {}, level}, from);
+  return true;
 }
 
 void Server::announce(const QString& name) { delivery_.send({BusMessage::Kind::Presence, name, {}, {}}); }

@@ -86,8 +86,12 @@ class Server : public QObject {
   // or not this server's list has them; false when it did not.
   bool endSessionOf(const QString& name, const QString& alert, const Session* from = nullptr);
 
-  // Puts the session online lobby-wide.
-  Cluster::Claim logIn(Session& session, const QString& name);
+  // Puts the session online lobby-wide, with the account's staff level.
+  Cluster::Claim logIn(Session& session, const Account& account);
+  // Stores the account's staff level and gives it to their session, on
+  // whichever server it is; false when it could not be stored. The sender,
+  // when given, is told if the other servers could not be reached.
+  bool setLevel(const QString& name, int level, const Session* from = nullptr);
   // A player came, went or changed: new player and buddy lists, here and
   // on the other servers.
   void announce(const QString& name);

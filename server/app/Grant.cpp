@@ -1,5 +1,6 @@
 #include "server/app/Grant.h"
 
+#include "server/cluster/SharedCluster.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
 
@@ -21,6 +22,12 @@ bool GrantLevel(const QString& databasePath, const QString& name, int level, con
     return false;
   }
   log.write(u"grant %1 level %2 (command line)"_s.arg(account->name).arg(level));
+  // Servers keep a player's level in the session: those sharing this
+  // database hear of the change; one alone on its file reads it at the
+  // player's next login.
+  if (db.backend() == Backend::Postgres &&
+      !SharedCluster::TellEveryServer(db, {BusMessage::Kind::Level, account->name, {}, {}, level}))
+    log.write(u"the running servers could not be told; %1 has the new level from the next login"_s.arg(account->name));
   return true;
 }
 

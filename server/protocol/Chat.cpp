@@ -15,13 +15,10 @@ void toEveryone(Server& server, const Session& from, Out::Chat kind, const QStri
   server.toEveryone(Out::ChatLine(kind, line, colour), &from);
 }
 
+// The session's level decides, so a staff line needs no store: during an
+// outage it reaches the players here like any other line.
 bool staff(Server& server, Session& session) {
-  const bool allowed = HasLevel(server, session, kMonitorLevel);
-  if (!server.storeUp()) {
-    server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
-    return false;
-  }
-  if (allowed) return true;
+  if (HasLevel(session, kMonitorLevel)) return true;
   server.notice(session, u"Only staff members can send that."_s, Out::Colour::Error);
   return false;
 }
@@ -46,7 +43,7 @@ void admin(Server& server, Session& session, const QString& text) {
 void Say(Server& server, Session& session, const QStringList& f) {
   const QString text = f.value(1);
   if (blank(text)) return;
-  if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(server, session, kMonitorLevel))
+  if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(session, kMonitorLevel))
     return (text[0] == u'"' ? global : admin)(server, session, text.mid(1));
   toEveryone(server, session, Out::Chat::Say, u"%1: %2"_s.arg(session.name, text), Out::Colour::Say);
 }

@@ -67,7 +67,7 @@ void help(Server& server, Session& session, QStringView) {
   for (const Command& c : kCommands) {
     if (!c.usage.isEmpty()) usages.append(c.usage.toString());
   }
-  usages += StaffUsages(server.accounts().level(session.name));
+  usages += StaffUsages(session.level);
   server.notice(session, u"Commands: %1"_s.arg(usages.join(u", ")));
 }
 

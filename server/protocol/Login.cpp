@@ -81,7 +81,7 @@ void admit(Server& server, Session& session, const QString& typedName) {
     return refuse(server, session, account->name, u"This account is already logged in."_s);
   if (server.lobby().full())
     return refuse(server, session, account->name, u"The lobby is full. Please try again later."_s);
-  switch (server.logIn(session, account->name)) {
+  switch (server.logIn(session, *account)) {
     case Cluster::Claim::Yes:
       break;
     case Cluster::Claim::AlreadyOnline:

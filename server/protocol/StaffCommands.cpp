@@ -11,26 +11,32 @@ using namespace Qt::StringLiterals;
 
 QString argument(const QStringList& args, int i) { return Texts::Trimmed(args.value(i)); }
 
-// The target must exist, must not be the actor and must rank below them.
-bool mayActOn(Server& server, Session& actor, const QString& target, QStringView verb) {
+// The target's account, when it exists, is not the actor and ranks below
+// them; otherwise the actor is told why not. A target the store could not
+// look up is no answer either way.
+std::optional<Account> mayActOn(Server& server, Session& actor, const QString& target, QStringView verb) {
   if (target.isEmpty()) {
     server.notice(actor, u"Name a player to %1."_s.arg(verb), Out::Colour::Error);
-    return false;
+    return std::nullopt;
   }
-  if (!server.accounts().find(target)) {
-    server.notice(actor, u"There is no player named %1."_s.arg(target), Out::Colour::Error);
-    return false;
+  std::optional<Account> account = server.accounts().find(target);
+  if (!account) {
+    if (!server.storeUp())
+      server.notice(actor, kCannotCheckAccess.toString(), Out::Colour::Error);
+    else
+      server.notice(actor, u"There is no player named %1."_s.arg(target), Out::Colour::Error);
+    return std::nullopt;
   }
   if (target.compare(actor.name, Qt::CaseInsensitive) == 0) {
     server.notice(actor, u"You cannot %1 yourself."_s.arg(verb), Out::Colour::Error);
-    return false;
+    return std::nullopt;
   }
-  if (server.accounts().level(target) >= server.accounts().level(actor.name)) {
+  if (account->level >= actor.level) {
     server.notice(actor, u"You cannot %1 %2: their access level is not below yours."_s.arg(verb, target),
                   Out::Colour::Error);
-    return false;
+    return std::nullopt;
   }
-  return true;
+  return account;
 }
 
 void kick(Server& server, Session& actor, const QStringList& args) {
@@ -45,9 +51,9 @@ void kick(Server& server, Session& actor, const QStringList& args) {
 }
 
 void ban(Server& server, Session& actor, const QStringList& args) {
-  const QString target = argument(args, 0);
-  if (!mayActOn(server, actor, target, u"ban")) return;
-  const QString name = server.accounts().find(target)->name;
+  const std::optional<Account> target = mayActOn(server, actor, argument(args, 0), u"ban");
+  if (!target) return;
+  const QString name = target->name;
   if (!server.lobbyData().ban(name, actor.name, QDateTime::currentDateTimeUtc()))
     return server.notice(actor, u"The ban could not be stored."_s, Out::Colour::Error);
   server.log().write(u"ban %1 by %2"_s.arg(name, actor.name));
@@ -86,11 +92,12 @@ void setAccess(Server& server, Session& actor, const QStringList& args) {
   const std::optional<std::uint8_t> level = Numbers::StrictByte(args.value(1));
   if (!level || *level > kMaxLevel)
     return server.notice(actor, u"An access level is a number from 0 to %1."_s.arg(kMaxLevel), Out::Colour::Error);
-  if (!mayActOn(server, actor, target, u"change the access of")) return;
-  if (*level > server.accounts().level(actor.name))
+  const std::optional<Account> account = mayActOn(server, actor, target, u"change the access of");
+  if (!account) return;
+  if (*level > actor.level)
     return server.notice(actor, u"You cannot grant a level above your own."_s, Out::Colour::Error);
-  const QString name = server.accounts().find(target)->name;
-  if (!server.accounts().setLevel(name, *level))
+  const QString name = account->name;
+  if (!server.setLevel(name, *level, &actor))
     return server.notice(actor, u"The access level could not be stored."_s, Out::Colour::Error);
   server.log().write(u"setaccess %1 %2 by %3"_s.arg(name).arg(*level).arg(actor.name));
   server.notice(actor, u"%1 now has access level %2."_s.arg(name).arg(*level));
@@ -144,13 +151,12 @@ QStringList StaffUsages(int level) {
   return out;
 }
 
-bool HasLevel(Server& server, const Session& session, int minLevel) {
-  return session.loggedIn() && server.accounts().level(session.name) >= minLevel;
-}
+bool HasLevel(const Session& session, int minLevel) { return session.loggedIn() && session.level >= minLevel; }
 
 void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args) {
-  const bool allowed = HasLevel(server, session, command.minLevel);
-  // A level read from a store that is down says nothing either way.
+  const bool allowed = HasLevel(session, command.minLevel);
+  // Every command reads or changes the store: with it down, none can act,
+  // and a level changed meanwhile may not have reached this server.
   if (!server.storeUp()) return server.notice(session, kCannotCheckAccess.toString(), Out::Colour::Error);
   if (!allowed) {
     server.clientLog(session, u"denied"_s, u"denied %1 to %2"_s.arg(command.word, session.name));

@@ -29,8 +29,9 @@ QStringList StaffUsages(int level);
 
 void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args);
 
-// Reads the account's level now: a change takes effect at once.
-bool HasLevel(Server& server, const Session& session, int minLevel);
+// The level the session holds: a change made through any server has
+// reached it already.
+bool HasLevel(const Session& session, int minLevel);
 
 inline constexpr int kMonitorLevel = 1;
 inline constexpr QStringView kCannotCheckAccess = u"The server cannot check your access now.";
