@@ -1,10 +1,10 @@
 #pragma once
 
-#include "server/Log.h"
 #include "server/guard/GuessThrottle.h"
 #include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
+#include "server/ops/Log.h"
 #include "server/store/PasswordHasher.h"
 
 #include <QSslConfiguration>
