@@ -69,6 +69,8 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineListNow);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
+  levelTimer_.setInterval(config_.levelRefreshMs);
+  connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
   connect(&storeLink_, &StoreLink::lost, this,
           [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
@@ -107,6 +109,7 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   // A burst of connects waits in the backlog instead of losing its SYNs.
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
+  levelTimer_.start();
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
@@ -229,6 +232,13 @@ void Server::housekeeping() {
     resumeAcceptingAtMs_ = -1;
     listener_.resume();
   }
+}
+
+void Server::refreshLevels() {
+  if (lobby_.onlineCount() == 0) return;
+  const std::optional<QHash<QString, int>> staff = accounts_.staffLevels();
+  if (!staff) return;  // the store cannot say: the sessions keep what they hold
+  for (Session* s : lobby_.online()) s->level = staff->value(NameKey(s->name), 0);
 }
 
 bool Server::mayCreateAccount(const QString& address) {

@@ -87,6 +87,10 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void logOut(Session& session, const QString& why) override;
   void endSession(Session& session, const QString& alert) override;
 
+  // Gives every player here the staff level the store has for them. Runs
+  // on a timer; tests call it.
+  void refreshLevels();
+
   // Closes what has waited too long, starts password jobs whose wait is
   // over, writes log summaries, resumes accepting. Runs on a timer; tests
   // that move a fake clock call it.
@@ -122,6 +126,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QTimer onlineListTimer_;
   QList<Out::OnlineEntry> listed_;  // the list as last sent
   QTimer housekeepingTimer_;
+  QTimer levelTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
   bool started_ = false;
