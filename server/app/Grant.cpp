@@ -23,11 +23,12 @@ bool GrantLevel(const QString& databasePath, const QString& name, int level, con
   }
   log.write(u"grant %1 level %2 (command line)"_s.arg(account->name).arg(level));
   // Servers keep a player's level in the session: those sharing this
-  // database hear of the change; one alone on its file reads it at the
-  // player's next login.
+  // database hear of the change at once; one alone on its file, or one
+  // that missed the notice, reads it again within seconds.
   if (db.backend() == Backend::Postgres &&
       !SharedCluster::TellEveryServer(db, {BusMessage::Kind::Level, account->name, {}, {}, level}))
-    log.write(u"the running servers could not be told; %1 has the new level from the next login"_s.arg(account->name));
+    log.write(
+        u"the running servers could not be told; they read the new level of %1 within seconds"_s.arg(account->name));
   return true;
 }
 

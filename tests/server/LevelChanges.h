@@ -21,15 +21,9 @@ inline const LevelChange kLevelChanges[] = {
     {"LoweredStillStaff", 3, 1},
 };
 
-// Sends the change and checks its answers, then bob's admin line and
-// alice's: an admin line reaches only staff, and only staff may send one.
-inline void ExpectLevelTakesEffect(const LevelChange& row, TestClient& alice, TestClient& bob) {
-  const QByteArray level = QByteArray::number(row.bobAfter);
-  alice.send(wire({"SETACCESS", "bob", level}));
-  const QByteArray told = "bob now has access level " + level + '.';
-  const QByteArray heard = "alice set your access level to " + level + '.';
-  EXPECT_EQ(alice.next(), wire({"saymsg", told, "7"}));
-  EXPECT_EQ(bob.next(), wire({"saymsg", heard, "7"}));
+// Bob's admin line and alice's: an admin line reaches only staff, and only
+// staff may send one.
+inline void ExpectBobHasTheNewLevel(const LevelChange& row, TestClient& alice, TestClient& bob) {
   const bool staff = row.bobAfter >= 1;
   bob.send(wire({"adminmsg", "mine"}));
   if (staff) {
@@ -46,3 +40,17 @@ inline void ExpectLevelTakesEffect(const LevelChange& row, TestClient& alice, Te
     EXPECT_EQ(bob.next(), psst);
   }
 }
+
+// Alice sets the level; both hear of it, and it counts from then on.
+inline void ExpectLevelTakesEffect(const LevelChange& row, TestClient& alice, TestClient& bob) {
+  const QByteArray level = QByteArray::number(row.bobAfter);
+  alice.send(wire({"SETACCESS", "bob", level}));
+  const QByteArray told = "bob now has access level " + level + '.';
+  const QByteArray heard = "alice set your access level to " + level + '.';
+  EXPECT_EQ(alice.next(), wire({"saymsg", told, "7"}));
+  EXPECT_EQ(bob.next(), wire({"saymsg", heard, "7"}));
+  ExpectBobHasTheNewLevel(row, alice, bob);
+}
+
+// Only what the test itself asks for reads the levels again.
+inline constexpr int kNoLevelRefresh = 3'600'000;

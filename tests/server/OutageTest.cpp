@@ -114,4 +114,13 @@ TEST_F(StoreOutage, StaffLinesNeedNoStore) {
   EXPECT_EQ(alice->nextWith("adminmsg"), wire({"adminmsg", "[Admin] alice: psst", "12"}));
 }
 
+// Levels the store cannot read are no levels of 0: every session keeps its own.
+TEST_F(StoreOutage, ARefreshTheStoreCannotAnswerKeepsEveryLevel) {
+  twoPlayers(2, 1);
+  setOutage(true);
+  server().refreshLevels();
+  EXPECT_EQ(server().lobby().findOnline(u"alice"_s)->level, 2);
+  EXPECT_EQ(server().lobby().findOnline(u"bob"_s)->level, 1);
+}
+
 }  // namespace

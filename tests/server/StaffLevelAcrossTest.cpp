@@ -6,9 +6,15 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
+// Levels that reach a session over the bus or not at all.
+class BusOnly : public ServersFixture {
+ protected:
+  void configure(lobbyd::ServerConfig& config, int) override { config.levelRefreshMs = kNoLevelRefresh; }
+};
+
 // Alice on one server, bob on the other (the second parameter says which
 // alice is on): the new level reaches bob's session over the bus.
-class LevelAcrossServers : public ServersFixture, public testing::WithParamInterface<std::tuple<LevelChange, int>> {};
+class LevelAcrossServers : public BusOnly, public testing::WithParamInterface<std::tuple<LevelChange, int>> {};
 
 TEST_P(LevelAcrossServers, TakesEffectAtOnce) {
   const auto& [row, aliceOn] = GetParam();
@@ -23,7 +29,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelAcrossServers,
                                   (std::get<1>(p.param) == 0 ? "FromFirst" : "FromSecond");
                          });
 
-using GrantWhileOnline = ServersFixture;
+using GrantWhileOnline = BusOnly;
 
 // The command line is no server: it tells the servers over the bus.
 TEST_F(GrantWhileOnline, ReachesTheSessionOnEveryServer) {

@@ -4,12 +4,31 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-class LevelOnOneServer : public LobbyTest, public testing::WithParamInterface<LevelChange> {};
+class LevelOnOneServer : public LobbyTest, public testing::WithParamInterface<LevelChange> {
+ protected:
+  void configure(lobbyd::ServerConfig& config) override { config.levelRefreshMs = kNoLevelRefresh; }
+};
 
 TEST_P(LevelOnOneServer, TakesEffectAtOnce) {
   twoPlayers(4, GetParam().bobBefore);
   ExpectLevelTakesEffect(GetParam(), *alice, *bob);
   expectQuiet();  // bob heard no admin line he may no longer hear
+}
+
+// Written past every server (the command line's grant to a lone server,
+// or a change whose notice was lost): the session keeps its level until
+// the levels are read again, then has the new one.
+TEST_P(LevelOnOneServer, WrittenPastTheServerCountsFromTheNextRefresh) {
+  const LevelChange& row = GetParam();
+  twoPlayers(4, row.bobBefore);
+  lobbyd::Session* session = server().lobby().findOnline(u"bob"_s);
+  ASSERT_TRUE(session);
+  ASSERT_TRUE(server().accounts().setLevel(u"bob"_s, row.bobAfter));
+  EXPECT_EQ(session->level, row.bobBefore);
+  server().refreshLevels();
+  EXPECT_EQ(session->level, row.bobAfter);
+  ExpectBobHasTheNewLevel(row, *alice, *bob);
+  expectQuiet();
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, LevelOnOneServer, testing::ValuesIn(kLevelChanges), ParamName<LevelChange>);
@@ -19,6 +38,7 @@ INSTANTIATE_TEST_SUITE_P(Table, LevelOnOneServer, testing::ValuesIn(kLevelChange
 class CountedStatements : public LobbyTest {
  protected:
   void configure(lobbyd::ServerConfig& config) override {
+    config.levelRefreshMs = kNoLevelRefresh;
     config.storeOutage = [count = statements] {
       ++*count;
       return false;

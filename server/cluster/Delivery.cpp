@@ -1,4 +1,4 @@
-#include "server/Delivery.h"
+#include "server/cluster/Delivery.h"
 
 #include "server/net/Connection.h"
 
@@ -65,6 +65,12 @@ Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
   if (!failedAtOnce) return Sent::Yes;
   tell();
   return Sent::Undelivered;
+}
+
+bool Delivery::endSessionOf(const QString& name, const QString& alert, const Session* from) {
+  const bool known = lobby_.findOnline(name) || cluster_->player(name);
+  send({BusMessage::Kind::EndSession, name, alert, {}}, from);
+  return known;
 }
 
 }  // namespace lobbyd

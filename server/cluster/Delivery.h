@@ -29,6 +29,8 @@ class Delivery {
 
   Delivery(Lobby& lobby, Local local) : lobby_(lobby), local_(std::move(local)) {}
   void use(Cluster& cluster) { cluster_ = &cluster; }
+  // Everyone online in the whole lobby, and the way to the other servers.
+  Cluster& cluster() const { return *cluster_; }
 
   enum class Sent { Yes, NotOnline, Undelivered };
   // Here, and to the others unless it reached its one player here already.
@@ -39,6 +41,29 @@ class Delivery {
   Sent send(const BusMessage& message, const Session* sender = nullptr);
   // What another server sent. True when it reached someone here.
   bool here(const BusMessage& message) const;
+
+  // To every player, every staff member, or one player, on this server and
+  // the others. The sender, when given, is told if it could not reach the
+  // other servers.
+  void toEveryone(const QByteArray& message, const Session* from = nullptr) {
+    send({BusMessage::Kind::ToEveryone, {}, {}, message}, from);
+  }
+  void toStaff(const QByteArray& message, const Session* from = nullptr) {
+    send({BusMessage::Kind::ToStaff, {}, {}, message}, from);
+  }
+  Sent toPlayer(const QString& name, const QByteArray& message, const Session* from = nullptr) {
+    return send({BusMessage::Kind::ToPlayer, name, {}, message}, from);
+  }
+  // Tells the player why and ends their session, wherever it is, whether
+  // or not this server's list has them; false when it did not.
+  bool endSessionOf(const QString& name, const QString& alert, const Session* from = nullptr);
+  // A player came, went or changed: new player and buddy lists, here and
+  // on the other servers.
+  void announce(const QString& name) { send({BusMessage::Kind::Presence, name, {}, {}}); }
+  // The player's session, wherever it is, takes this staff level.
+  void levelChanged(const QString& name, int level, const Session* from = nullptr) {
+    send({BusMessage::Kind::Level, name, {}, {}, level}, from);
+  }
 
  private:
   Lobby& lobby_;
