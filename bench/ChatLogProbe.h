@@ -14,6 +14,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <optional>
 #include <type_traits>
 
 using ChatLogWidget = std::remove_pointer_t<decltype(ui::frmMain::txtChat)>;
@@ -24,6 +25,17 @@ qsizetype LineCountOf(Log& log) {
     return log.LineCount();
   } else {
     return log.document()->blockCount();
+  }
+}
+
+// The memory the log's own text and line records take, where the log can
+// say: the rest of a chat line's cost lies elsewhere in the client.
+template <class Log>
+std::optional<double> LogKiBOf(Log& log) {
+  if constexpr (requires { log.Lines().BytesUsed(); }) {
+    return double(log.Lines().BytesUsed()) / 1024.0;
+  } else {
+    return std::nullopt;
   }
 }
 

@@ -10,9 +10,12 @@
 //    Lines per second are taken over 10,000 lines from 1k, 50k and 200k lines
 //    already in the log; the memory per line from the resident size before
 //    and after.
-//  - BM_FindInChat: the find bar in a log of 1,000,000 lines, from typing a
-//    text until the view has painted its first match (or "no match"): a text
-//    first found near the top, in the middle, on the last line, and nowhere.
+//  - BM_FindInChat: the find bar in a log of 1,000,000 lines, a text first
+//    found near the top, in the middle, on the last line, and nowhere. For
+//    each: ms_<where>_key, from the text typed until its handler returns;
+//    ms_<where>_shown, until the view has painted that match selected (or
+//    the bar says "no match"); ms_<where>_counted, until every match has
+//    been counted. The event loop runs between, as it would for a user.
 #include "BenchProgram.h"
 #include "ChatLogProbe.h"
 #include "app/Program.h"
@@ -29,6 +32,7 @@
 #include <QElapsedTimer>
 #include <QEventLoop>
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QTabWidget>
 #include <QTextCursor>
@@ -201,17 +205,33 @@ void BM_FindInChat(benchmark::State& state) {
     find->Open();
     RunEventLoopFor(100);
     double total = 0;
+    ChatLogWidget& log = *lobby.txtChat;
     for (const auto& search : searches) {
       find->txtFind->clear();
       RunEventLoopFor(50);
+      const std::string name = search.name;
+      const bool anywhere = name != "nowhere";
+      const auto shown = [&] {
+        if (!anywhere) return !find->Searching() && find->lblMatches->text() == QStringLiteral("no match");
+        const chatview::TextSpan match = find->Current();
+        return !match.isNull() &&
+               log.Lines().Slice(match.start, match.end(), u"\n").compare(search.wanted, Qt::CaseInsensitive) == 0;
+      };
       QElapsedTimer clock;
       clock.start();
       find->txtFind->setText(search.wanted);  // searched as typed
-      lobby.txtChat->viewport()->repaint();
-      const double ms = double(clock.nsecsElapsed()) / 1e6;
-      total += ms;
-      state.counters[std::string("ms_") + search.name] = ms;
-      state.counters[std::string("matches_") + search.name] = find->MatchCount();
+      const double keyMs = double(clock.nsecsElapsed()) / 1e6;
+      while (!shown() && clock.elapsed() < 60000) QCoreApplication::processEvents();
+      log.viewport()->repaint();
+      const double shownMs = double(clock.nsecsElapsed()) / 1e6;
+      while (find->Searching() && clock.elapsed() < 60000) QCoreApplication::processEvents();
+      const double countedMs = double(clock.nsecsElapsed()) / 1e6;
+      if (!shown()) state.SkipWithError("the match was not shown");
+      total += shownMs;
+      state.counters["ms_" + name + "_key"] = keyMs;
+      state.counters["ms_" + name + "_shown"] = shownMs;
+      state.counters["ms_" + name + "_counted"] = countedMs;
+      state.counters["matches_" + name] = find->MatchCount();
     }
     state.SetIterationTime(total / 1000.0);
   }

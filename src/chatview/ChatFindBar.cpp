@@ -29,6 +29,11 @@ class LogLines final : public SearchLines {
   explicit LogLines(const ChatLines& lines) : lines_(lines) {}
   qsizetype LineCount() const override { return lines_.Count(); }
   QString Line(qsizetype line) const override { return lines_.Text(line); }
+  void EachMatch(const QString& wanted, LineMatch from, qsizetype to, const Found& found) const override {
+    lines_.EachMatch(wanted, from.line, from.column, to, [&found](qsizetype line, qsizetype column) {
+      return found({line, column});
+    });
+  }
 
  private:
   const ChatLines& lines_;
@@ -134,11 +139,12 @@ TextSpan ChatFindBar::Current() const {
 }
 
 // Starts over from where the current match starts, so that typing on keeps
-// the match in place; the first slice runs at once.
+// the match in place. That match is found, and shown, before the key's
+// handler returns; the count's first slice runs at once too.
 void ChatFindBar::Search() {
   if (!lines_) return;
   search_.Start(*lines_, txtFind->text(), current_.value_or(LineMatch{}));
-  shownFromPlace_ = false;
+  Show(search_.FirstFromPlace());
   searchOn();
 }
 
@@ -151,14 +157,7 @@ void ChatFindBar::searchOn() {
   } else if (!slices_.isActive()) {
     slices_.start();
   }
-  // The match from the place is shown as soon as it is found; the first of
-  // all (or none) only once the search knows there is none after the place.
-  if (!shownFromPlace_ && (search_.FoundFromPlace() || done)) {
-    shownFromPlace_ = true;
-    Show(search_.FirstFromPlace());
-  } else {
-    showCount();
-  }
+  showCount();
 }
 
 void ChatFindBar::Step(bool backwards) {

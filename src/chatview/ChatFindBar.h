@@ -21,9 +21,9 @@ class ChatLogView;
 // The find bar under the chat log: searches as the user types, without
 // regard to case, marks the matches in view, steps to the next and the
 // previous one, and closes on Escape, giving the focus back to the input
-// box. While open it takes its height from the bottom of the log. The search
-// runs in slices of the event loop, the count growing as it goes, so a key
-// never waits for a long log to be read through.
+// box. While open it takes its height from the bottom of the log. The match
+// to show is found at once; the count runs in slices of the event loop,
+// growing as it goes, so a key never waits for it.
 class ChatFindBar final : public QWidget {
   Q_OBJECT
  public:
@@ -68,7 +68,6 @@ class ChatFindBar final : public QWidget {
   LineSearch search_;
   QTimer slices_;
   std::optional<LineMatch> current_;
-  bool shownFromPlace_ = false;
   QWidget* input_ = nullptr;
   QRect full_;
 };

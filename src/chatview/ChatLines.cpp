@@ -1,9 +1,9 @@
 #include "chatview/ChatLines.h"
 
+#include "chatview/Latin1Needle.h"
+
 #include <algorithm>
-#include <array>
 #include <cstring>
-#include <string>
 
 namespace chatview {
 
@@ -18,40 +18,13 @@ bool FitsLatin1(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
+// The room to make when the log's text or its line records need more: an
+// eighth more each time, not twice as much, so that little of it lies
+// unused. A large buffer grows in place (realloc moves pages, not bytes), and
+// records are cheap to move.
+qsizetype Grown(qsizetype capacity, qsizetype needed) { return std::max(needed, capacity + capacity / 8 + 4096); }
+
 bool IsBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
-
-// Each Latin-1 character case-folded, as a search without regard to case
-// compares characters; a line held one byte a character is searched in
-// place, without making a string of it.
-const std::array<char16_t, 256>& Latin1Folded() {
-  static const std::array<char16_t, 256> folded = [] {
-    std::array<char16_t, 256> table{};
-    for (int c = 0; c < 256; ++c) table[std::size_t(c)] = QChar(c).toCaseFolded().unicode();
-    return table;
-  }();
-  return folded;
-}
-
-// `folded` is the wanted text case-folded; the first match from `from`, or
-// backwards the last that starts at or before it.
-qsizetype FindInLatin1(const uchar* text, qsizetype length, const std::u16string& folded, qsizetype from,
-                       bool backwards) {
-  const std::array<char16_t, 256>& fold = Latin1Folded();
-  const qsizetype last = length - qsizetype(folded.size());
-  const auto matchesAt = [&](qsizetype at) {
-    for (std::size_t i = 0; i < folded.size(); ++i)
-      if (fold[text[at + qsizetype(i)]] != folded[i]) return false;
-    return true;
-  };
-  if (backwards) {
-    for (qsizetype at = std::min(from, last); at >= 0; --at)
-      if (matchesAt(at)) return at;
-    return -1;
-  }
-  for (qsizetype at = from; at <= last; ++at)
-    if (fold[text[at]] == folded[0] && matchesAt(at)) return at;
-  return -1;
-}
 
 }  // namespace
 
@@ -61,6 +34,7 @@ void ChatLines::Clear() {
   buffer_.clear();
   lines_.clear();
   lines_.push_back({0, 0, kOwnColour, 0});
+  static_assert(sizeof(Line) == 16);
   first_ = 0;
   dropped_ = 0;
   colours_.clear();
@@ -127,7 +101,10 @@ QList<ChatLines::Run> ChatLines::Runs(qsizetype index) const {
 
 void ChatLines::StartLine(quint8 colour) {
   const qsizetype last = Count() - 1;
-  lines_.push_back({buffer_.size(), line(last).start + TextLength(last) + 1, colour, 0});
+  const qint64 start = line(last).start + TextLength(last) + 1;
+  if (lines_.size() == lines_.capacity())
+    lines_.reserve(std::size_t(Grown(qsizetype(lines_.capacity()), qsizetype(lines_.size()) + 1)));
+  lines_.push_back({start, buffer_.size(), colour, 0});
 }
 
 // The last line's bytes are the buffer's tail, so a line that needs two
@@ -149,6 +126,8 @@ void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
     buffer_.append(reinterpret_cast<const char*>(widened.constData()), widened.size() * 2);
     record.flags |= kWide;
   }
+  const qsizetype bytes = piece.size() * (record.flags & kWide ? 2 : 1);
+  if (buffer_.size() + bytes > buffer_.capacity()) buffer_.reserve(Grown(buffer_.capacity(), buffer_.size() + bytes));
   if (record.flags & kWide) {
     buffer_.append(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
   } else {
@@ -224,42 +203,60 @@ QString ChatLines::Slice(qint64 from, qint64 to, QStringView lineBreak) const {
   return text;
 }
 
-qsizetype ChatLines::FindInLine(qsizetype index, QStringView wanted, const std::u16string& folded, qsizetype from,
-                                bool backwards) const {
-  const char* bytes = buffer_.constData() + line(index).byte;
-  const qsizetype length = TextLength(index);
-  if (from < 0 || length < wanted.size()) return -1;
-  if (Wide(index)) {
-    const QStringView text(reinterpret_cast<const QChar*>(bytes), length);
-    return backwards ? text.lastIndexOf(wanted, from, Qt::CaseInsensitive)
-                     : text.indexOf(wanted, from, Qt::CaseInsensitive);
+void ChatLines::EachMatch(QStringView wanted, qsizetype from, qsizetype column, qsizetype toLine,
+                          const FoundAt& found) const {
+  const Latin1Needle needle(wanted);
+  const qsizetype length = wanted.size();
+  toLine = std::min(toLine, Count());
+  const uchar* bytes = reinterpret_cast<const uchar*>(buffer_.constData());
+  for (qsizetype index = std::max<qsizetype>(0, from); index < toLine; column = 0) {
+    column = std::clamp<qsizetype>(column, 0, TextLength(index));
+    if (Wide(index)) {
+      const QStringView text(reinterpret_cast<const QChar*>(bytes + line(index).byte), TextLength(index));
+      for (qsizetype at = text.indexOf(wanted, column, Qt::CaseInsensitive); at >= 0;
+           at = text.indexOf(wanted, at + 1, Qt::CaseInsensitive))
+        if (!found(index, at)) return;
+      ++index;
+      continue;
+    }
+    // The one-byte lines that follow lie side by side in the buffer: one
+    // scan over all of them, keeping only matches that stay within a line.
+    qsizetype end = index + 1;
+    while (end < toLine && !Wide(end)) ++end;
+    const qint64 stop = ByteEnd(end - 1);
+    qsizetype holder = index;
+    for (qint64 at = needle.FindIn(bytes, line(index).byte + column, stop); at >= 0;
+         at = needle.FindIn(bytes, at + 1, stop)) {
+      while (ByteEnd(holder) <= at) ++holder;
+      if (at + length <= ByteEnd(holder) && !found(holder, qsizetype(at - line(holder).byte))) return;
+    }
+    index = end;
   }
-  return FindInLatin1(reinterpret_cast<const uchar*>(bytes), length, folded, from, backwards);
 }
 
 TextSpan ChatLines::Find(QStringView wanted, qint64 from, bool backwards) const {
   if (wanted.isEmpty() || wanted.contains(u'\n')) return {};
-  std::u16string folded;
-  for (QChar c : wanted) folded.push_back(c.toCaseFolded().unicode());
   from = std::clamp<qint64>(from, 0, Length());
-  const qsizetype first = LineAt(from);
+  TextSpan match;
+  const qsizetype at = LineAt(from);
   if (!backwards) {
-    for (qsizetype index = first; index < Count(); ++index) {
-      const qsizetype column =
-          FindInLine(index, wanted, folded, qsizetype(std::max<qint64>(0, from - Start(index))), false);
-      if (column >= 0) return {Start(index) + column, wanted.size()};
-    }
-    return {};
+    EachMatch(wanted, at, qsizetype(from - Start(at)), Count(), [&](qsizetype line, qsizetype column) {
+      match = {Start(line) + column, wanted.size()};
+      return false;
+    });
+    return match;
   }
-  // Backwards, a match must start before `from`: search from one before it.
-  for (qsizetype index = first; index >= 0; --index) {
-    const qint64 limit = from - 1 - Start(index);
-    if (limit < 0) continue;
-    const qsizetype lastStart = TextLength(index) - wanted.size();
-    const qsizetype column = FindInLine(index, wanted, folded, qsizetype(std::min<qint64>(limit, lastStart)), true);
-    if (column >= 0) return {Start(index) + column, wanted.size()};
+  // Backwards, the last match that starts before `from`, looked for a
+  // stretch of lines at a time from the place towards the top.
+  constexpr qsizetype kStretch = 1024;
+  for (qsizetype end = at + 1; end > 0 && match.isNull(); end -= kStretch) {
+    EachMatch(wanted, std::max<qsizetype>(0, end - kStretch), 0, end, [&](qsizetype line, qsizetype column) {
+      if (Start(line) + column >= from) return false;
+      match = {Start(line) + column, wanted.size()};
+      return true;
+    });
   }
-  return {};
+  return match;
 }
 
 qint64 ChatLines::BytesUsed() const {

@@ -5,8 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <functional>
 #include <optional>
-#include <string>
 #include <vector>
 
 namespace chatview {
@@ -71,16 +71,23 @@ class ChatLines {
   // that starts at or after `from`; backwards, the last that starts before
   // `from`. Null when there is none.
   TextSpan Find(QStringView wanted, qint64 from, bool backwards = false) const;
+  // Gives `found` the line and column of every place where `wanted` starts,
+  // without regard to case and within a line, in order from `column` of
+  // `line` up to line `toLine` (not included), until it returns false.
+  // Matches may overlap. One-byte lines are scanned in place.
+  using FoundAt = std::function<bool(qsizetype line, qsizetype column)>;
+  void EachMatch(QStringView wanted, qsizetype line, qsizetype column, qsizetype toLine, const FoundAt& found) const;
 
   // The bytes the text and the per-line records take.
   qint64 BytesUsed() const;
 
  private:
+  // Sixteen bytes a line: a million lines of chat are more records than text.
   struct Line {
-    qint64 byte;   // where its characters start in the buffer
-    qint64 start;  // its first character's position, from the first line ever kept
-    quint8 colour;
-    quint8 flags;
+    qint64 start;      // its first character's position, from the first line ever kept
+    qint64 byte : 48;  // where its characters start in the buffer
+    quint64 colour : 8;
+    quint64 flags : 8;
   };
 
   void AppendToLast(QStringView piece, quint8 colour);
@@ -92,8 +99,6 @@ class ChatLines {
   qint64 ByteEnd(qsizetype index) const;
   bool Wide(qsizetype index) const;
   void Compact();
-  qsizetype FindInLine(qsizetype index, QStringView wanted, const std::u16string& folded, qsizetype from,
-                       bool backwards) const;
 
   QByteArray buffer_;
   std::vector<Line> lines_;

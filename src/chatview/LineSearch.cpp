@@ -1,11 +1,48 @@
 #include "chatview/LineSearch.h"
 
+#include <algorithm>
+
 namespace chatview {
 
 namespace {
 constexpr Qt::CaseSensitivity kAnyCase = Qt::CaseInsensitive;
 constexpr qsizetype kLinesBetweenLooks = 256;  // how often a slice asks whether to go on
+constexpr qsizetype kStretchBack = 4096;       // lines looked at a time by a step backwards
+
+std::optional<LineMatch> FirstIn(const SearchLines& lines, const QString& wanted, LineMatch from, qsizetype to) {
+  std::optional<LineMatch> first;
+  lines.EachMatch(wanted, from, to, [&first](LineMatch match) {
+    first = match;
+    return false;
+  });
+  return first;
+}
+
+// The last match before `before`, from line `down` on.
+std::optional<LineMatch> LastBefore(const SearchLines& lines, const QString& wanted, LineMatch before,
+                                    qsizetype down = 0) {
+  std::optional<LineMatch> last;
+  for (qsizetype end = std::min(lines.LineCount(), before.line + 1); end > down && !last; end -= kStretchBack) {
+    lines.EachMatch(wanted, {std::max(down, end - kStretchBack), 0}, end, [&](LineMatch match) {
+      if (match >= before) return false;
+      last = match;
+      return true;
+    });
+  }
+  return last;
+}
+
 }  // namespace
+
+void SearchLines::EachMatch(const QString& wanted, LineMatch from, qsizetype to, const Found& found) const {
+  to = std::min(to, LineCount());
+  for (qsizetype line = std::max<qsizetype>(0, from.line); line < to; ++line) {
+    const QString text = Line(line);
+    const qsizetype column = line == from.line ? std::max<qsizetype>(0, from.column) : 0;
+    for (qsizetype at = text.indexOf(wanted, column, kAnyCase); at >= 0; at = text.indexOf(wanted, at + 1, kAnyCase))
+      if (!found({line, at})) return;
+  }
+}
 
 void LineSearch::Start(const SearchLines& lines, const QString& wanted, LineMatch from) {
   *this = LineSearch();
@@ -13,6 +50,11 @@ void LineSearch::Start(const SearchLines& lines, const QString& wanted, LineMatc
   lines_ = &lines;
   wanted_ = wanted;
   from_ = from;
+  fromPlace_ = FirstIn(lines, wanted, from, lines.LineCount());
+  if (fromPlace_) return;
+  first_ = FirstIn(lines, wanted, {0, 0}, from.line + 1);
+  // Nothing after the place and nothing before it: the count is done.
+  if (!first_) lines_ = nullptr;
 }
 
 void LineSearch::Stop() { lines_ = nullptr; }
@@ -20,18 +62,18 @@ void LineSearch::Stop() { lines_ = nullptr; }
 bool LineSearch::Continue(const std::function<bool()>& more) {
   if (!lines_) return true;
   const qsizetype total = lines_->LineCount();
+  const qsizetype length = wanted_.size();
   while (next_ < total) {
     const qsizetype end = std::min(total, next_ + kLinesBetweenLooks);
-    for (; next_ < end; ++next_) {
-      const QString line = lines_->Line(next_);
-      for (qsizetype at = line.indexOf(wanted_, 0, kAnyCase); at >= 0;
-           at = line.indexOf(wanted_, at + wanted_.size(), kAnyCase)) {
-        ++count_;
-        const LineMatch match{next_, at};
-        if (!first_) first_ = match;
-        if (!fromPlace_ && match >= from_) fromPlace_ = match;
-      }
-    }
+    // Counted as a search from the end of the match before would find them.
+    lines_->EachMatch(wanted_, {next_, 0}, end, [this, length](LineMatch match) {
+      if (match.line == counted_.line && match.column < counted_.column + length) return true;
+      counted_ = match;
+      ++count_;
+      if (!first_) first_ = match;
+      return true;
+    });
+    next_ = end;
     if (next_ < total && !more()) return false;
   }
   lines_ = nullptr;
@@ -43,36 +85,16 @@ std::optional<LineMatch> LineSearch::Step(const SearchLines& lines, const QStrin
   const qsizetype total = lines.LineCount();
   if (wanted.isEmpty() || total == 0) return std::nullopt;
   at.line = std::clamp<qsizetype>(at.line, 0, total - 1);
-  // Every line once, from the current one round to it again; the current
-  // line is looked at twice, for the part on the other side of the match.
-  for (qsizetype n = 0; n <= total; ++n) {
-    const qsizetype line = backwards ? ((at.line - n) % total + total) % total : (at.line + n) % total;
-    const QString text = lines.Line(line);
-    if (!backwards) {
-      const qsizetype from = n == 0 ? at.column + 1 : 0;
-      if (n == total) {  // round to the start of the current line
-        const qsizetype found = text.indexOf(wanted, 0, kAnyCase);
-        if (found >= 0 && found <= at.column) return LineMatch{line, found};
-        break;
-      }
-      if (from <= text.size()) {
-        if (const qsizetype found = text.indexOf(wanted, from, kAnyCase); found >= 0) return LineMatch{line, found};
-      }
-    } else {
-      // lastIndexOf from a column finds matches starting at or before it.
-      const qsizetype before = n == 0 ? at.column - 1 : text.size();
-      if (n == total) {
-        const qsizetype found = text.lastIndexOf(wanted, -1, kAnyCase);
-        if (found >= at.column) return LineMatch{line, found};
-        break;
-      }
-      if (before >= 0) {
-        if (const qsizetype found = text.lastIndexOf(wanted, before, kAnyCase); found >= 0)
-          return LineMatch{line, found};
-      }
-    }
+  if (!backwards) {
+    // The next after it, else round from the top to it again.
+    if (auto next = FirstIn(lines, wanted, {at.line, at.column + 1}, total)) return next;
+    auto first = FirstIn(lines, wanted, {0, 0}, at.line + 1);
+    return first && *first <= at ? first : std::nullopt;
   }
-  return std::nullopt;
+  // The last before it, else round from the bottom to it again.
+  if (auto previous = LastBefore(lines, wanted, at)) return previous;
+  auto last = LastBefore(lines, wanted, {total, 0}, at.line);
+  return last && *last >= at ? last : std::nullopt;
 }
 
 }  // namespace chatview

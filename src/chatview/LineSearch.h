@@ -18,15 +18,23 @@ struct LineMatch {
 // of the whole text. Lines are read mostly in order.
 class SearchLines {
  public:
+  using Found = std::function<bool(LineMatch)>;
+
   virtual ~SearchLines() = default;
   virtual qsizetype LineCount() const = 0;
   virtual QString Line(qsizetype line) const = 0;
+  // Gives `found` every place where `wanted` starts, without regard to case,
+  // in order from `from` up to line `to` (not included), until it returns
+  // false; matches may overlap. This reads Line() by line; a log that can
+  // scan its text in place does it faster.
+  virtual void EachMatch(const QString& wanted, LineMatch from, qsizetype to, const Found& found) const;
 };
 
 // Counts the matches of a text in the lines, without regard to case, a slice
-// at a time, so that a long log never holds up the event loop; on the way it
-// finds the first match at or after a given place. Nothing but the count and
-// two matches is kept.
+// at a time, so that a long log never holds up the event loop. The first
+// match at or after a given place is looked for at once, when the search
+// starts, so it can be shown before the count is done. Nothing but the count
+// and two matches is kept.
 class LineSearch {
  public:
   void Start(const SearchLines& lines, const QString& wanted, LineMatch from);
@@ -37,7 +45,7 @@ class LineSearch {
   bool Running() const { return lines_ != nullptr; }
   qsizetype Count() const { return count_; }
   // The first match at or after the place given, else the first of all (the
-  // search goes round); none until one is found.
+  // search goes round); none when there is none.
   std::optional<LineMatch> FirstFromPlace() const { return fromPlace_ ? fromPlace_ : first_; }
   bool FoundFromPlace() const { return fromPlace_.has_value(); }
   const QString& Wanted() const { return wanted_; }
@@ -51,6 +59,7 @@ class LineSearch {
   QString wanted_;
   LineMatch from_;
   qsizetype next_ = 0;
+  LineMatch counted_{-1, 0};  // the last match counted: those overlapping it are not
   qsizetype count_ = 0;
   std::optional<LineMatch> first_, fromPlace_;
 };

@@ -69,7 +69,8 @@ void Framer::dropUnterminated() {
 std::optional<QByteArrayView> Framer::next() {
   const qsizetype from = head_ + scanned_;
   const qsizetype size = buffer_.size();
-  const void* hit = size > from ? std::memchr(buffer_.constData() + from, kPacketEndByte, std::size_t(size - from)) : nullptr;
+  const void* hit =
+      size > from ? std::memchr(buffer_.constData() + from, kPacketEndByte, std::size_t(size - from)) : nullptr;
   if (!hit) {
     scanned_ = size - head_;
     return std::nullopt;
@@ -79,6 +80,11 @@ std::optional<QByteArrayView> Framer::next() {
   head_ = end + 1;
   scanned_ = 0;
   return message;
+}
+
+void Framer::releaseIdle() {
+  constexpr qsizetype kKeptWhenIdle = 64 * 1024;
+  if (head_ == buffer_.size() && buffer_.capacity() > kKeptWhenIdle) clear();
 }
 
 void Framer::clear() {

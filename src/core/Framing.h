@@ -49,6 +49,11 @@ class Framer {
   // Drops the unfinished message; complete ones stay.
   void dropUnterminated();
   void clear();
+  // Once every message received has been taken, gives back an allocation
+  // that a burst made large: a quiet connection keeps what a read needs.
+  void releaseIdle();
+  // The bytes the buffer holds allocated.
+  qsizetype heldBytes() const { return buffer_.capacity(); }
 
  private:
   QByteArray buffer_;

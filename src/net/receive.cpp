@@ -51,6 +51,8 @@ void LobbyConnection::receiveData(qint64 bytes) {
     handle_(text);
     if (!guard.alive()) return;
   }
+  // A flood leaves megabytes allocated that the next message never needs.
+  recvBuffer_.releaseIdle();
 }
 
 }  // namespace modClientTCP

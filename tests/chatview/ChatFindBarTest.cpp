@@ -210,6 +210,58 @@ TEST_F(ChatFindBarTest, ALongLogIsSearchedThroughAndOnlyTheLinesInViewAreMarked)
   EXPECT_EQ(log->Lines().LineAt(log->Marks().first().start) > 99000, true);
 }
 
+// The match to show is looked for as the search starts, however deep it
+// lies; a text found nowhere needs no count, and steps go round long logs.
+TEST(LineSearch, TheMatchFromThePlaceIsKnownWhenTheSearchStarts) {
+  class Lines final : public chatview::SearchLines {
+   public:
+    qsizetype LineCount() const override { return 10000; }
+    QString Line(qsizetype line) const override {
+      return line == 7 || line == 9990 ? QStringLiteral("a needle here") : QStringLiteral("hay");
+    }
+  } lines;
+  using M = chatview::LineMatch;
+  const struct {
+    M from;
+    M first;
+  } rows[] = {{{0, 0}, {7, 2}}, {{8, 0}, {9990, 2}}, {{9990, 3}, {7, 2}}};
+  for (const auto& row : rows) {
+    chatview::LineSearch search;
+    search.Start(lines, QStringLiteral("NEEDLE"), row.from);
+    EXPECT_EQ(search.FirstFromPlace(), row.first) << row.from.line;
+    EXPECT_TRUE(search.Running());  // the count is still to come
+  }
+  chatview::LineSearch none;
+  none.Start(lines, QStringLiteral("straw"), {5000, 0});
+  EXPECT_FALSE(none.FirstFromPlace());
+  EXPECT_FALSE(none.Running());
+  EXPECT_EQ(none.Count(), 0);
+  const struct {
+    M at;
+    bool backwards;
+    M to;
+  } steps[] = {
+      {{9000, 0}, true, {7, 2}}, {{7, 2}, true, {9990, 2}}, {{9990, 2}, false, {7, 2}}, {{8, 0}, false, {9990, 2}}};
+  for (const auto& step : steps)
+    EXPECT_EQ(chatview::LineSearch::Step(lines, QStringLiteral("needle"), step.at, step.backwards), step.to)
+        << step.at.line << (step.backwards ? " back" : "");
+}
+
+TEST_F(ChatFindBarTest, AMatchOnlyOnTheLastLineOfALongLogIsShownAsTheTextIsTyped) {
+  QStringList many;
+  for (int i = 0; i < 200000; ++i) many.append(QStringLiteral("line %1 of the log").arg(i));
+  many.append(QStringLiteral("the last line holds a needle"));
+  log->setPlainText(many.join(u'\n'));
+  bar.Open();
+  bar.txtFind->setText(QStringLiteral("NEEDLE"));  // no event loop in between
+  EXPECT_EQ(currentLine(), 200000);
+  EXPECT_EQ(log->textCursor().selectedText(), QStringLiteral("needle"));
+  bar.txtFind->setText(QStringLiteral("NEEDLES"));
+  EXPECT_EQ(currentLine(), -1);
+  EXPECT_FALSE(bar.Searching());
+  EXPECT_EQ(bar.lblMatches->text(), QStringLiteral("no match"));
+}
+
 TEST_F(ChatFindBarTest, TheLogGivenANewPlaceWhileOpenKeepsTheBarUnderIt) {
   bar.Open();
   log->setGeometry(10, 10, 380, 280);

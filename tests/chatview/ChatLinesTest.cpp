@@ -118,6 +118,55 @@ TEST(ChatLines, FindIgnoresCaseStaysWithinALineAndGoesBothWays) {
         << QString::fromUtf16(row.wanted).toStdString() << " from " << row.from;
 }
 
+// Every match the in-place scan reports is one that QString's own search
+// without regard to case finds in that line, and none is missed: long and
+// short one-byte lines side by side (no match may run from one into the
+// next), two-byte lines among them, accented letters and overlaps.
+TEST(ChatLines, EachMatchFindsWhatAStringSearchFindsLineByLine) {
+  ChatLines lines;
+  QStringList text;
+  for (int i = 0; i < 300; ++i) {
+    QString line = QStringLiteral("player%1: Chat number %2, CAF\u00c9 caf\u00e9 aaaa ").arg(i % 7).arg(i);
+    if (i % 11 == 0) line += u"\u20ac wide ALPHA alpha"_s;
+    if (i % 5 == 0) line = line.left(i % 13);  // short lines, some empty
+    if (i % 17 == 0) line += u"\u00b5-unit"_s;
+    text.append(line);
+  }
+  // Ends and starts of lines that would match only across the break.
+  text.append(u"ends with alp"_s);
+  text.append(u"ha and more"_s);
+  lines.Append(text.join(u"\r\n"_s), std::nullopt);
+  ASSERT_EQ(lines.Count(), text.size());
+  const QString needles[] = {
+      u"chat number 2"_s, u"caf\u00e9"_s, u"aa"_s,
+      u"alpha"_s,         u"a"_s,         u"NUMBER 299,"_s,
+      u"\u03bc-unit"_s,   u"alpha a"_s,   u"zz"_s,
+      u"\u20ac WIDE"_s,   u", caf"_s,     u"player6: chat number 230, caf\u00e9 caf\u00e9 aaaa"_s};
+  for (const QString& wanted : needles) {
+    QList<std::pair<qsizetype, qsizetype>> expected, found;
+    for (qsizetype line = 0; line < text.size(); ++line)
+      for (qsizetype at = text[line].indexOf(wanted, 0, Qt::CaseInsensitive); at >= 0;
+           at = text[line].indexOf(wanted, at + 1, Qt::CaseInsensitive))
+        expected.append({line, at});
+    lines.EachMatch(wanted, 0, 0, lines.Count(), [&](qsizetype line, qsizetype column) {
+      found.append({line, column});
+      return true;
+    });
+    EXPECT_EQ(found, expected) << wanted.toStdString();
+    // From a place inside a line, up to a line, and stopping when told.
+    found.clear();
+    lines.EachMatch(wanted, 40, 3, 120, [&](qsizetype line, qsizetype column) {
+      found.append({line, column});
+      return found.size() < 5;
+    });
+    QList<std::pair<qsizetype, qsizetype>> window;
+    for (const auto& match : expected)
+      if (match >= std::pair<qsizetype, qsizetype>{40, 3} && match.first < 120 && window.size() < 5)
+        window.append(match);
+    EXPECT_EQ(found, window) << wanted.toStdString() << " from line 40";
+  }
+}
+
 TEST(ChatLines, ClearingLeavesOneEmptyLine) {
   ChatLines lines;
   lines.Append(u"a\r\nb"_s, kRed);

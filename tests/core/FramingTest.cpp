@@ -21,7 +21,10 @@ TEST(Framer, CutsAtEveryPacketEndInOrderKeepingEmptyMessages) {
     QList<QByteArray> messages;
     qsizetype pending;
   } cases[] = {
-      {{"a\0x\xED" "b\0\xED"_ba}, {"a\0x"_ba, "b\0"_ba}, 0},
+      {{"a\0x\xED"
+        "b\0\xED"_ba},
+       {"a\0x"_ba, "b\0"_ba},
+       0},
       {{"sa"_ba, "ymsg\0hi"_ba, "\0\xED"_ba}, {"saymsg\0hi\0"_ba}, 0},
       {{"\xED"_ba}, {""_ba}, 0},
       {{"\xED\xED"_ba}, {""_ba, ""_ba}, 0},
@@ -53,7 +56,10 @@ TEST(Framer, MessageIsReadyOnlyWhenItsEndArrives) {
 
 TEST(Framer, UnterminatedSizeCountsOnlyTheUnfinishedTail) {
   Framer framer;
-  framer.append("a\xED" "bc\xED" "def"_ba);
+  framer.append(
+      "a\xED"
+      "bc\xED"
+      "def"_ba);
   EXPECT_EQ(framer.unterminatedSize(), 3);
   framer.dropUnterminated();
   EXPECT_EQ(drain(framer), (QList<QByteArray>{"a"_ba, "bc"_ba}));
@@ -66,6 +72,24 @@ TEST(Framer, ClearForgetsAPartialMessage) {
   framer.clear();
   framer.append("new\xED"_ba);
   EXPECT_EQ(framer.next(), ("new"_ba));
+}
+
+TEST(Framer, ABurstsAllocationGoesBackOnlyOnceEveryMessageIsTaken) {
+  Framer framer;
+  QByteArray burst;
+  for (int i = 0; i < 50000; ++i) burst += "saymsg\0a line of chat\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
+  framer.append(QByteArray(burst + "unfinished"_ba));
+  EXPECT_EQ(drain(framer).size(), 50000);
+  framer.releaseIdle();  // the unfinished message is still held
+  EXPECT_GE(framer.heldBytes(), burst.size());
+  framer.append("\xED"_ba);
+  EXPECT_EQ(drain(framer), QList<QByteArray>{"unfinished"_ba});
+  framer.releaseIdle();
+  EXPECT_LT(framer.heldBytes(), 64 * 1024);
+  framer.append("small\xED"_ba);
+  EXPECT_EQ(drain(framer), QList<QByteArray>{"small"_ba});
+  framer.releaseIdle();  // an ordinary read's allocation stays for the next
+  EXPECT_GT(framer.heldBytes(), 0);
 }
 
 TEST(FieldJoiner, EndsEveryFieldWithFieldSepThenPacketEnd) {
