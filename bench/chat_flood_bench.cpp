@@ -11,6 +11,7 @@
 // from its last byte written until the log's view has painted it whole.
 
 #include "BenchProgram.h"
+#include "ChatFloodLines.h"
 #include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
@@ -31,14 +32,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int kLines = 100000;
-
-QByteArray ChatLines(int first = 0, int count = kLines) {
-  QByteArray bytes;
-  for (int i = first; i < first + count; ++i)
-    bytes += "saymsg\0player"_ba + QByteArray::number(i % 97) + ": a line of chat number " + QByteArray::number(i) +
-             ", about as long as most\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
-  return bytes;
-}
 
 // The real client, its lobby shown and settled, connected to a loopback peer.
 struct ConnectedLobby {
@@ -63,12 +56,8 @@ struct ConnectedLobby {
 
 void BM_ChatFlood(benchmark::State& state) {
   Preferences::Write(Preferences::Flag::ShowTimes, state.range(0) == 1);
-  const QByteArray flood = ChatLines();
-  const QByteArray after =
-      "maxinfo\0Flood over\0"
-      "10\0"
-      "1\0"
-      "0\0\xED"_ba;
+  const QByteArray flood = ChatLines(0, kLines);
+  const QByteArray after = TitleMarker("Flood over");
   for (auto _ : state) {
     ConnectedLobby client;
     if (!client.connect(state)) return;
@@ -96,13 +85,7 @@ void BM_ChatFlood(benchmark::State& state) {
 }
 BENCHMARK(BM_ChatFlood)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
-QByteArray Marker(int part) {
-  return "maxinfo\0Part "_ba + QByteArray::number(part) +
-         "\0"
-         "10\0"
-         "1\0"
-         "0\0\xED"_ba;
-}
+QByteArray Marker(int part) { return TitleMarker("Part " + QByteArray::number(part)); }
 
 void BM_ChatFloodKept(benchmark::State& state) {
   constexpr int kKept = 200000, kParts = 5;
@@ -154,7 +137,7 @@ void BM_ChatBurst(benchmark::State& state) {
     ConnectedLobby client;
     if (!client.connect(state)) return;
     ui::frmMain& lobby = client.lobby();
-    client.peer.send(ChatLines());
+    client.peer.send(ChatLines(0, kLines));
     client.peer.send(Marker(0));
     if (!waitUntil([&] { return lobby.windowTitle().startsWith(u"Part 0"_s); }, 120000)) {
       state.SkipWithError("the first lines were not handled");

@@ -8,6 +8,8 @@
 // runs the same chat with N players spread over S servers that share one
 // PostgreSQL database (a throw-away cluster of the benchmark's own), so every
 // line crosses between servers; S = 1 is the same lobby on one server.
+// PlayerStorm (lobby_load_bench_storm.cpp) logs thousands of raw clients in
+// at once, with and without player lists by difference.
 //
 //   lobby_load_bench                 the CI smoke run: N = 10, short rows
 //   lobby_load_bench --full          N = 10, 100, 500 and 1,000, and every row
@@ -37,7 +39,8 @@
 
 namespace LoadBench {
 void RegisterAttackBenchmarks(bool full);
-}
+void RegisterStormBenchmarks(bool full);
+}  // namespace LoadBench
 
 namespace {
 
@@ -258,6 +261,7 @@ void SharedLobby(benchmark::State& state) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string_view(argv[1]) == kHostLobby) return HostLobby(argc, argv);
   std::vector<char*> args;
   bool full = false;
   for (int i = 0; i < argc; ++i) {
@@ -285,6 +289,7 @@ int main(int argc, char** argv) {
   flood->Arg(0)->Arg(1);
   if (full) flood->Arg(2);
   RegisterAttackBenchmarks(full);
+  RegisterStormBenchmarks(full);
   benchmark::Initialize(&count, args.data());
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

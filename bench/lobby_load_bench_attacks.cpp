@@ -182,25 +182,9 @@ void SilentConnections(benchmark::State& state) {
 
 // Seconds from connecting to the login's refusal.
 std::optional<double> TimedRefusal(quint16 port, const QHostAddress& from, const QByteArray& name) {
-  QElapsedTimer clock;
-  clock.start();
-  QTcpSocket socket;
-  socket.bind(from, 0);
-  socket.connectToHost(QHostAddress::LocalHost, port);
-  bool sent = false;
-  QByteArray received;
-  const bool answered = PumpUntil(
-      [&] {
-        if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
-          socket.write(LoginMessage(name, kWrong));
-          sent = true;
-        }
-        received += socket.readAll();
-        return received.contains("alertmsg\0"_ba);
-      },
-      clock, 10'000);
-  if (!answered) return std::nullopt;
-  return double(clock.nsecsElapsed()) / 1e9;
+  const auto answer = AnswerToLogin(port, from, LoginMessage(name, kWrong), 10'000);
+  if (!answer || answer->accepted) return std::nullopt;
+  return answer->seconds;
 }
 
 void NameTiming(benchmark::State& state) {

@@ -70,10 +70,20 @@ std::optional<QString> ServerProcess::start(const QList<NewAccount>& accounts, b
 
 std::optional<QString> ServerProcess::startOn(const QString& target, bool cheapHashing) {
   target_ = target;
-  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   QStringList arguments{u"--port"_s, u"0"_s, u"--db"_s, target_};
   if (cheapHashing) arguments << u"--test-hash-cost"_s;
-  process_.start(serverPath, arguments);
+  return launch(serverPath, arguments);
+}
+
+std::optional<QString> ServerProcess::startHostOn(const QString& target, int maxConnections) {
+  target_ = target;
+  return launch(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(kHostLobby), target_, QString::number(maxConnections)});
+}
+
+std::optional<QString> ServerProcess::launch(const QString& program, const QStringList& arguments) {
+  process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.start(program, arguments);
   QElapsedTimer clock;
   clock.start();
   const QRegularExpression listening(u"listening on [^ ]+:(\\d+)"_s);
@@ -122,17 +132,19 @@ QByteArray LoginMessage(const QByteArray& name, const QByteArray& password) {
   return name + Wire::Login(name, password);
 }
 
-std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QByteArray& password, int timeoutMs) {
+std::optional<LoginAnswer> AnswerToLogin(quint16 port, const QHostAddress& from, const QByteArray& login,
+                                         int timeoutMs) {
   QElapsedTimer clock;
   clock.start();
   QTcpSocket socket;
+  socket.bind(from, 0);
   socket.connectToHost(QHostAddress::LocalHost, port);
   bool sent = false;
   QByteArray received;
   const bool answered = PumpUntil(
       [&] {
         if (!sent && socket.state() == QAbstractSocket::ConnectedState) {
-          socket.write(LoginMessage(name, password));
+          socket.write(login);
           sent = true;
         }
         received += socket.readAll();
@@ -142,8 +154,17 @@ std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QBy
       clock, timeoutMs);
   const double seconds = double(clock.nsecsElapsed()) / 1e9;
   socket.abort();
-  if (!answered || !received.contains("loginok\0"_ba)) return std::nullopt;
-  return seconds;
+  if (!answered) return std::nullopt;
+  if (received.contains("loginok\0"_ba)) return LoginAnswer{seconds, true};
+  if (received.contains("alertmsg\0"_ba)) return LoginAnswer{seconds, false};
+  return std::nullopt;
+}
+
+std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QByteArray& password, int timeoutMs) {
+  const auto answer =
+      AnswerToLogin(port, QHostAddress(QHostAddress::LocalHost), LoginMessage(name, password), timeoutMs);
+  if (!answer || !answer->accepted) return std::nullopt;
+  return answer->seconds;
 }
 
 }  // namespace LoadBench

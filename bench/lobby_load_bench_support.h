@@ -58,6 +58,9 @@ class ServerProcess {
   // The same on a database that holds the accounts already (several
   // servers sharing one PostgreSQL database).
   std::optional<QString> startOn(const QString& target, bool cheapHashing);
+  // The same lobby server, hosted by this benchmark's own executable in a
+  // child process (HostLobby), with room for `maxConnections` clients.
+  std::optional<QString> startHostOn(const QString& target, int maxConnections);
   quint16 port() const { return port_; }
   qint64 residentKiB() const;
   qint64 peakResidentKiB() const;
@@ -66,6 +69,7 @@ class ServerProcess {
   void stop();
 
  private:
+  std::optional<QString> launch(const QString& program, const QStringList& arguments);
   qint64 statusKiB(const char* field) const;
 
   QTemporaryDir dir_;
@@ -74,9 +78,25 @@ class ServerProcess {
   quint16 port_ = 0;
 };
 
-// Connects from 127.0.0.1, logs in and waits for loginok: the seconds it
-// took, or nothing when the server refused or stayed silent for `timeoutMs`.
+struct LoginAnswer {
+  double seconds;
+  bool accepted;  // loginok; otherwise an alertmsg refused it
+};
+
+// Connects from `from`, sends `login` and waits for loginok or an alertmsg:
+// how long the answer took and which it was, or nothing when the server
+// closed or stayed silent for `timeoutMs`.
+std::optional<LoginAnswer> AnswerToLogin(quint16 port, const QHostAddress& from, const QByteArray& login,
+                                         int timeoutMs);
+
+// From 127.0.0.1: the seconds until loginok, or nothing when the server
+// refused or stayed silent for `timeoutMs`.
 std::optional<double> TimedLogin(quint16 port, const QByteArray& name, const QByteArray& password, int timeoutMs);
+
+// The first argument that makes this executable a lobby server instead of
+// a benchmark: HOST_LOBBY DATABASE MAX_CONNECTIONS.
+constexpr const char* kHostLobby = "--host-lobby";
+int HostLobby(int argc, char** argv);
 
 QByteArray LoginMessage(const QByteArray& name, const QByteArray& password);
 

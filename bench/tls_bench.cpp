@@ -8,6 +8,7 @@
 // and handshake included; 20 logins, each on a new connection.
 
 #include "BenchProgram.h"
+#include "ChatFloodLines.h"
 #include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
@@ -36,14 +37,6 @@ namespace {
 
 constexpr int kLines = 100000;
 constexpr int kLogins = 20;
-
-QByteArray ChatLines() {
-  QByteArray bytes;
-  for (int i = 0; i < kLines; ++i)
-    bytes += "saymsg\0player"_ba + QByteArray::number(i % 97) + ": a line of chat number " + QByteArray::number(i) +
-             ", about as long as most\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
-  return bytes;
-}
 
 // A server stand-in on its own thread: plain, or TLS with `identity`; sends
 // what it is given to the newest client.
@@ -127,12 +120,8 @@ void BM_ChatFloodOver(benchmark::State& state) {
   if (!certificates) return;
   Preferences::Write(Preferences::Flag::SecureConnection, tls);
   Preferences::SetServerCertificate(ServerTrust::Fingerprint(certificates->selfSigned.certificate));
-  const QByteArray flood = ChatLines();
-  const QByteArray after =
-      "maxinfo\0Flood over\0"
-      "10\0"
-      "1\0"
-      "0\0\xED"_ba;
+  const QByteArray flood = ChatLines(0, kLines);
+  const QByteArray after = TitleMarker("Flood over");
   for (auto _ : state) {
     FloodPeer peer(tls ? std::optional(certificates->selfSigned) : std::nullopt);
     const QTemporaryDir folder;
@@ -194,8 +183,7 @@ void BM_LoginOver(benchmark::State& state) {
       modClientTCP::AccountAction(modClientTCP::kLogin);
       const bool in = waitUntil([&] { return program->windows().frmMain().windowTitle().contains(u"[ann]"_s); });
       total += double(timer.nsecsElapsed()) / 1e9;
-      if (!in)
-        return state.SkipWithError(qPrintable(u"a login was not confirmed: "_s + said.texts.join(u" / "_s)));
+      if (!in) return state.SkipWithError(qPrintable(u"a login was not confirmed: "_s + said.texts.join(u" / "_s)));
       modClientTCP::CloseAll();
       program->windows().frmMain().setWindowTitle({});
       if (!waitUntil([&] { return server.lobby().onlineCount() == 0; })) return state.SkipWithError("no logout");

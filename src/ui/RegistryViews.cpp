@@ -84,7 +84,15 @@ void RegistryLobbyView::InsertPlayer(int position, const QString& name) {
   windows_.frmMain().lstPlayers->insertItem(position, name);
 }
 
-void RegistryLobbyView::RemovePlayer(int position) { delete windows_.frmMain().lstPlayers->takeItem(position); }
+void RegistryLobbyView::RemovePlayer(int position) {
+  QListWidget& players = *windows_.frmMain().lstPlayers;
+  const QListWidgetItem* leaving = players.item(position);
+  const bool picked = leaving && (leaving->isSelected() || leaving == players.currentItem());
+  delete players.takeItem(position);
+  // Qt would move the pick to the next player, whom the user never chose;
+  // nobody is picked instead, as after a whole new list.
+  if (picked) players.setCurrentItem(nullptr);
+}
 
 void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
   modText::AddChatLine(*windows_.frmMain().txtChat, text, colourIndex);
@@ -173,6 +181,19 @@ lobby::Credentials RegistryRequestForms::ReadDeleteAccountRequest() {
 lobby::Credentials RegistryRequestForms::ReadLoginRequest() {
   const frmLogin& login = windows_.frmLogin();
   return {.name = login.txtName->text(), .password = login.txtPass->text()};
+}
+
+// Only windows that exist: a window made here would be empty anyway.
+void RegistryRequestForms::ForgetNewAccountRequest() {
+  if (frmAccount* account = windows_.find<frmAccount>()) account->Forget();
+}
+
+void RegistryRequestForms::ForgetDeleteAccountRequest() {
+  if (frmDeleteAccount* form = windows_.find<frmDeleteAccount>()) form->Forget();
+  if (frmLogin* login = windows_.find<frmLogin>()) {
+    login->txtName->clear();
+    login->txtPass->clear();
+  }
 }
 
 }  // namespace ui

@@ -1,0 +1,103 @@
+// The login storm rows of the lobby load benchmark:
+//   PlayerStorm/N/S/D  N raw clients log in together over S servers (S > 1
+//                      share one PostgreSQL database, S = 1 has its own
+//                      SQLite file), D = 1 answering loginok's offer of
+//                      player lists by difference, D = 0 not. Figures: the
+//                      bytes sent to the clients until the lobby falls
+//                      quiet, the time until all have logged in and until
+//                      every client's list holds everyone; then 4 of them
+//                      say 5 lines each, 250 ms apart: the 50th and 99th
+//                      percentile of the time from a line's sending to its
+//                      arrival at each client, and how many arrived.
+// N is capped by this process's descriptor limit (raised as far as it
+// goes); "clients" says how many ran. The servers hash at the minimum cost,
+// so the storm measures the lobby, not the key derivation.
+
+#include "lobby_load_bench_crowd.h"
+#include "lobby_load_bench_postgres.h"
+#include "lobby_load_bench_support.h"
+
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+namespace LoadBench {
+namespace {
+
+using namespace Qt::StringLiterals;
+
+constexpr int kSpareDescriptors = 200;  // the database, the servers' pipes, Qt's own
+constexpr int kStormDeadlineMs = 180'000;
+constexpr int kQuietMs = 1000;  // the storm is over once nothing arrived for this long
+constexpr int kSenders = 4, kLines = 5, kGapMs = 250, kChatDeadlineMs = 60'000;
+
+double Percentile(std::vector<qint64>& sorted, int p) {
+  return sorted.empty() ? -1 : double(sorted[sorted.size() * std::size_t(p) / 100]) / 1e6;
+}
+
+void PlayerStorm(benchmark::State& state) {
+  const int servers = int(state.range(1));
+  const bool delta = state.range(2) == 1;
+  for (auto _ : state) {
+    const int clients = std::min(int(state.range(0)), RaiseOwnDescriptorLimit() - kSpareDescriptors);
+    QList<NewAccount> accounts;
+    const QByteArray hash = HashOf("pw", false);
+    for (int i = 0; i < clients; ++i) accounts.append({u"c%1"_s.arg(i), hash});
+    std::unique_ptr<BenchPostgres> postgres;
+    const QTemporaryDir folder;
+    QString target = folder.filePath(u"lobby.sqlite"_s);
+    if (servers > 1) {
+      postgres = std::make_unique<BenchPostgres>();
+      if (postgres->unavailable()) return state.SkipWithError(qPrintable(*postgres->unavailable()));
+      target = postgres->target();
+    }
+    if (const auto error = WriteAccounts(target, accounts)) return state.SkipWithError(qPrintable(*error));
+    std::vector<std::unique_ptr<ServerProcess>> lobby;
+    QList<quint16> ports;
+    for (int s = 0; s < servers; ++s) {
+      lobby.push_back(std::make_unique<ServerProcess>());
+      if (const auto error = lobby.back()->startHostOn(target, clients / servers + 64))
+        return state.SkipWithError(qPrintable(*error));
+      ports.append(lobby.back()->port());
+    }
+
+    Crowd crowd({.ports = ports, .clients = clients, .playerDelta = delta});
+    const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
+    Crowd::Chat chat = crowd.chat(kSenders, kLines, kGapMs, kChatDeadlineMs);
+    qint64 peakKiB = 0;
+    for (const auto& s : lobby) peakKiB = std::max(peakKiB, s->peakResidentKiB());
+
+    std::sort(chat.latenciesNs.begin(), chat.latenciesNs.end());
+    state.counters["clients"] = clients;
+    state.counters["logged_in"] = storm.loggedIn;
+    state.counters["lists_whole"] = storm.listed;
+    state.counters["offered"] = storm.offered;
+    state.counters["all_in_s"] = storm.loggedInS;
+    state.counters["all_listed_s"] = storm.listedS;
+    state.counters["storm_MB"] = double(storm.bytes) / 1e6;
+    state.counters["bytes_per_client"] = double(storm.bytes) / std::max(1, clients);
+    state.counters["whole_lists"] = double(storm.wholeLists);
+    state.counters["differences"] = double(storm.differences);
+    state.counters["retries"] = storm.retries;
+    state.counters["dropped"] = storm.dropped;
+    state.counters["chat_p50_ms"] = Percentile(chat.latenciesNs, 50);
+    state.counters["chat_p99_ms"] = Percentile(chat.latenciesNs, 99);
+    state.counters["chat_arrived"] = double(chat.latenciesNs.size()) / double(std::max<qint64>(1, chat.expected));
+    state.counters["server_peak_MiB"] = double(peakKiB) / 1024;
+  }
+}
+
+}  // namespace
+
+void RegisterStormBenchmarks(bool full) {
+  auto* storm = benchmark::RegisterBenchmark("PlayerStorm", &PlayerStorm)->Iterations(1)->Unit(benchmark::kSecond);
+  storm->ArgNames({"clients", "servers", "delta"});
+  storm->Args({20, 1, 0})->Args({20, 1, 1});
+  if (full) storm->Args({1000, 1, 0})->Args({1000, 1, 1})->Args({10000, 8, 0})->Args({10000, 8, 1});
+}
+
+}  // namespace LoadBench
