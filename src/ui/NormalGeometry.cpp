@@ -26,7 +26,19 @@ class NormalGeometryKeeper final : public QObject {
   }
 
   bool eventFilter(QObject*, QEvent* event) override {
-    if (event->type() != QEvent::WindowStateChange || !kept_) return false;
+    if (!kept_) return false;
+    if (event->type() == QEvent::WinIdChange) {
+      // Made anew, the native window is not maximised for the window
+      // manager, whatever Qt holds: it is made normal at the kept size and
+      // maximised again, so the window manager keeps that size for later.
+      QTimer::singleShot(0, this, [this] {
+        if (!kept_ || !(window_.windowState() & Qt::WindowMaximized)) return;
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
+        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+      });
+      return false;
+    }
+    if (event->type() != QEvent::WindowStateChange) return false;
     if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
     const QRect normal = *std::exchange(kept_, std::nullopt);
     window_.setGeometry(normal);

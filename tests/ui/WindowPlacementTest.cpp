@@ -132,6 +132,7 @@ TEST_F(LobbyTest, TheLobbyGoesBackToItsNormalSizeAfterTheHomePageFirstShowedWhil
 
   window.SSTab1->setCurrentIndex(3);  // the page is made now
   QCoreApplication::processEvents();
+  EXPECT_TRUE(window.isMaximized());  // the page changes nothing the user sees
   window.showNormal();
   QCoreApplication::processEvents();
   EXPECT_FALSE(window.isMaximized());
