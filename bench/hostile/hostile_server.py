@@ -8,9 +8,10 @@ dropped 5 s later; every later connection meets the chosen behaviour:
   silent   accepted and never answered (nor closed)
   late     the accept queue is kept full, so the kernel leaves the client's
            connect unanswered; 5 s after its first SYN the queue is emptied
-           and the connect gets in with its next SYN (5 to 7 s after it
-           began, as the kernel spaces its SYNs). That connect is served, held 65 s (past the client's
-           60 s after which its waits start over) and dropped, and so on.
+           and the connect gets in with its next SYN (5 s or more after it
+           began, as the kernel spaces its SYNs). That connect is served,
+           held 65 s (past the 60 s after which the client's waits start
+           over) and dropped, and so on.
 
 Runs `seconds` from the first drop, then prints what it saw as JSON.
     hostile_server.py MODE SECONDS"""

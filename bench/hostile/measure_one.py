@@ -12,6 +12,7 @@ import json
 import os
 import re
 import shutil
+import signal
 import subprocess
 import sys
 import time
@@ -95,36 +96,43 @@ def start_client(program, folder, display, settings):
 
 def main():
     mode, seconds, program, folder = sys.argv[1], float(sys.argv[2]), sys.argv[3], sys.argv[4]
+    harness.need_tools("Xvfb")
     churn = mode == "churn"
     os.makedirs(folder, exist_ok=True)
     server_args = ["churn_server.py", str(seconds)] if churn else ["hostile_server.py", mode, str(seconds)]
     server_err = os.path.join(folder, "server.err")
-    server = subprocess.Popen([sys.executable] + [os.path.join(HERE, server_args[0])] + server_args[1:],
-                              cwd=HERE, stdout=subprocess.PIPE, stderr=open(server_err, "w"), text=True)
-    time.sleep(0.5)
+    # Stopped from outside, it still ends what it started.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("stopped"))
     bus = accessibility_bus()
-    display = harness.Display()
-    settings = "[Preferences]\nNotify=0\n" + ("ShowPresence=1\n" if churn else "Reconnect=1\n")
-    client = start_client(program, folder, display, settings)
-    memory = []  # (seconds since start, KiB, what the server was doing)
-    began = time.monotonic()
+    started = []
     try:
+        server = subprocess.Popen([sys.executable] + [os.path.join(HERE, server_args[0])] + server_args[1:],
+                                  cwd=HERE, stdout=subprocess.PIPE, stderr=open(server_err, "w"), text=True)
+        started.append(server.kill)
+        time.sleep(0.5)
+        display = harness.Display()
+        started.append(display.close)
+        settings = "[Preferences]\nNotify=0\n" + ("ShowPresence=1\n" if churn else "Reconnect=1\n")
+        client = start_client(program, folder, display, settings)
+        started.append(client.kill)
+        memory = []  # (seconds since start, KiB, what the server was doing)
+        began = time.monotonic()
         while server.poll() is None and time.monotonic() - began < seconds + 120:
             with open(server_err) as progress:
                 phase = progress.read().strip().splitlines()[-1:] or ["before"]
             memory.append((round(time.monotonic() - began, 1), resident_kib(client.pid), phase[0]))
             time.sleep(0.5)
-        if server.poll() is None:
-            server.kill()
+        server.kill()
         server_report = server.communicate()[0].strip().splitlines()
         log = chat_log_text(bus)
         peak = resident_kib(client.pid, "VmHWM")
         alive = client.poll() is None
     finally:
-        if client.poll() is None:
-            client.kill()
-        client.wait(10)
-        display.close()
+        for stop in reversed(started):
+            stop()
+    if not server_report:
+        with open(server_err) as err:
+            sys.exit("the server reported nothing:\n" + err.read())
     with open(os.path.join(folder, "client.err")) as err:
         stderr = [line.rstrip("\n") for line in err if not line.startswith(QT_NOISE)]
     lines = log.split("\n") if log is not None else None
@@ -132,7 +140,7 @@ def main():
         with open(os.path.join(folder, "chat-log.txt"), "w") as saved:
             saved.write(log)
     result = dict(mode=mode, seconds=seconds, client_alive_at_end=alive, client_stderr=stderr,
-                  server=json.loads(server_report[-1]) if server_report else None,
+                  server=json.loads(server_report[-1]),
                   log_read=lines is not None)
     if lines is not None:
         result["log_lines"] = len(lines)
