@@ -5,10 +5,13 @@
 //                      player lists by difference, D = 0 not. Figures: the
 //                      bytes sent to the clients until the lobby falls
 //                      quiet, the time until all have logged in and until
-//                      every client's list holds everyone; then 4 of them
-//                      say 5 lines each, 250 ms apart: the 50th and 99th
-//                      percentile of the time from a line's sending to its
-//                      arrival at each client, and how many arrived.
+//                      every client's list holds everyone. Then 5 players
+//                      leave and log in again, one change every 300 ms:
+//                      the bytes each change costs once the lobby is full.
+//                      Then 4 of them say 5 lines each, 250 ms apart: the
+//                      50th and 99th percentile of the time from a line's
+//                      sending to its arrival at each client, and how many
+//                      arrived.
 // N is capped by this process's descriptor limit (raised as far as it
 // goes); "clients" says how many ran. The servers hash at the minimum cost,
 // so the storm measures the lobby, not the key derivation.
@@ -33,6 +36,7 @@ using namespace Qt::StringLiterals;
 constexpr int kSpareDescriptors = 200;  // the database, the servers' pipes, Qt's own
 constexpr int kStormDeadlineMs = 180'000;
 constexpr int kQuietMs = 1000;  // the storm is over once nothing arrived for this long
+constexpr int kChurning = 5, kChurnGapMs = 300, kChurnDeadlineMs = 120'000;
 constexpr int kSenders = 4, kLines = 5, kGapMs = 250, kChatDeadlineMs = 60'000;
 
 double Percentile(std::vector<qint64>& sorted, int p) {
@@ -67,6 +71,7 @@ void PlayerStorm(benchmark::State& state) {
 
     Crowd crowd({.ports = ports, .clients = clients, .playerDelta = delta});
     const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
+    const Crowd::Churn churn = crowd.churn(kChurning, kChurnGapMs, kChurnDeadlineMs, kQuietMs);
     Crowd::Chat chat = crowd.chat(kSenders, kLines, kGapMs, kChatDeadlineMs);
     qint64 peakKiB = 0;
     for (const auto& s : lobby) peakKiB = std::max(peakKiB, s->peakResidentKiB());
@@ -84,6 +89,8 @@ void PlayerStorm(benchmark::State& state) {
     state.counters["differences"] = double(storm.differences);
     state.counters["retries"] = storm.retries;
     state.counters["dropped"] = storm.dropped;
+    state.counters["churn_settled"] = churn.settled ? 1 : 0;
+    state.counters["bytes_per_change"] = double(churn.bytes) / std::max(1, churn.changes);
     state.counters["chat_p50_ms"] = Percentile(chat.latenciesNs, 50);
     state.counters["chat_p99_ms"] = Percentile(chat.latenciesNs, 99);
     state.counters["chat_arrived"] = double(chat.latenciesNs.size()) / double(std::max<qint64>(1, chat.expected));
