@@ -37,11 +37,11 @@ Server::Server(ServerConfig config, QObject* parent)
       accounts_(db_),
       lobbyData_(db_),
       lobby_(config_.maxConnections),
-      delivery_(lobby_, {[this](const Session& s) { return HasLevel(*this, s, kMonitorLevel); },
+      delivery_(lobby_, {[](const Session& s) { return HasLevel(s, kMonitorLevel); },
                          [this](Session& s, const QString& alert) { endSession(s, alert); },
                          [this](const QString& name) {
                            scheduleOnlineList();
-                           TellBuddyOwners(*this, name);
+                           TellBuddyOwners(context_, name);
                          },
                          [](Connection& c) {
                            c.send(Out::ChatLine(Out::Chat::Say,
@@ -52,7 +52,16 @@ Server::Server(ServerConfig config, QObject* parent)
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
-      hasher_(config_.hashCost, config_.hashThreads) {
+      hasher_(config_.hashCost, config_.hashThreads),
+      context_{{config_.serverName, config_.maxConnections, config_.maxRooms},
+               *clock_,
+               log_,
+               logins_,
+               lobby_,
+               delivery_,
+               {accounts_, lobbyData_, storeLink_},
+               {hashQueue_, hasher_, guesses_, *this},
+               *this} {
   connect(&listener_, &Listener::accepted, this, &Server::accept);
   connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
@@ -60,6 +69,8 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineListNow);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
+  levelTimer_.setInterval(config_.levelRefreshMs);
+  connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
   connect(&storeLink_, &StoreLink::lost, this,
           [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
@@ -86,11 +97,11 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   connect(cluster_.get(), &Cluster::playersGone, this, [this](const QStringList& names) {
     log_.write(u"%1 players of a server that stopped beating left the lobby"_s.arg(names.size()));
     scheduleOnlineList();
-    for (const QString& name : names) TellBuddyOwners(*this, name);
+    for (const QString& name : names) TellBuddyOwners(context_, name);
   });
   connect(cluster_.get(), &Cluster::listChanged, this, [this](const QStringList& names) {
     scheduleOnlineList();
-    for (const QString& name : names) TellBuddyOwners(*this, name);
+    for (const QString& name : names) TellBuddyOwners(context_, name);
   });
   connectionLimit_ = FitConnections(config_.maxConnections, RaiseDescriptorLimit());
   if (connectionLimit_ < config_.maxConnections)
@@ -98,6 +109,7 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   // A burst of connects waits in the backlog instead of losing its SYNs.
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
+  levelTimer_.start();
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
@@ -109,6 +121,21 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
 
 bool Server::ready() {
   return started_ && !draining_ && db_.run(u"SELECT 1"_s).isActive() && cluster_->acceptingLogins();
+}
+
+MetricsSnapshot Server::metrics() {
+  MetricsSnapshot s;
+  s.guests = lobby_.guestCount();
+  s.players = lobby_.onlineCount();
+  s.lobbyPlayers = int(cluster_->players().size());
+  s.loginsOk = logins_.ok;
+  s.loginsRefused = logins_.refused;
+  s.loginsThrottled = logins_.throttled;
+  s.messagesIn = traffic_.messagesIn;
+  s.messagesOut = traffic_.messagesOut;
+  s.hashQueueDepth = hashQueue_.pending();
+  s.busLagSeconds = cluster_->busLagSeconds();
+  return s;
 }
 
 void Server::drain(const QString& alert) {
@@ -207,8 +234,11 @@ void Server::housekeeping() {
   }
 }
 
-void Server::clientLog(const Session& session, const QString& kind, const QString& event) {
-  log_.fromClient(session.address, kind, event, now());
+void Server::refreshLevels() {
+  if (lobby_.onlineCount() == 0) return;
+  const std::optional<QHash<QString, int>> staff = accounts_.staffLevels();
+  if (!staff) return;  // the store cannot say: the sessions keep what they hold
+  for (Session* s : lobby_.online()) s->level = staff->value(NameKey(s->name), 0);
 }
 
 bool Server::mayCreateAccount(const QString& address) {
@@ -225,7 +255,7 @@ void Server::dispatch(Connection* connection, const QStringList& fields) {
         u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
     return connection->closeAfterSending();
   }
-  Dispatch(*this, *session, fields);
+  Dispatch(context_, *session, fields);
 }
 
 void Server::forget(Connection* connection, const QString& reason) {
@@ -234,10 +264,6 @@ void Server::forget(Connection* connection, const QString& reason) {
   lobby_.remove(connection);
   connection->deleteLater();
   if (draining_ && lobby_.connectionCount() == 0) emit drained();
-}
-
-void Server::notice(Session& session, const QString& text, Out::Colour colour) {
-  session.connection->send(Out::ChatLine(Out::Chat::Say, text, colour));
 }
 
 void Server::scheduleOnlineList() {
@@ -261,24 +287,6 @@ void Server::sendOnlineListNow() {
   listed_ = std::move(players);
 }
 
-void Server::toEveryone(const QByteArray& message, const Session* from) {
-  delivery_.send({BusMessage::Kind::ToEveryone, {}, {}, message}, from);
-}
-
-void Server::toStaff(const QByteArray& message, const Session* from) {
-  delivery_.send({BusMessage::Kind::ToStaff, {}, {}, message}, from);
-}
-
-Server::Sent Server::toPlayer(const QString& name, const QByteArray& message, const Session* from) {
-  return delivery_.send({BusMessage::Kind::ToPlayer, name, {}, message}, from);
-}
-
-bool Server::endSessionOf(const QString& name, const QString& alert, const Session* from) {
-  const bool known = lobby_.findOnline(name) || cluster_->player(name);
-  delivery_.send({BusMessage::Kind::EndSession, name, alert, {}}, from);
-  return known;
-}
-
 // What another server asks for; it has checked the sender's rights and
 // limits already.
 void Server::received(const BusMessage& m) { delivery_.here(m); }
@@ -294,14 +302,12 @@ void Server::sessionsLost(const QStringList& nameKeys) {
   }
 }
 
-Cluster::Claim Server::logIn(Session& session, const QString& name) {
+Cluster::Claim Server::logIn(Session& session, const Account& account) {
   int index = 0;
-  const Cluster::Claim claim = cluster_->claim(name, &index);
-  if (claim == Cluster::Claim::Yes) lobby_.logIn(session, name, index);
+  const Cluster::Claim claim = cluster_->claim(account.name, &index);
+  if (claim == Cluster::Claim::Yes) lobby_.logIn(session, account.name, index, account.level);
   return claim;
 }
-
-void Server::announce(const QString& name) { delivery_.send({BusMessage::Kind::Presence, name, {}, {}}); }
 
 void Server::endSession(Session& session, const QString& alert) {
   session.connection->send(Out::AlertMsg(alert));
@@ -315,7 +321,7 @@ void Server::logOut(Session& session, const QString& why) {
   log_.write(u"logout %1 (%2)"_s.arg(name, why));
   lobby_.logOut(session);
   cluster_->release(name);
-  announce(name);
+  delivery_.announce(name);
 }
 
 }  // namespace lobbyd

@@ -1,15 +1,17 @@
 #pragma once
 
-#include "server/Delivery.h"
-#include "server/Log.h"
 #include "server/ServerConfig.h"
 #include "server/cluster/Cluster.h"
+#include "server/cluster/Delivery.h"
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
 #include "server/net/Listener.h"
 #include "server/net/Traffic.h"
 #include "server/ops/Counters.h"
+#include "server/ops/HealthAndMetrics.h"
+#include "server/ops/Log.h"
+#include "server/protocol/Context.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
@@ -24,10 +26,10 @@
 namespace lobbyd {
 
 // The lobby server: listens on one address and port, keeps every
-// connection's session, and hands each message to its handler. Handlers
-// reach the lobby, the stores, the hasher and the limits through it. Every
-// limit's state is this server's own.
-class Server : public QObject {
+// connection's session, and hands each message to its handler with the
+// request context it makes of its parts. Every limit's state is this
+// server's own.
+class Server : public QObject, public SessionControl, public ServerReadings {
   Q_OBJECT
 
  public:
@@ -42,7 +44,8 @@ class Server : public QObject {
   int connectionLimit() const { return connectionLimit_; }
 
   // Accepting logins, not draining, and the database answers.
-  bool ready();
+  bool ready() override;
+  MetricsSnapshot metrics() override;
   // Stops accepting, tells every connection `alert` and ends its session;
   // drained() follows once the last connection has closed.
   void drain(const QString& alert);
@@ -63,46 +66,30 @@ class Server : public QObject {
   Log& log() { return log_; }
   // The database connection and its way back after a loss.
   StoreLink& storeLink() { return storeLink_; }
-  // A log line that a client's request caused: summarised when it repeats.
-  void clientLog(const Session& session, const QString& kind, const QString& event);
   // False while the database cannot be reached.
   bool storeUp() const { return storeLink_.up(); }
   // False while logins must be refused: the database cannot be reached, or
   // this server lost touch with the others.
-  bool acceptingLogins() const { return storeUp() && cluster_->acceptingLogins(); }
-  // One more account creation from this address; false past the limit.
-  bool mayCreateAccount(const QString& address);
+  bool acceptingLogins() const override { return storeUp() && cluster_->acceptingLogins(); }
+  bool mayCreateAccount(const QString& address) override;
 
-  // A chat line only this session sees.
-  void notice(Session& session, const QString& text, Out::Colour colour = Out::Colour::Notice);
-  // To every player, every staff member, or one player, on this server and
-  // the others. The sender, when given, is told if it could not reach the
-  // other servers.
-  using Sent = Delivery::Sent;
-  void toEveryone(const QByteArray& message, const Session* from = nullptr);
-  void toStaff(const QByteArray& message, const Session* from = nullptr);
-  Sent toPlayer(const QString& name, const QByteArray& message, const Session* from = nullptr);
-  // Tells the player why and ends their session, wherever it is, whether
-  // or not this server's list has them; false when it did not.
-  bool endSessionOf(const QString& name, const QString& alert, const Session* from = nullptr);
-
-  // Puts the session online lobby-wide.
-  Cluster::Claim logIn(Session& session, const QString& name);
-  // A player came, went or changed: new player and buddy lists, here and
-  // on the other servers.
-  void announce(const QString& name);
+  Cluster::Claim logIn(Session& session, const Account& account) override;
+  // Stores the account's staff level and gives it to their session, on
+  // whichever server it is; false when it could not be stored.
+  bool setLevel(const QString& name, int level) { return context_.setLevel(name, level); }
   // The player list goes to everyone online, once for a burst of changes:
   // the whole list, or to those who took the feature what changed.
   void scheduleOnlineList();
   void sendOnlineListNow();
-  // What a burst has made due goes out now, not after this.
-  void sendOnlineListIfDue() {
+  void sendOnlineListIfDue() override {
     if (onlineListTimer_.isActive()) sendOnlineListNow();
   }
-  // Takes an online session off the player list; the connection stays.
-  void logOut(Session& session, const QString& why);
-  // Tells the session why, logs it out and closes its connection.
-  void endSession(Session& session, const QString& alert);
+  void logOut(Session& session, const QString& why) override;
+  void endSession(Session& session, const QString& alert) override;
+
+  // Gives every player here the staff level the store has for them. Runs
+  // on a timer; tests call it.
+  void refreshLevels();
 
   // Closes what has waited too long, starts password jobs whose wait is
   // over, writes log summaries, resumes accepting. Runs on a timer; tests
@@ -121,6 +108,9 @@ class Server : public QObject {
   void forget(Connection* connection, const QString& reason);
   void received(const BusMessage& message);
   void sessionsLost(const QStringList& nameKeys);
+  void clientLog(const Session& session, const QString& kind, const QString& event) {
+    context_.clientLog(session, kind, event);
+  }
 
   ServerConfig config_;
   std::shared_ptr<const Clock> clock_;
@@ -136,6 +126,7 @@ class Server : public QObject {
   QTimer onlineListTimer_;
   QList<Out::OnlineEntry> listed_;  // the list as last sent
   QTimer housekeepingTimer_;
+  QTimer levelTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
   bool started_ = false;
@@ -145,7 +136,9 @@ class Server : public QObject {
   GuessThrottle guesses_;
   QHash<QString, FloodLimit> creations_;  // by address
   HashQueue hashQueue_;
-  PasswordHasher hasher_;  // last: its jobs finish before the rest goes
+  // Next to last: its jobs finish before the rest goes.
+  PasswordHasher hasher_;
+  Context context_;  // references to the parts above
 };
 
 }  // namespace lobbyd

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "server/Log.h"
 #include "server/guard/GuessThrottle.h"
 #include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
+#include "server/ops/Log.h"
 #include "server/store/PasswordHasher.h"
 
 #include <QSslConfiguration>
@@ -47,6 +47,11 @@ struct ServerConfig {
   // alive. One silent for four beats is taken for dead and its players
   // leave everyone's list.
   int heartbeatMs = 5000;
+  // How often the staff levels of this server's players are read again,
+  // all in one statement: a level the bus did not bring (a lost
+  // notification, the command line's grant to a lone server) counts within
+  // this time. Every other change arrives at once.
+  int levelRefreshMs = 5000;
   // TLS on the same port for a client whose first byte opens a handshake;
   // none: every connection is plain. Required: a plain client is told to
   // turn on its secure connection and closed.

@@ -1,5 +1,6 @@
 #include "server/app/Grant.h"
 
+#include "server/cluster/SharedCluster.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
 
@@ -21,6 +22,13 @@ bool GrantLevel(const QString& databasePath, const QString& name, int level, con
     return false;
   }
   log.write(u"grant %1 level %2 (command line)"_s.arg(account->name).arg(level));
+  // Servers keep a player's level in the session: those sharing this
+  // database hear of the change at once; one alone on its file, or one
+  // that missed the notice, reads it again within seconds.
+  if (db.backend() == Backend::Postgres &&
+      !SharedCluster::TellEveryServer(db, {BusMessage::Kind::Level, account->name, {}, {}, level}))
+    log.write(
+        u"the running servers could not be told; they read the new level of %1 within seconds"_s.arg(account->name));
   return true;
 }
 

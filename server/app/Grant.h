@@ -1,6 +1,6 @@
 #pragma once
 
-#include "server/Log.h"
+#include "server/ops/Log.h"
 
 #include <QString>
 

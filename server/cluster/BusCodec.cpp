@@ -1,7 +1,11 @@
 #include "server/cluster/BusCodec.h"
 
+#include "server/store/Accounts.h"
+
 #include <QJsonDocument>
 #include <QJsonObject>
+
+#include <algorithm>
 
 namespace lobbyd {
 
@@ -13,6 +17,7 @@ QString EncodeBusMessage(const QString& sender, quint64 sequence, const BusMessa
   if (!m.name.isEmpty()) o.insert(u"n"_s, m.name);
   if (!m.text.isEmpty()) o.insert(u"t"_s, m.text);
   if (!m.bytes.isEmpty()) o.insert(u"b"_s, QString::fromLatin1(m.bytes.toBase64()));
+  if (m.kind == BusMessage::Kind::Level) o.insert(u"l"_s, m.level);
   return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
 }
 
@@ -21,15 +26,19 @@ std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
   if (!doc.isObject()) return std::nullopt;
   const QJsonObject o = doc.object();
   const int kind = o.value(u"k"_s).toInt(-1);
-  if (!o.value(u"s"_s).isString() || kind < int(BusMessage::Kind::ToEveryone) || kind > int(BusMessage::Kind::Presence))
+  // A kind this server does not know yet (a newer server's) is not for it.
+  if (!o.value(u"s"_s).isString() || kind < int(BusMessage::Kind::ToEveryone) || kind > int(BusMessage::Kind::Level))
     return std::nullopt;
+  const int level = o.value(u"l"_s).toInt(-1);
+  if (BusMessage::Kind(kind) == BusMessage::Kind::Level && (level < 0 || level > kMaxLevel)) return std::nullopt;
   const auto bytes =
       QByteArray::fromBase64Encoding(o.value(u"b"_s).toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
   if (!bytes) return std::nullopt;
-  return SentBusMessage{o.value(u"s"_s).toString(),
-                        o.value(u"q"_s).toString().toULongLong(),
-                        {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes},
-                        o.value(u"m"_s).toString().toLongLong()};
+  return SentBusMessage{
+      o.value(u"s"_s).toString(),
+      o.value(u"q"_s).toString().toULongLong(),
+      {BusMessage::Kind(kind), o.value(u"n"_s).toString(), o.value(u"t"_s).toString(), *bytes, std::max(level, 0)},
+      o.value(u"m"_s).toString().toLongLong()};
 }
 
 }  // namespace lobbyd

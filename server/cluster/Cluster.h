@@ -29,11 +29,13 @@ struct BusMessage {
     ToPlayer,    // bytes to the player `name`
     EndSession,  // the player `name` is told `text` and logged out
     Presence,    // `name` came, went or changed: new lists are due
+    Level,       // the player `name` now has the staff level `level`
   };
   Kind kind = Kind::Presence;
   QString name;
   QString text;
   QByteArray bytes;
+  int level = 0;
   friend bool operator==(const BusMessage&, const BusMessage&) = default;
 };
 

@@ -246,6 +246,11 @@ std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
   return std::nullopt;
 }
 
+bool SharedCluster::TellEveryServer(Database& db, const BusMessage& message) {
+  const QString text = EncodeBusMessage(u"command line"_s, 1, message, QDateTime::currentMSecsSinceEpoch());
+  return db.run(u"SELECT pg_notify(?, ?)"_s, {kChannel, text}).isActive();
+}
+
 void SharedCluster::publish(const BusMessage& message, Undelivered undelivered) {
   const auto fail = [&undelivered] {
     if (undelivered) undelivered();

@@ -41,6 +41,9 @@ class SharedCluster : public Cluster {
 
   // Listens, announces this server and clears out dead ones.
   bool start(QString* error);
+  // Tells every server of the lobby on this database, from a program that
+  // is none of them (the command line's grant); false when it could not.
+  static bool TellEveryServer(Database& db, const BusMessage& message);
   // Listens again and beats at once.
   void reconnected() override;
   const QString& id() const { return id_; }

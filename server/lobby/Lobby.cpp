@@ -60,10 +60,11 @@ Session* Lobby::oldestGuestOfBusiestAddress() const {
   return oldest;
 }
 
-void Lobby::logIn(Session& session, const QString& name, int index) {
+void Lobby::logIn(Session& session, const QString& name, int index, int level) {
   session.state = Session::State::LoggedIn;
   session.name = name;
   session.index = index;
+  session.level = level;
   session.since = QDateTime::currentDateTimeUtc();
   session.playerDelta = false;
   session.wholeListDue = true;
@@ -77,6 +78,7 @@ void Lobby::logOut(Session& session) {
   countGuest(session.address, +1);
   session.state = Session::State::Connected;
   session.index = 0;
+  session.level = 0;
   session.away = false;
   session.awayReason.clear();
   session.prompts.clear();

@@ -34,8 +34,9 @@ class Lobby {
   Session* oldestGuestOfBusiestAddress() const;
   QList<Session*> sessions() const;
 
-  // Puts the session online under the index the lobby gave it.
-  void logIn(Session& session, const QString& name, int index);
+  // Puts the session online under the index the lobby gave it, with the
+  // account's staff level.
+  void logIn(Session& session, const QString& name, int index, int level);
   void logOut(Session& session);
   // Online sessions in index order.
   QList<Session*> online() const;

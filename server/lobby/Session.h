@@ -33,6 +33,10 @@ struct Session {
   State state = State::Connected;
   QString name;   // the account's name while logged in
   int index = 0;  // the player's index while logged in, from 1
+  // The staff level, read with the account at login; a change made through
+  // any server reaches the session over the bus. Every staff check reads it
+  // here, not in the store.
+  int level = 0;
   QDateTime since;
   bool away = false;
   QString awayReason;

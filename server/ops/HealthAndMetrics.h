@@ -1,10 +1,20 @@
 #pragma once
 
 #include "server/http/HttpServer.h"
+#include "server/ops/Metrics.h"
 
 namespace lobbyd {
 
-class Server;
+// What the operators' pages read of a server; the server implements it.
+class ServerReadings {
+ public:
+  // Takes logins, is not draining, and its database answers.
+  virtual bool ready() = 0;
+  virtual MetricsSnapshot metrics() = 0;
+
+ protected:
+  ~ServerReadings() = default;
+};
 
 // GET /health: 200 "ready" while the server takes logins and its database
 // answers, 503 "not ready" while it starts, drains or has lost the
@@ -12,7 +22,7 @@ class Server;
 // GET /metrics: the server's figures for a Prometheus scraper.
 class HealthAndMetrics {
  public:
-  explicit HealthAndMetrics(Server& server);
+  explicit HealthAndMetrics(ServerReadings& server);
 
   bool listen(const QHostAddress& address, quint16 port, QString* error) { return http_.listen(address, port, error); }
   quint16 port() const { return http_.port(); }
@@ -20,7 +30,7 @@ class HealthAndMetrics {
  private:
   HttpReply answer(const QByteArray& path);
 
-  Server& server_;
+  ServerReadings& server_;
   HttpServer http_;
 };
 

@@ -1,7 +1,7 @@
 #include "core/Texts.h"
-#include "server/Server.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Buddies.h"
+#include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/PasswordJobs.h"
 
@@ -46,8 +46,8 @@ std::optional<QString> problem(const QString& name, const QString& password, con
 // The answer to a request goes to its connection if it is still there: the
 // client may close right after asking for a new account. Every request gets
 // exactly one answer.
-void answer(Server& server, const QPointer<Connection>& connection, const QString& text, Out::Window window) {
-  if (connection && server.lobby().find(connection)) connection->send(Out::PlainMsg(text, window));
+void answer(Context& context, const QPointer<Connection>& connection, const QString& text, Out::Window window) {
+  if (connection && context.lobby.find(connection)) connection->send(Out::PlainMsg(text, window));
 }
 
 const QString kBusy = u"The server is busy. Please try again in a moment."_s;
@@ -57,81 +57,83 @@ const QString kCannotCheck = u"The server cannot check this account now. Please 
 
 // newfaccountied: name, password, location, real name, website, e-mail,
 // avatar, the client's date, message. The registration date is the server's.
-void CreateAccount(Server& server, Session& session, const QStringList& f) {
+void CreateAccount(Context& context, Session& session, const QStringList& f) {
   const QString name = Texts::Trimmed(f.value(1));
   const QString password = f.value(2);
   const Profile profile{f.value(4), f.value(3), f.value(5), f.value(6), f.value(7), f.value(9)};
   QPointer<Connection> connection = session.connection;
-  const auto say = [&](const QString& text) { answer(server, connection, text, Out::Window::NewAccount); };
+  const auto say = [&](const QString& text) { answer(context, connection, text, Out::Window::NewAccount); };
   if (auto p = problem(name, password, profile)) return say(*p);
-  if (!server.storeUp()) return say(kCannotCheck);
-  const std::optional<bool> banned = server.lobbyData().isBanned(name);
+  if (!context.store.up()) return say(kCannotCheck);
+  const std::optional<bool> banned = context.store.lobbyData.isBanned(name);
   if (!banned)
-    return say(server.storeUp() ? u"The account could not be created. Please try again later."_s : kCannotCheck);
-  if (*banned || server.accounts().find(name)) return say(u"The name %1 is taken. Please choose another."_s.arg(name));
+    return say(context.store.up() ? u"The account could not be created. Please try again later."_s : kCannotCheck);
+  if (*banned || context.store.accounts.find(name))
+    return say(u"The name %1 is taken. Please choose another."_s.arg(name));
   if (session.hashing) return say(kBusy);
-  if (!server.mayCreateAccount(session.address)) {
-    server.clientLog(session, u"creation refused"_s,
-                     u"account creation refused for %1: too many"_s.arg(session.address));
+  if (!context.sessions.mayCreateAccount(session.address)) {
+    context.clientLog(session, u"creation refused"_s,
+                      u"account creation refused for %1: too many"_s.arg(session.address));
     return say(u"Too many accounts have been created from your address. Please try again in a few minutes."_s);
   }
   const bool queued = HashNewPassword(
-      server, session, password,
-      [&server, connection, name, profile](Session*, const QByteArray& hash) {
-        const Accounts::Created created = hash.isEmpty()
-                                              ? Accounts::Created::Failed
-                                              : server.accounts().create(name, hash, profile, QDate::currentDate());
+      context, session, password,
+      [&context, connection, name, profile](Session*, const QByteArray& hash) {
+        const Accounts::Created created =
+            hash.isEmpty() ? Accounts::Created::Failed
+                           : context.store.accounts.create(name, hash, profile, QDate::currentDate());
         switch (created) {
           case Accounts::Created::Yes:
-            server.log().write(u"account created %1"_s.arg(name));
-            return answer(server, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
+            context.log.write(u"account created %1"_s.arg(name));
+            return answer(context, connection, u"The account %1 has been created. You can log in now."_s.arg(name),
                           Out::Window::Login);
           case Accounts::Created::NameTaken:
-            return answer(server, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
+            return answer(context, connection, u"The name %1 is taken. Please choose another."_s.arg(name),
                           Out::Window::NewAccount);
           case Accounts::Created::Failed:
-            server.log().write(u"account %1 could not be created"_s.arg(name));
+            context.log.write(u"account %1 could not be created"_s.arg(name));
             return answer(
-                server, connection,
-                server.storeUp() ? u"The account could not be created. Please try again later."_s : kCannotCheck,
+                context, connection,
+                context.store.up() ? u"The account could not be created. Please try again later."_s : kCannotCheck,
                 Out::Window::NewAccount);
         }
       },
-      [&server, connection](Session*) { answer(server, connection, kBusy, Out::Window::NewAccount); });
+      [&context, connection](Session*) { answer(context, connection, kBusy, Out::Window::NewAccount); });
   if (!queued) say(kBusy);
 }
 
 // delimaccounted: name, password. Its password is a guess like a login's.
-void DeleteAccount(Server& server, Session& session, const QStringList& f) {
+void DeleteAccount(Context& context, Session& session, const QStringList& f) {
   const QString name = Texts::Trimmed(f.value(1));
   QPointer<Connection> connection = session.connection;
   const QString refused = u"Wrong user name or password: no account was deleted."_s;
-  if (name.isEmpty()) return answer(server, connection, refused, Out::Window::DeleteAccount);
-  if (!server.storeUp()) return answer(server, connection, kCannotCheck, Out::Window::DeleteAccount);
-  QByteArray hash = server.accounts().passwordHash(name);
-  if (hash.isEmpty() && !server.storeUp()) return answer(server, connection, kCannotCheck, Out::Window::DeleteAccount);
+  if (name.isEmpty()) return answer(context, connection, refused, Out::Window::DeleteAccount);
+  if (!context.store.up()) return answer(context, connection, kCannotCheck, Out::Window::DeleteAccount);
+  QByteArray hash = context.store.accounts.passwordHash(name);
+  if (hash.isEmpty() && !context.store.up())
+    return answer(context, connection, kCannotCheck, Out::Window::DeleteAccount);
   // A name without an account costs a guess and a hash like one with.
   const bool known = !hash.isEmpty();
-  if (!known) hash = server.hasher().decoy();
+  if (!known) hash = context.passwords.hasher.decoy();
   const bool queued = VerifyPassword(
-      server, session, name, hash, f.value(2),
-      [&server, connection, name, refused, known](Session*, bool ok) {
-        if (!ok || !known) return answer(server, connection, refused, Out::Window::DeleteAccount);
-        const QString stored = server.accounts().find(name).value_or(Account{}).name;
-        const QStringList owners = server.accounts().buddyOwners(stored);
-        if (stored.isEmpty() || !server.accounts().remove(stored))
-          return answer(server, connection, server.storeUp() ? u"The account could not be deleted."_s : kCannotCheck,
+      context, session, name, hash, f.value(2),
+      [&context, connection, name, refused, known](Session*, bool ok) {
+        if (!ok || !known) return answer(context, connection, refused, Out::Window::DeleteAccount);
+        const QString stored = context.store.accounts.find(name).value_or(Account{}).name;
+        const QStringList owners = context.store.accounts.buddyOwners(stored);
+        if (stored.isEmpty() || !context.store.accounts.remove(stored))
+          return answer(context, connection, context.store.up() ? u"The account could not be deleted."_s : kCannotCheck,
                         Out::Window::DeleteAccount);
-        server.log().write(u"account deleted %1"_s.arg(stored));
-        Session* online = server.lobby().findOnline(stored);
-        if (online && online->connection == connection) server.logOut(*online, u"account deleted"_s);
-        answer(server, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
+        context.log.write(u"account deleted %1"_s.arg(stored));
+        Session* online = context.lobby.findOnline(stored);
+        if (online && online->connection == connection) context.sessions.logOut(*online, u"account deleted"_s);
+        answer(context, connection, u"The account %1 has been deleted."_s.arg(stored), Out::Window::Login);
         if (!online || online->connection != connection)
-          server.endSessionOf(stored, u"Your account %1 has been deleted."_s.arg(stored));
-        SendBuddyLists(server, owners);
+          context.delivery.endSessionOf(stored, u"Your account %1 has been deleted."_s.arg(stored));
+        SendBuddyLists(context, owners);
       },
-      [&server, connection](Session*) { answer(server, connection, kBusy, Out::Window::DeleteAccount); });
-  if (!queued) answer(server, connection, kBusy, Out::Window::DeleteAccount);
+      [&context, connection](Session*) { answer(context, connection, kBusy, Out::Window::DeleteAccount); });
+  if (!queued) answer(context, connection, kBusy, Out::Window::DeleteAccount);
 }
 
 }  // namespace lobbyd

@@ -1,7 +1,7 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
-#include "server/Server.h"
 #include "server/net/Connection.h"
+#include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
 
@@ -12,42 +12,42 @@ using namespace Qt::StringLiterals;
 
 constexpr int kYes = 6;
 
-void away(Server& server, Session& session, QStringView rest) {
+void away(Context& context, Session& session, QStringView rest) {
   session.away = true;
   session.awayReason = Texts::Trimmed(rest);
-  server.cluster().setAway(session.name, true, session.awayReason);
-  server.toEveryone(Out::PlayerAway(session.name, session.awayReason));
+  context.cluster().setAway(session.name, true, session.awayReason);
+  context.delivery.toEveryone(Out::PlayerAway(session.name, session.awayReason));
 }
 
-void back(Server& server, Session& session, QStringView) {
-  if (!std::exchange(session.away, false)) return server.notice(session, u"You are not away."_s);
+void back(Context& context, Session& session, QStringView) {
+  if (!std::exchange(session.away, false)) return context.notice(session, u"You are not away."_s);
   session.awayReason.clear();
-  server.cluster().setAway(session.name, false, {});
-  server.toEveryone(Out::ChatLine(Out::Chat::Say, u"%1 is back."_s.arg(session.name), Out::Colour::Notice));
+  context.cluster().setAway(session.name, false, {});
+  context.delivery.toEveryone(Out::ChatLine(Out::Chat::Say, u"%1 is back."_s.arg(session.name), Out::Colour::Notice));
 }
 
 // Asks first; the answer comes back as a prompt message carrying the id.
-void logOut(Server&, Session& session, QStringView) {
+void logOut(Context&, Session& session, QStringView) {
   session.prompts.insert(++session.lastPromptId, PromptAction::LogOut);
   session.connection->send(Out::Prompt(u"Do you really want to log out?"_s, session.lastPromptId));
 }
 
-void help(Server& server, Session& session, QStringView);
+void help(Context& context, Session& session, QStringView);
 
 // Typed forms of requests the client usually sends as their own messages.
-void who(Server& server, Session& session, QStringView) { WhosOnline(server, session, {}); }
-void info(Server& server, Session& session, QStringView rest) {
-  PlayerInfo(server, session, {QString(), rest.toString()});
+void who(Context& context, Session& session, QStringView) { WhosOnline(context, session, {}); }
+void info(Context& context, Session& session, QStringView rest) {
+  PlayerInfo(context, session, {QString(), rest.toString()});
 }
-void stats(Server& server, Session& session, QStringView) { GetStats(server, session, {}); }
-void unbuddy(Server& server, Session& session, QStringView rest) {
-  RemoveBuddy(server, session, {QString(), rest.toString()});
+void stats(Context& context, Session& session, QStringView) { GetStats(context, session, {}); }
+void unbuddy(Context& context, Session& session, QStringView rest) {
+  RemoveBuddy(context, session, {QString(), rest.toString()});
 }
 
 struct Command {
   QStringView word;
   QStringView usage;
-  void (*run)(Server&, Session&, QStringView rest);
+  void (*run)(Context&, Session&, QStringView rest);
 };
 
 constexpr Command kCommands[] = {
@@ -62,40 +62,40 @@ constexpr Command kCommands[] = {
     {u"/help", u"/help", &help},
 };
 
-void help(Server& server, Session& session, QStringView) {
+void help(Context& context, Session& session, QStringView) {
   QStringList usages;
   for (const Command& c : kCommands) {
     if (!c.usage.isEmpty()) usages.append(c.usage.toString());
   }
-  usages += StaffUsages(server.accounts().level(session.name));
-  server.notice(session, u"Commands: %1"_s.arg(usages.join(u", ")));
+  usages += StaffUsages(session.level);
+  context.notice(session, u"Commands: %1"_s.arg(usages.join(u", ")));
 }
 
 }  // namespace
 
 // checkcommands: the typed line, as typed; its first word names the command.
-void CheckCommands(Server& server, Session& session, const QStringList& f) {
+void CheckCommands(Context& context, Session& session, const QStringList& f) {
   const QStringView line = Texts::TrimSpaces(f.value(1));
   const qsizetype space = line.indexOf(u' ');
   const QString word = line.first(space < 0 ? line.size() : space).toString().toLower();
   const QStringView rest = space < 0 ? QStringView() : line.sliced(space + 1);
   for (const Command& c : kCommands) {
-    if (c.word == word) return c.run(server, session, rest);
+    if (c.word == word) return c.run(context, session, rest);
   }
-  if (const StaffCommand* staff = FindStaffByWord(word)) return RunStaff(server, session, *staff, staff->parse(rest));
-  server.notice(session, u"Unknown command %1. Type /help for the list."_s.arg(word), Out::Colour::Error);
+  if (const StaffCommand* staff = FindStaffByWord(word)) return RunStaff(context, session, *staff, staff->parse(rest));
+  context.notice(session, u"Unknown command %1. Type /help for the list."_s.arg(word), Out::Colour::Error);
 }
 
 // prompt: the answer (6 yes, 7 no) and the id of the question.
-void PromptReply(Server& server, Session& session, const QStringList& f) {
+void PromptReply(Context& context, Session& session, const QStringList& f) {
   const std::optional<std::int32_t> id = Numbers::LeadingLong(f.value(2));
   if (!id || !session.prompts.contains(*id)) return;
   const PromptAction action = session.prompts.take(*id);
   const bool yes = Numbers::StrictLong(f.value(1)) == kYes;
   switch (action) {
     case PromptAction::LogOut:
-      if (!yes) return server.notice(session, u"You stay logged in."_s);
-      return server.endSession(session, u"You have logged out. See you soon!"_s);
+      if (!yes) return context.notice(session, u"You stay logged in."_s);
+      return context.sessions.endSession(session, u"You have logged out. See you soon!"_s);
   }
 }
 

@@ -2,7 +2,7 @@
 
 #include "core/Texts.h"
 #include "core/protocol/Keywords.h"
-#include "server/Server.h"
+#include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
 
@@ -53,25 +53,27 @@ constexpr qint64 kRequestNoticeEveryMs = 1000;
 
 // Every request counts against the connection's budget, before login too;
 // one past it is dropped, and the sender hears of that at most once a second.
-bool withinBudget(Server& server, Session& session) {
-  const qint64 now = server.now();
+bool withinBudget(Context& context, Session& session) {
+  const qint64 now = context.now();
   if (session.requestLimit.take(now)) return true;
   if (session.requestNoticeMs < 0 || now - session.requestNoticeMs >= kRequestNoticeEveryMs) {
     session.requestNoticeMs = now;
-    server.notice(session, QStringLiteral("You are sending requests too fast; some were dropped."), Out::Colour::Error);
+    context.notice(session, QStringLiteral("You are sending requests too fast; some were dropped."),
+                   Out::Colour::Error);
   }
   return false;
 }
 
 // A chat message past the flood limit is dropped; the sender hears of it
 // once per flood.
-bool withinFloodLimit(Server& server, Session& session) {
-  if (session.chatLimit.take(server.now())) {
+bool withinFloodLimit(Context& context, Session& session) {
+  if (session.chatLimit.take(context.now())) {
     session.floodWarned = false;
     return true;
   }
   if (!std::exchange(session.floodWarned, true))
-    server.notice(session, QStringLiteral("You are sending messages too fast; some were dropped."), Out::Colour::Error);
+    context.notice(session, QStringLiteral("You are sending messages too fast; some were dropped."),
+                   Out::Colour::Error);
   return false;
 }
 
@@ -84,27 +86,27 @@ QStringList withoutControls(QStringList fields) {
   return fields;
 }
 
-bool passes(Server& server, Session& session, Gate gate) {
+bool passes(Context& context, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
-  return gate == Gate::LoggedIn || withinFloodLimit(server, session);
+  return gate == Gate::LoggedIn || withinFloodLimit(context, session);
 }
 
 }  // namespace
 
-void Dispatch(Server& server, Session& session, const QStringList& fields) {
-  if (!withinBudget(server, session)) return;
+void Dispatch(Context& context, Session& session, const QStringList& fields) {
+  if (!withinBudget(context, session)) return;
   const QString keyword = fields.value(0).toLower();
   const QString& login = protocol::LowerWord(Kind::Login);
-  if (keyword.endsWith(login)) return Login(server, session, fields, QStringView(fields[0]).chopped(login.size()));
+  if (keyword.endsWith(login)) return Login(context, session, fields, QStringView(fields[0]).chopped(login.size()));
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {
-    if (!passes(server, session, route->gate)) return;
-    route->handler(server, session, route->gate == Gate::Anyone ? fields : withoutControls(fields));
+    if (!passes(context, session, route->gate)) return;
+    route->handler(context, session, route->gate == Gate::Anyone ? fields : withoutControls(fields));
     return;
   }
   if (const StaffCommand* command = FindStaffByKind(kind); command && session.loggedIn())
-    RunStaff(server, session, *command, withoutControls(fields.mid(1)));
+    RunStaff(context, session, *command, withoutControls(fields.mid(1)));
 }
 
 }  // namespace lobbyd

@@ -1,7 +1,7 @@
 #include "server/protocol/PasswordJobs.h"
 
-#include "server/Server.h"
 #include "server/net/Connection.h"
+#include "server/protocol/Context.h"
 #include "server/store/Database.h"
 
 #include <QPointer>
@@ -13,13 +13,13 @@ using namespace Qt::StringLiterals;
 
 // Queues `start` for the session; `start` gets a `finished` to call when
 // the work is done and the session (or null) it was for.
-bool enqueue(Server& server, Session& session, std::function<qint64()> readyAt,
+bool enqueue(Context& context, Session& session, std::function<qint64()> readyAt,
              std::function<void(std::function<Session*()> session, std::function<void()> finished)> start,
              Bumped bumped) {
   if (session.hashing) return false;
   QPointer<Connection> connection = session.connection;
-  auto find = [&server, connection]() -> Session* {
-    Session* s = connection ? server.lobby().find(connection) : nullptr;
+  auto find = [&context, connection]() -> Session* {
+    Session* s = connection ? context.lobby.find(connection) : nullptr;
     if (s) s->hashing = false;
     return s;
   };
@@ -29,37 +29,37 @@ bool enqueue(Server& server, Session& session, std::function<qint64()> readyAt,
                        Session* s = find();
                        if (bumped) bumped(s);
                      }};
-  if (!server.hashQueue().add(session.address, std::move(job))) return false;
+  if (!context.passwords.queue.add(session.address, std::move(job))) return false;
   session.hashing = true;
   return true;
 }
 
-void rehashIfCheap(Server& server, const QString& account, const QByteArray& storedHash, const QString& password) {
-  if (!server.hasher().needsRehash(storedHash)) return;
-  server.hasher().hash(password, &server, [&server, account](const QByteArray& hash) {
-    if (hash.isEmpty() || !server.accounts().setPasswordHash(account, hash)) return;
-    server.log().write(u"password hash of %1 brought up to the current cost"_s.arg(account));
+void rehashIfCheap(Context& context, const QString& account, const QByteArray& storedHash, const QString& password) {
+  if (!context.passwords.hasher.needsRehash(storedHash)) return;
+  context.passwords.hasher.hash(password, &context.passwords.owner, [&context, account](const QByteArray& hash) {
+    if (hash.isEmpty() || !context.store.accounts.setPasswordHash(account, hash)) return;
+    context.log.write(u"password hash of %1 brought up to the current cost"_s.arg(account));
   });
 }
 
 }  // namespace
 
-bool VerifyPassword(Server& server, Session& session, const QString& account, const QByteArray& storedHash,
+bool VerifyPassword(Context& context, Session& session, const QString& account, const QByteArray& storedHash,
                     const QString& password, Verified done, Bumped bumped) {
   const QString key = NameKey(account);
   const QString address = session.address;
-  auto readyAt = [&server, key, address] { return server.guesses().readyAt(key, address); };
+  auto readyAt = [&context, key, address] { return context.passwords.guesses.readyAt(key, address); };
   return enqueue(
-      server, session, readyAt,
-      [&server, key, address, account, storedHash, password, done](auto find, auto finished) {
-        server.guesses().started(key, address, server.now());
-        server.hasher().verify(storedHash, password, &server, [=, &server](bool ok) {
+      context, session, readyAt,
+      [&context, key, address, account, storedHash, password, done](auto find, auto finished) {
+        context.passwords.guesses.started(key, address, context.now());
+        context.passwords.hasher.verify(storedHash, password, &context.passwords.owner, [=, &context](bool ok) {
           finished();
           if (ok) {
-            server.guesses().succeeded(key);
-            rehashIfCheap(server, account, storedHash, password);
+            context.passwords.guesses.succeeded(key);
+            rehashIfCheap(context, account, storedHash, password);
           } else {
-            server.guesses().failed(key, address, server.now());
+            context.passwords.guesses.failed(key, address, context.now());
           }
           done(find(), ok);
         });
@@ -67,11 +67,11 @@ bool VerifyPassword(Server& server, Session& session, const QString& account, co
       std::move(bumped));
 }
 
-bool HashNewPassword(Server& server, Session& session, const QString& password, Hashed done, Bumped bumped) {
+bool HashNewPassword(Context& context, Session& session, const QString& password, Hashed done, Bumped bumped) {
   return enqueue(
-      server, session, {},
-      [&server, password, done](auto find, auto finished) {
-        server.hasher().hash(password, &server, [=](const QByteArray& hash) {
+      context, session, {},
+      [&context, password, done](auto find, auto finished) {
+        context.passwords.hasher.hash(password, &context.passwords.owner, [=](const QByteArray& hash) {
           finished();
           done(find(), hash);
         });

@@ -7,7 +7,7 @@
 
 namespace lobbyd {
 
-class Server;
+struct Context;
 struct Session;
 
 // Password work for a session's request, through the server's fair queue:
@@ -23,11 +23,11 @@ using Bumped = std::function<void(Session* session)>;
 // throttled per account and per address; a right password stored at a
 // lower cost than today's is hashed again.
 using Verified = std::function<void(Session* session, bool ok)>;
-bool VerifyPassword(Server& server, Session& session, const QString& account, const QByteArray& storedHash,
+bool VerifyPassword(Context& context, Session& session, const QString& account, const QByteArray& storedHash,
                     const QString& password, Verified done, Bumped bumped = {});
 
 // Hashes a new account's password; an empty hash means it failed.
 using Hashed = std::function<void(Session* session, const QByteArray& hash)>;
-bool HashNewPassword(Server& server, Session& session, const QString& password, Hashed done, Bumped bumped = {});
+bool HashNewPassword(Context& context, Session& session, const QString& password, Hashed done, Bumped bumped = {});
 
 }  // namespace lobbyd

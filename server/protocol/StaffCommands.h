@@ -7,7 +7,7 @@
 
 namespace lobbyd {
 
-class Server;
+struct Context;
 struct Session;
 
 // A staff command arrives as its own message or typed inside checkcommands;
@@ -17,7 +17,7 @@ struct StaffCommand {
   QStringView word;     // typed, lower case
   int minLevel;
   QStringView usage;
-  void (*act)(Server&, Session&, const QStringList& args);
+  void (*act)(Context&, Session&, const QStringList& args);
   // The typed text after the word, as the own message's fields.
   QStringList (*parse)(QStringView rest);
 };
@@ -27,10 +27,11 @@ const StaffCommand* FindStaffByWord(QStringView word);
 // The typed forms the session's level allows, for /help.
 QStringList StaffUsages(int level);
 
-void RunStaff(Server& server, Session& session, const StaffCommand& command, const QStringList& args);
+void RunStaff(Context& context, Session& session, const StaffCommand& command, const QStringList& args);
 
-// Reads the account's level now: a change takes effect at once.
-bool HasLevel(Server& server, const Session& session, int minLevel);
+// The level the session holds: a change made through any server has
+// reached it already.
+bool HasLevel(const Session& session, int minLevel);
 
 inline constexpr int kMonitorLevel = 1;
 inline constexpr QStringView kCannotCheckAccess = u"The server cannot check your access now.";

@@ -43,6 +43,14 @@ int Accounts::level(QStringView name) {
   return q.next() ? Column(q, "level").toInt() : 0;
 }
 
+std::optional<QHash<QString, int>> Accounts::staffLevels() {
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT name_key, level FROM accounts WHERE level > 0"));
+  if (!q.isActive()) return std::nullopt;
+  QHash<QString, int> levels;
+  while (q.next()) levels.insert(Column(q, "name_key").toString(), Column(q, "level").toInt());
+  return levels;
+}
+
 int Accounts::count() {
   QSqlQuery& q = db_.run(QStringLiteral("SELECT COUNT(*) AS n FROM accounts"));
   return q.next() ? Column(q, "n").toInt() : 0;

@@ -3,6 +3,7 @@
 #include "server/store/Database.h"
 
 #include <QDate>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 
@@ -43,6 +44,9 @@ class Accounts {
   bool setPasswordHash(QStringView name, const QByteArray& passwordHash);
   // The staff level, read afresh: 0 for a missing account.
   int level(QStringView name);
+  // Every account above level 0, by name key; nothing when the store
+  // cannot say.
+  std::optional<QHash<QString, int>> staffLevels();
   int count();
 
   enum class Created { Yes, NameTaken, Failed };

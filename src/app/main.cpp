@@ -1,3 +1,4 @@
+#include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/Startup.h"
 #include "platform/widgets/RealPlatform.h"
@@ -7,6 +8,11 @@
 #include <QLoggingCategory>
 
 int main(int argc, char* argv[]) {
+  // Before the application, which needs a display.
+  QStringList arguments;
+  for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);
+  if (const std::optional<int> code = AnswerCommandLine(arguments)) return *code;
+
   QApplication app(argc, argv);
   QCoreApplication::setOrganizationName(QStringLiteral("Vintrel"));
   QCoreApplication::setApplicationName(QStringLiteral("Vintrel"));

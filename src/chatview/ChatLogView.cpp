@@ -8,6 +8,7 @@
 #include <QScrollBar>
 
 #include <algorithm>
+#include <utility>
 
 namespace chatview {
 
@@ -17,6 +18,8 @@ constexpr int kMargin = 4;
 // Layouts kept for this many screens of lines, so that scrolling back and
 // forth over a few screens lays nothing out again.
 constexpr int kScreensKept = 4;
+// Lines past the number kept that a burst may add before the oldest leave.
+constexpr qsizetype kLinesPastKept = 4096;
 
 const QColor kMatchGround(255, 230, 80);
 const QColor kCurrentGround(255, 150, 40);
@@ -55,6 +58,10 @@ void ChatLogView::AppendText(QStringView text, std::optional<QRgb> colour) {
   }
   layouts_.Forget(lines_.Id(lines_.Count() - 1));  // the text may continue the last line
   lines_.Append(text, colour);
+  // A flood can keep the event loop from coming back for a million lines:
+  // the oldest leave on the way, so the log never holds many more than it
+  // keeps.
+  if (keptLines_ > 0 && lines_.Count() > keptLines_ + kLinesPastKept) droppedInBurst_ += DropOldestLines();
 }
 
 void ChatLogView::setPlainText(const QString& text) {
@@ -105,7 +112,7 @@ void ChatLogView::Settle() {
   if (!burst_) return;
   burst_ = false;
   const bool hadSelection = anchor_ != caret_;
-  const int dropped = DropOldestLines();
+  const int dropped = std::exchange(droppedInBurst_, 0) + DropOldestLines();
   anchor_ = caret_ = std::max<qint64>(0, Length() - 1);
   UpdateRange();
   QScrollBar& bar = *verticalScrollBar();

@@ -135,6 +135,7 @@ class ChatLogView final : public QAbstractScrollArea {
   bool burst_ = false;
   bool following_ = true;
   int readingAt_ = 0;
+  int droppedInBurst_ = 0;  // lines that left before the burst was settled
   bool dragging_ = false;
 };
 

@@ -124,8 +124,12 @@ QString IntegerText(std::int64_t value) { return QString::number(value); }
 
 QString DoubleText(double value) {
   if (value == 0.0) return QStringLiteral("0");  // also turns -0 into 0
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value);
+  // A whole value is its plain digits, however many: the shortest form
+  // alone would write 100000 as "1e+05".
+  char buffer[400];  // the longest double in fixed notation has 309 digits
+  const bool whole = std::isfinite(value) && value == std::trunc(value);
+  const auto result = whole ? std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed)
+                            : std::to_chars(buffer, buffer + sizeof buffer, value);
   return QString::fromLatin1(buffer, result.ptr - buffer);
 }
 

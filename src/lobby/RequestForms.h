@@ -22,6 +22,10 @@ class RequestForms {
   virtual NewAccountRequest ReadNewAccountRequest() = 0;
   virtual Credentials ReadDeleteAccountRequest() = 0;
   virtual Credentials ReadLoginRequest() = 0;
+  // The server has done the request: the boxes it was typed in are emptied,
+  // and after a deletion the login window's name and password as well.
+  virtual void ForgetNewAccountRequest() = 0;
+  virtual void ForgetDeleteAccountRequest() = 0;
 };
 
 // The installed request forms.

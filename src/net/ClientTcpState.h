@@ -21,6 +21,10 @@ struct State {
   // How many of the server's notices (plainmsg, alertmsg) have been handled,
   // their boxes closed: an account request waits for the next one.
   int NoticesHandled = 0;
+  // The window code of the last notice handled (0 for an alert): an answer
+  // to an account request that leads to the login window is the request
+  // done; one that opens the account window again asks for a change.
+  std::int32_t AnswerWindow = 0;
   // The connection's login was made by the Reconnect feature, not by the
   // user: the message of the day joins the log instead of replacing it, and
   // the server's first notice after it is a chat line, not a box.

@@ -66,6 +66,7 @@ void AlertMsg(const protocol::Message& fields) {
   emit lobby::Events().LoginRefused();
   Yield();
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+  state().AnswerWindow = 0;
   ++state().NoticesHandled;
 }
 
@@ -76,10 +77,12 @@ void PlainMsg(const protocol::Message& fields) {
   windows().Hide(Window::Status);
   if (std::exchange(state().ReconnectNoticePending, false)) {
     lobby::LobbyWindow().AddChatLine(text, kNoticeColour);
+    state().AnswerWindow = 0;
     ++state().NoticesHandled;
     return;
   }
-  switch (ParsedLong(fields[2])) {
+  const std::int32_t window = ParsedLong(fields[2]);
+  switch (window) {
     case 1:
       windows().Show(Window::NewAccount);
       break;
@@ -93,6 +96,7 @@ void PlainMsg(const protocol::Message& fields) {
       break;
   }
   dialogs().MsgBox(text, Dialogs::Buttons::Ok, state().ServerName);
+  state().AnswerWindow = window;
   ++state().NoticesHandled;
 }
 

@@ -27,8 +27,9 @@ constexpr int kAnswerPollMilliseconds = 5;
 
 // An account request is answered by a notice. Until its box has been closed
 // (or the server has gone, or ten seconds have passed) the connection stays
-// and messages are handled, so the user learns whether it worked.
-void AwaitTheServersAnswer() {
+// and messages are handled, so the user learns whether it worked. True when
+// the answer said it did.
+bool AwaitTheServersAnswer() {
   const int before = modClientTCP::state().NoticesHandled;
   modClientTCP::SetStatus(QStringLiteral("Waiting for the server's answer..."));
   Ticks& ticks = *Platform::installed().ticks;
@@ -36,6 +37,8 @@ void AwaitTheServersAnswer() {
   while (modClientTCP::state().NoticesHandled == before && modClientTCP::IsConnected() &&
          ticks.Now() - start <= kAnswerWaitMilliseconds)  // modulo 2^32: survives the wrap
     YieldAndWait(kAnswerPollMilliseconds);
+  constexpr std::int32_t kLoginWindow = 3;
+  return modClientTCP::state().NoticesHandled != before && modClientTCP::state().AnswerWindow == kLoginWindow;
 }
 
 // The connection step. When it fails, the window the transaction started
@@ -54,10 +57,12 @@ void CreateAccount() {
   const lobby::NewAccountRequest account = lobby::Forms().ReadNewAccountRequest();
   modClientTCP::SendNewAccount(account.name, account.password, account.realName, account.location, account.website,
                                account.email, account.message, account.avatar);
-  AwaitTheServersAnswer();
+  const bool created = AwaitTheServersAnswer();
   modClientTCP::Connection().close();
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
+  // Until then the window keeps what was typed, for a retry.
+  if (created) lobby::Forms().ForgetNewAccountRequest();
 }
 
 void DeleteAccount() {
@@ -66,11 +71,12 @@ void DeleteAccount() {
   modClientTCP::SetStatus(QStringLiteral("Connected, sending account deletion request ..."));
   const lobby::Credentials account = lobby::Forms().ReadDeleteAccountRequest();
   modClientTCP::SendDeleteAccount(account.name, account.password);
-  AwaitTheServersAnswer();
+  const bool deleted = AwaitTheServersAnswer();
   // As the lobby's own re-login: it goes without asking and without ending
   // the program.
   windows().UnloadLobbyToRelog();
   windows().Show(Window::Login);
+  if (deleted) lobby::Forms().ForgetDeleteAccountRequest();
 }
 
 void LogIn() {

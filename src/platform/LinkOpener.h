@@ -6,5 +6,6 @@
 class LinkOpener {
  public:
   virtual ~LinkOpener() = default;
-  virtual void Open(const QUrl& address) = 0;
+  // False when no browser could be started for it.
+  virtual bool Open(const QUrl& address) = 0;
 };

@@ -6,6 +6,7 @@
 #include "chatview/ChatLogLimits.h"
 #include "chatview/ChatLogView.h"
 #include "chatview/InputKeys.h"
+#include "features/NoticeLines.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -27,6 +28,23 @@ const QString kEnterHint =
     QStringLiteral("Enter does not send: press Send, or tick \"Enter sends the line\" under Options, Preferences...");
 constexpr int kHintColour = 15;
 
+// A click on an address that opens nothing would look ignored: the log
+// says why instead.
+class LinksToldInTheLog final : public QObject, public LinkOpener {
+ public:
+  LinksToldInTheLog(QObject& owner, LinkOpener& links) : QObject(&owner), links_(links) {}
+  bool Open(const QUrl& address) override {
+    if (links_.Open(address)) return true;
+    // The address as it was handed over, a password in it left out.
+    const QString handed = QString::fromLatin1(address.toEncoded(QUrl::RemovePassword));
+    features::AddNotice(u"No web browser could be opened for " + handed + u".");
+    return false;
+  }
+
+ private:
+  LinkOpener& links_;
+};
+
 QStringList PlayerNames(const QListWidget& players) {
   QStringList names;
   for (int row = 0; row < players.count(); ++row) names.append(players.item(row)->text());
@@ -45,7 +63,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
   open->setContext(Qt::WindowShortcut);
 
-  new chatview::LinkClicks(*lobby.txtChat, *Platform::installed().links);
+  new chatview::LinkClicks(*lobby.txtChat, *new LinksToldInTheLog(*lobby.txtChat, *Platform::installed().links));
 
   chatview::InputMemory& memory = Installed<chatview::InputMemory>::get();
   // Before the lobby's own Send handler, which takes the line out of the box.

@@ -11,18 +11,16 @@ namespace ui {
 
 namespace {
 
-// Empties the box and masks it again whenever the window it lies in is shown.
-class ForgetOnShow final : public QObject {
+// Unticks "Show" whenever the window the box lies in is shown again, so a
+// password typed before is not on screen when the window comes back.
+class MaskOnShow final : public QObject {
  public:
-  ForgetOnShow(QLineEdit& password, QCheckBox& show) : QObject(&password), password_(password), show_(show) {
+  MaskOnShow(QLineEdit& password, QCheckBox& show) : QObject(&password), password_(password), show_(show) {
     password.window()->installEventFilter(this);
   }
 
   bool eventFilter(QObject* watched, QEvent* event) override {
-    if (event->type() == QEvent::Show && watched == password_.window()) {
-      password_.clear();
-      show_.setChecked(false);
-    }
+    if (event->type() == QEvent::Show && watched == password_.window()) show_.setChecked(false);
     return false;
   }
 
@@ -33,12 +31,17 @@ class ForgetOnShow final : public QObject {
 
 }  // namespace
 
+void MaskPassword(QLineEdit& password) {
+  password.setEchoMode(QLineEdit::Password);
+  password.setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+}
+
 QCheckBox* MaskedWithShowBox(QLineEdit& password, QWidget& parent, const char* name) {
   auto* show = Named(new QCheckBox(QStringLiteral("Show"), &parent), name);
-  password.setEchoMode(QLineEdit::Password);
+  MaskPassword(password);
   QObject::connect(show, &QCheckBox::toggled, &password,
                    [&password](bool shown) { password.setEchoMode(shown ? QLineEdit::Normal : QLineEdit::Password); });
-  new ForgetOnShow(password, *show);
+  new MaskOnShow(password, *show);
   return show;
 }
 

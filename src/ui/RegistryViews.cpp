@@ -183,4 +183,17 @@ lobby::Credentials RegistryRequestForms::ReadLoginRequest() {
   return {.name = login.txtName->text(), .password = login.txtPass->text()};
 }
 
+// Only windows that exist: a window made here would be empty anyway.
+void RegistryRequestForms::ForgetNewAccountRequest() {
+  if (frmAccount* account = windows_.find<frmAccount>()) account->Forget();
+}
+
+void RegistryRequestForms::ForgetDeleteAccountRequest() {
+  if (frmDeleteAccount* form = windows_.find<frmDeleteAccount>()) form->Forget();
+  if (frmLogin* login = windows_.find<frmLogin>()) {
+    login->txtName->clear();
+    login->txtPass->clear();
+  }
+}
+
 }  // namespace ui

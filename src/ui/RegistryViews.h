@@ -61,6 +61,8 @@ class RegistryRequestForms final : public lobby::RequestForms {
   lobby::NewAccountRequest ReadNewAccountRequest() override;
   lobby::Credentials ReadDeleteAccountRequest() override;
   lobby::Credentials ReadLoginRequest() override;
+  void ForgetNewAccountRequest() override;
+  void ForgetDeleteAccountRequest() override;
 
  private:
   Windows& windows_;

@@ -8,6 +8,7 @@
 #include <QEvent>
 #include <QGuiApplication>
 #include <QScreen>
+#include <QStyle>
 #include <QTimer>
 #include <QWidget>
 
@@ -86,13 +87,38 @@ QRect KeptInside(const QRect& wanted, const QRect& available) {
   return kept;
 }
 
+QRect PlacedOnScreens(const QRect& stored, QSize designed, int titleBar, const QList<QRect>& screens) {
+  if (screens.isEmpty()) return QRect(stored.topLeft(), stored.size().expandedTo(designed));
+  const QRect frame = stored.adjusted(0, -titleBar, 0, 0);
+  const auto shared = [&frame](const QRect& screen) {
+    const QRect common = frame.intersected(screen);
+    return qint64(common.width()) * common.height();
+  };
+  const QRect screen = *std::max_element(screens.begin(), screens.end(), [&](const QRect& a, const QRect& b) {
+    return shared(a) < shared(b);  // the first of equals: the primary when none holds any
+  });
+  const QSize room(screen.width(), std::max(0, screen.height() - titleBar));
+  const QSize size = stored.size().boundedTo(room).expandedTo(designed);
+  // A frame too big for the screen even so keeps its title bar's left end
+  // and top on it; the rest runs off the right and the bottom.
+  const QRect placed(QPoint(stored.left(), stored.top() - titleBar), size + QSize(0, titleBar));
+  const QRect area(screen.topLeft(), screen.size().expandedTo(placed.size()));
+  return KeptInside(placed, area).adjusted(0, titleBar, 0, 0);
+}
+
 bool RestoreLobbyPlacement(QWidget& lobby) {
   const std::optional<QRect> stored = Preferences::LobbyGeometry();
   if (!stored) return false;
-  const QScreen* screen = QGuiApplication::screenAt(stored->center());
-  if (!screen) screen = QGuiApplication::primaryScreen();
-  if (!screen) return false;
-  lobby.setGeometry(KeptInside(*stored, screen->availableGeometry()));
+  QList<QRect> screens;
+  if (const QScreen* primary = QGuiApplication::primaryScreen()) screens.append(primary->availableGeometry());
+  for (const QScreen* screen : QGuiApplication::screens())
+    if (screen != QGuiApplication::primaryScreen()) screens.append(screen->availableGeometry());
+  if (screens.isEmpty()) return false;
+  // Before the window is shown its frame is not known: the style's title bar
+  // is the nearest guess, and a shown one tells the real height.
+  const int shownTitleBar = lobby.geometry().top() - lobby.frameGeometry().top();
+  const int titleBar = std::max(shownTitleBar, lobby.style()->pixelMetric(QStyle::PM_TitleBarHeight));
+  lobby.setGeometry(PlacedOnScreens(*stored, lobby.size(), titleBar, screens));
   return true;
 }
 

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <QList>
 #include <QRect>
+#include <QSize>
 
 class QWidget;
 
@@ -18,9 +20,17 @@ void CentreOverLobbyWhenShown(QWidget& window);
 // to lie inside it.
 QRect KeptInside(const QRect& wanted, const QRect& available);
 
+// Where a window goes that is to stand at `stored` (its client area) on the
+// screens there are now (their available areas, the primary first): at least
+// `designed` in size, no bigger than the screen where that does not cut it
+// below `designed`, and moved, as little as it takes, so that its frame,
+// `titleBar` pixels above the client area, lies on that screen, the title bar
+// first. The screen is the one holding most of the frame, else the primary.
+QRect PlacedOnScreens(const QRect& stored, QSize designed, int titleBar, const QList<QRect>& screens);
+
 // Gives the lobby its remembered size and place (kept on the screen), and
 // remembers them again a moment after each move or resize; false when
-// nothing is remembered yet.
+// nothing is remembered yet. The lobby's present size is its designed size.
 bool RestoreLobbyPlacement(QWidget& lobby);
 void RememberLobbyPlacement(QWidget& lobby);
 // Stores the lobby's place now, without waiting for the moment to pass.

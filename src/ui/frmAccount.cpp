@@ -125,6 +125,11 @@ QString frmAccount::MessageText() const {
   return txtMessage->toPlainText().replace(QLatin1Char('\n'), QStringLiteral("\r\n"));
 }
 
+void frmAccount::Forget() {
+  for (QLineEdit* box : {txtName, txtPassword, txtRealName, txtWebsite, txtEmail, txtLocation}) box->clear();
+  txtMessage->clear();
+}
+
 void frmAccount::cmdCreate_Click() { modClientTCP::AccountAction(modClientTCP::kCreateAccount); }
 
 void frmAccount::cmdCancel_Click() {

@@ -15,7 +15,8 @@ class QPushButton;
 namespace ui {
 
 // The new-account window: what a new account needs. The create transaction
-// reads its boxes and hides it; only an unload empties them.
+// reads its boxes and hides it; an unload empties them, and so does an
+// account the server has created.
 class frmAccount final : public QWidget, public Form {
   Q_OBJECT
  public:
@@ -28,6 +29,8 @@ class frmAccount final : public QWidget, public Form {
   QString AvatarIdentifier() const;
   // The personal message with the line breaks the server has always been sent.
   QString MessageText() const;
+  // Empties every box.
+  void Forget();
 
   QGroupBox* Frame1;
   QLabel* Label1;

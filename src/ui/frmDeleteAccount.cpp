@@ -55,6 +55,11 @@ frmDeleteAccount::frmDeleteAccount()
   UnloadOnClick(*cmdCancel, *this);
 }
 
+void frmDeleteAccount::Forget() {
+  txtName->clear();
+  txtPass->clear();
+}
+
 void frmDeleteAccount::cmdDelete_Click() {
   Dialogs& dialogs = *Platform::installed().dialogs;
   const QString title = QStringLiteral("Vintrel");

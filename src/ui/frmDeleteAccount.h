@@ -12,13 +12,15 @@ class QPushButton;
 namespace ui {
 
 // The delete-account window: a name and a password, a confirmation, then
-// the delete transaction, which reads its boxes.
+// the delete transaction, which reads its boxes and hides it; they are
+// emptied by an unload and once the server has deleted the account.
 class frmDeleteAccount final : public QWidget, public Form {
   Q_OBJECT
  public:
   frmDeleteAccount();
 
   QWidget& widget() override { return *this; }
+  void Forget();
 
   QLabel* Label1;
   QLineEdit* txtName;

@@ -8,6 +8,7 @@
 #include "platform/Platform.h"
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
+#include "ui/PasswordBox.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/ControlNames.h"
@@ -54,8 +55,7 @@ frmLogin::frmLogin()
       cmdAccount(Named(new QPushButton(QStringLiteral("New Account"), this), "cmdAccount")) {
   setWindowTitle(QStringLiteral("Login - Vintrel"));
 
-  txtPass->setEchoMode(QLineEdit::Password);
-  txtPass->setStyleSheet(QStringLiteral("lineedit-password-character: 42"));  // "*"
+  MaskPassword(*txtPass);
   cmdLogin->setDefault(true);
   Line1->setFrameShape(QFrame::HLine);
   Line1->setFrameShadow(QFrame::Sunken);

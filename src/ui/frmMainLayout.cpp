@@ -5,6 +5,7 @@
 #include "platform/widgets/WebView.h"
 #include "ui/GrowingLayout.h"
 #include "ui/LobbyChatView.h"
+#include "ui/NormalGeometry.h"
 #include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/Utf16.h"
@@ -176,7 +177,7 @@ void frmMain::BuildLayout() {
   cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
   cmdApply->setText(QStringLiteral("Apply"));
 
-  WebBrowser1 = new WebView(Platform::installed().newWebPage, home);
+  WebBrowser1 = new WebView(KeepingNormalGeometry(*this, Platform::installed().newWebPage), home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
 

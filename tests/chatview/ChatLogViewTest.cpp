@@ -129,6 +129,48 @@ TEST_F(ChatLogViewTest, LinesLeavingMoveMarksWithTheTextThatStays) {
   EXPECT_EQ(log.textCursor().position(), log.Length() - 1);
 }
 
+// A burst that never lets the event loop run still lets the oldest lines go
+// on the way; once settled, a reader scrolled back still sees the line they
+// were reading, and one at the bottom stays there.
+TEST_F(ChatLogViewTest, ALongBurstDropsTheOldestOnTheWayAndKeepsTheReadersPlace) {
+  for (const bool following : {false, true}) {
+    SCOPED_TRACE(following ? "following" : "reading");
+    log.setPlainText(QString());
+    log.KeepLines(2000);
+    for (int i = 0; i < 2000; ++i) log.AppendText(QString(u"\r\nline "_s + QString::number(i)), std::nullopt);
+    QCoreApplication::processEvents();
+    QScrollBar& bar = *log.verticalScrollBar();
+    if (!following) bar.setValue(1500);
+    const QString read = log.Lines().Text(bar.value());
+    qsizetype most = 0;
+    for (int i = 2000; i < 30000; ++i) {
+      log.AppendText(QString(u"\r\nline "_s + QString::number(i)), std::nullopt);
+      most = std::max(most, log.LineCount());
+    }
+    EXPECT_LT(most, 10000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(log.LineCount(), 2000);
+    EXPECT_EQ(log.Lines().Text(0), u"line 28000"_s);
+    if (following) {
+      EXPECT_EQ(bar.value(), bar.maximum());
+    } else {
+      EXPECT_EQ(bar.value(), 0);  // the line read has gone: the oldest kept
+      EXPECT_NE(read, log.Lines().Text(0));
+    }
+  }
+  // Lines dropped before and while settling: the line read stays in view.
+  log.setPlainText(QString());
+  log.KeepLines(8000);
+  for (int i = 0; i < 8000; ++i) log.AppendText(QString(u"\r\nline "_s + QString::number(i)), std::nullopt);
+  QCoreApplication::processEvents();
+  log.verticalScrollBar()->setValue(7000);
+  const QString read = log.Lines().Text(7000);
+  for (int i = 8000; i < 13000; ++i) log.AppendText(QString(u"\r\nline "_s + QString::number(i)), std::nullopt);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log.LineCount(), 8000);
+  EXPECT_EQ(log.Lines().Text(log.verticalScrollBar()->value()), read);
+}
+
 TEST_F(ChatLogViewTest, WebAddressesAreFoundUnderThePointerOnly) {
   add(u"go to https://example.org/x now"_s);
   const qint64 line = log.Lines().Start(1);

@@ -63,4 +63,9 @@ TEST(Numbers, DefaultTexts) {
   EXPECT_EQ(DoubleText(2.5), u"2.5");
   EXPECT_EQ(DoubleText(0.1), u"0.1");
   EXPECT_EQ(StrictNumber(DoubleText(1.0 / 3)), 1.0 / 3);
+  // Whole values stay plain digits where a shorter exponent form exists.
+  EXPECT_EQ(DoubleText(100000), u"100000");
+  EXPECT_EQ(DoubleText(-2e6), u"-2000000");
+  EXPECT_EQ(DoubleText(1e21), u"1000000000000000000000");
+  EXPECT_EQ(DoubleText(1.5e-7), u"1.5e-07");
 }

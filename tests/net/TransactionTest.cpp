@@ -139,7 +139,8 @@ TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnect
   EXPECT_FALSE(account.isVisible());
   EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
   EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
-  EXPECT_EQ(account.txtName->text(), QStringLiteral("  bob "));  // only hidden: the texts stay
+  EXPECT_EQ(windows().find<ui::frmAccount>(), &account);  // only hidden
+  EXPECT_TRUE(account.txtName->text().isEmpty());         // the answer leads to the login: created
 }
 
 class DeleteTransaction : public testing::TestWithParam<const char*> {};

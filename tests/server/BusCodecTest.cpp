@@ -14,6 +14,8 @@ TEST(BusCodec, EveryKindComesBackAsItWent) {
       {BusMessage::Kind::ToPlayer, u"B\u00F6b"_s, {}, "bytes"},
       {BusMessage::Kind::EndSession, u"bob"_s, u"You have been kicked \"now\"."_s, {}},
       {BusMessage::Kind::Presence, u"carl"_s, {}, {}},
+      {BusMessage::Kind::Level, u"dora"_s, {}, {}, 3},
+      {BusMessage::Kind::Level, u"dora"_s, {}, {}, 0},
   };
   for (const BusMessage& m : messages) {
     const QString text = lobbyd::EncodeBusMessage(u"server-1"_s, 42, m);
@@ -27,8 +29,12 @@ TEST(BusCodec, EveryKindComesBackAsItWent) {
 }
 
 TEST(BusCodec, WhatIsNotOneOfOursIsIgnored) {
-  for (const QString& text : {u""_s, u"hello"_s, u"[1]"_s, u"{\"k\":0}"_s, u"{\"s\":\"a\",\"k\":9}"_s,
-                              u"{\"s\":\"a\",\"k\":0,\"b\":\"!!\"}"_s}) {
+  for (const QString& text :
+       {u""_s, u"hello"_s, u"[1]"_s, u"{\"k\":0}"_s, u"{\"s\":\"a\",\"k\":9}"_s,
+        u"{\"s\":\"a\",\"k\":0,\"b\":\"!!\"}"_s,
+        // A staff level the lobby has no rank for, or none at all.
+        u"{\"s\":\"a\",\"k\":5,\"n\":\"bob\",\"l\":5}"_s, u"{\"s\":\"a\",\"k\":5,\"n\":\"bob\",\"l\":-1}"_s,
+        u"{\"s\":\"a\",\"k\":5,\"n\":\"bob\"}"_s}) {
     EXPECT_FALSE(lobbyd::DecodeBusMessage(text)) << text.toStdString();
   }
 }

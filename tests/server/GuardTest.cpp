@@ -2,11 +2,11 @@
 // token bucket, the fair password queue, the connection limit that fits the
 // descriptors, and the log's summaries.
 #include "FakeClock.h"
-#include "server/Log.h"
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/net/Descriptors.h"
 #include "server/net/FloodLimit.h"
+#include "server/ops/Log.h"
 
 #include <QStringList>
 

@@ -97,7 +97,30 @@ INSTANTIATE_TEST_SUITE_P(
         Asked{"DeleteAccount", false, wire({"delimaccounted", "bob", "pw"}), wire({"plainmsg", kCannotCheck, "2"})},
         Asked{"KickOwnMessage", true, wire({"KICKPLAYER", "bob"}), kCannotCheckAccess},
         Asked{"KickTyped", true, wire({"checkcommands", "/kick bob"}), kCannotCheckAccess},
-        Asked{"GlobalMessage", true, wire({"globalmsg", "news"}), kCannotCheckAccess}),
+        Asked{"BanTyped", true, wire({"checkcommands", "/ban bob"}), kCannotCheckAccess}),
     ParamName<Asked>);
+
+// The staff level is the session's: a staff member's lines need nothing of
+// the store, and reach the players here as any chat line does.
+TEST_F(StoreOutage, StaffLinesNeedNoStore) {
+  twoPlayers(2);
+  setOutage(true);
+  const QByteArray global = wire({"globalmsg", "[Global] alice: news", "10"});
+  alice->send(wire({"globalmsg", "news"}));
+  EXPECT_EQ(alice->next(), global);
+  EXPECT_EQ(bob->next(), global);
+  // Who is staff is known without the store too: alice hears her own line.
+  alice->send(wire({"adminmsg", "psst"}));
+  EXPECT_EQ(alice->nextWith("adminmsg"), wire({"adminmsg", "[Admin] alice: psst", "12"}));
+}
+
+// Levels the store cannot read are no levels of 0: every session keeps its own.
+TEST_F(StoreOutage, ARefreshTheStoreCannotAnswerKeepsEveryLevel) {
+  twoPlayers(2, 1);
+  setOutage(true);
+  server().refreshLevels();
+  EXPECT_EQ(server().lobby().findOnline(u"alice"_s)->level, 2);
+  EXPECT_EQ(server().lobby().findOnline(u"bob"_s)->level, 1);
+}
 
 }  // namespace

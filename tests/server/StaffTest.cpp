@@ -170,7 +170,7 @@ TEST_F(LobbyTest, ALevelGrantedMeanwhileCountsAtOnce) {
   twoPlayers(0);
   alice->send(wire({"checkcommands", "/kick bob"}));
   EXPECT_EQ(alice->next(), kDenied);
-  ASSERT_TRUE(server().accounts().setLevel(u"alice"_s, 1));
+  ASSERT_TRUE(server().setLevel(u"alice"_s, 1));
   alice->send(wire({"checkcommands", "/kick bob"}));
   EXPECT_EQ(alice->next(), wire({"saymsg", "bob has been kicked.", "7"}));
 }

@@ -135,6 +135,13 @@ lobby::NewAccountRequest RecordingViews::ReadNewAccountRequest() {
   return newAccount;
 }
 
+void RecordingViews::ForgetNewAccountRequest() { newAccount = {}; }
+
+void RecordingViews::ForgetDeleteAccountRequest() {
+  deleteAccount = {};
+  login = {};
+}
+
 lobby::Credentials RecordingViews::ReadDeleteAccountRequest() {
   use(lobby::Window::DeleteAccount);
   return deleteAccount;

@@ -57,6 +57,8 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   lobby::NewAccountRequest ReadNewAccountRequest() override;
   lobby::Credentials ReadDeleteAccountRequest() override;
   lobby::Credentials ReadLoginRequest() override;
+  void ForgetNewAccountRequest() override;
+  void ForgetDeleteAccountRequest() override;
 
   bool exists(lobby::Window window) const { return created.contains(window); }
   bool shown(lobby::Window window) const { return visible.contains(window); }

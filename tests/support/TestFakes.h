@@ -74,11 +74,16 @@ class FakeClock final : public Clock {
   QTime TimeOfDay() override { return now; }
 };
 
-// Records every address it is asked to open; opens nothing.
+// Records every address it is asked to open; opens nothing, and says it
+// did unless told there is no browser.
 class RecordingLinks final : public LinkOpener {
  public:
   QList<QUrl> opened;
-  void Open(const QUrl& address) override { opened.append(address); }
+  bool browserStarts = true;
+  bool Open(const QUrl& address) override {
+    opened.append(address);
+    return browserStarts;
+  }
 };
 
 // Records every notification.

@@ -1,6 +1,7 @@
 // The new-account and delete-account windows.
 #include "KeyboardOrder.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
 #include "support/CaseLabel.h"
 #include "support/TestProgram.h"
 #include "support/Wire.h"
@@ -11,10 +12,12 @@
 #include "ui/frmMain.h"
 #include "ui/frmSendGetData.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -154,7 +157,7 @@ void PrintTo(const PasswordCase& row, std::ostream* out) { *out << row.label; }
 
 class PasswordBoxes : public testing::TestWithParam<PasswordCase> {};
 
-TEST_P(PasswordBoxes, AreMaskedUnlessShownAndForgottenWhenTheWindowIsShownAgain) {
+TEST_P(PasswordBoxes, AreMaskedUnlessShownAndKeptMaskedWhenTheWindowIsShownAgain) {
   TestProgram test;
   QWidget& window = GetParam().window();
   QLineEdit& box = *GetParam().box(window);
@@ -170,9 +173,8 @@ TEST_P(PasswordBoxes, AreMaskedUnlessShownAndForgottenWhenTheWindowIsShownAgain)
   show.setChecked(true);
 
   window.hide();  // as a transaction leaves it
-  EXPECT_EQ(box.text(), QStringLiteral("secret"));
   window.show();
-  EXPECT_TRUE(box.text().isEmpty());
+  EXPECT_EQ(box.text(), QStringLiteral("secret"));  // for a retry
   EXPECT_EQ(box.echoMode(), QLineEdit::Password);
   EXPECT_FALSE(show.isChecked());
 }
@@ -185,6 +187,142 @@ INSTANTIATE_TEST_SUITE_P(
                     PasswordCase{"DeleteAccount", []() -> QWidget& { return windows().frmDeleteAccount(); },
                                  [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).txtPass; },
                                  [](QWidget& w) { return static_cast<ui::frmDeleteAccount&>(w).chkShowPass; }}),
+    CaseLabel());
+
+// Every masked box of every window the program has, found by looking, not by name.
+TEST(PasswordBoxes, AllShowTheSameMaskCharacter) {
+  TestProgram test;
+  windows().frmLogin();
+  windows().frmAccount();
+  windows().frmDeleteAccount();
+  windows().frmMain();
+  int masked = 0;
+  for (QWidget* top : QApplication::topLevelWidgets()) {
+    for (QLineEdit* box : top->findChildren<QLineEdit*>()) {
+      if (box->echoMode() == QLineEdit::Normal) continue;
+      ++masked;
+      box->setText(QStringLiteral("pw\u00e9!"));
+      EXPECT_EQ(box->displayText(), QStringLiteral("****")) << box->window()->windowTitle().toStdString();
+    }
+  }
+  EXPECT_EQ(masked, 3);  // login, new account, delete account
+}
+
+// The server's answer after the boxes were filled: one that sends the user
+// on to the login window means done, one that opens the same window again
+// asks for a change.
+struct AnswerCase {
+  const char* label;
+  QByteArray window;
+  bool emptied;
+};
+void PrintTo(const AnswerCase& row, std::ostream* out) { *out << row.label; }
+
+class NewAccountAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(NewAccountAnswer, EmptiesTheWindowOnlyWhenTheAccountWasCreated) {
+  TestProgram test;
+  ui::frmAccount& account = windows().frmAccount();
+  account.show();
+  const QList<QLineEdit*> boxes{account.txtName,    account.txtPassword, account.txtRealName,
+                                account.txtWebsite, account.txtEmail,    account.txtLocation};
+  for (QLineEdit* box : boxes) box->setText(box->objectName());
+  account.txtMessage->setPlainText(QStringLiteral("hi"));
+  test.peer.answer = {{QByteArray("\0hi\0\xED", 5), Wire::Message({"plainmsg", "Answer.", GetParam().window})}};
+  account.cmdCreate->click();
+
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("Answer."));
+  for (QLineEdit* box : boxes)
+    EXPECT_EQ(box->text(), GetParam().emptied ? QString() : box->objectName()) << box->objectName().toStdString();
+  EXPECT_EQ(account.txtMessage->toPlainText(), GetParam().emptied ? QString() : QStringLiteral("hi"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, NewAccountAnswer,
+                         testing::Values(AnswerCase{"Created", "3", true}, AnswerCase{"NameTaken", "1", false},
+                                         AnswerCase{"NoWindow", "0", false}),
+                         CaseLabel());
+
+class DeleteAccountAnswer : public testing::TestWithParam<AnswerCase> {};
+
+TEST_P(DeleteAccountAnswer, EmptiesItAndTheLoginBoxesOnlyWhenTheAccountWasDeleted) {
+  TestProgram test;
+  ui::frmLogin& login = windows().frmLogin();
+  login.txtName->setText(QStringLiteral("bob"));
+  login.txtPass->setText(QStringLiteral("pw bob"));
+  ASSERT_TRUE(modClientTCP::ConnectToServer());
+  windows().frmMain().show();
+  ui::frmDeleteAccount& form = windows().frmDeleteAccount();
+  form.show();
+  form.txtName->setText(QStringLiteral("bob"));
+  form.txtPass->setText(QStringLiteral("pw bob"));
+  test.dialogs->answers = {Dialogs::kYes};
+  test.peer.answer = {
+      {Wire::Message({"delimaccounted", "bob", "pw bob"}), Wire::Message({"plainmsg", "Answer.", GetParam().window})}};
+  form.cmdDelete->click();
+
+  ASSERT_EQ(test.dialogs->boxes.size(), 2);  // the question, the answer
+  EXPECT_EQ(test.dialogs->boxes[1].text, QStringLiteral("Answer."));
+  ASSERT_EQ(windows().find<ui::frmDeleteAccount>(), &form);
+  ASSERT_EQ(windows().find<ui::frmLogin>(), &login);
+  const bool emptied = GetParam().emptied;
+  EXPECT_EQ(form.txtName->text(), emptied ? QString() : QStringLiteral("bob"));
+  EXPECT_EQ(form.txtPass->text(), emptied ? QString() : QStringLiteral("pw bob"));
+  EXPECT_EQ(login.txtName->text(), emptied ? QString() : QStringLiteral("bob"));
+  EXPECT_EQ(login.txtPass->text(), emptied ? QString() : QStringLiteral("pw bob"));
+  EXPECT_TRUE(login.isVisible());
+  EXPECT_EQ(login.cmdLogin->isEnabled(), !emptied);  // no password, no login
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, DeleteAccountAnswer,
+                         testing::Values(AnswerCase{"Deleted", "3", true}, AnswerCase{"WrongPassword", "2", false}),
+                         CaseLabel());
+
+// With the server down the window comes back as it was: a second try sends
+// what the first would have.
+struct RetryCase {
+  const char* label;
+  int action;
+  QWidget& (*fill)();  // fills the window, returns it
+  QByteArray keyword;
+};
+void PrintTo(const RetryCase& row, std::ostream* out) { *out << row.label; }
+
+class RetryAfterServerDown : public testing::TestWithParam<RetryCase> {};
+
+TEST_P(RetryAfterServerDown, KeepsEveryTextAndSendsThePassword) {
+  TestProgram test({.serverListening = false});
+  QWidget& window = GetParam().fill();
+  modClientTCP::AccountAction(GetParam().action);
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("Sorry, the server seems to be down."));
+  EXPECT_TRUE(window.isVisible());
+  for (const QLineEdit* box : window.findChildren<QLineEdit*>())
+    EXPECT_EQ(box->text(), box->objectName()) << box->objectName().toStdString();
+
+  Platform::installed().server.port = test.peer.port();  // the server is back
+  test.peer.answer = {{QByteArray("\xED"), Wire::Message({"plainmsg", "Try another name.", "0"})}};
+  modClientTCP::AccountAction(GetParam().action);
+  ASSERT_TRUE(test.peer.waitForReceived(GetParam().keyword.size() + 10));
+  const QList<QByteArray> fields = test.peer.received().split('\0');
+  ASSERT_GE(fields.size(), 3);
+  EXPECT_EQ(fields[0], GetParam().keyword);
+  EXPECT_EQ(fields[1], "txtName");
+  EXPECT_EQ(fields[2], GetParam().action == modClientTCP::kCreateAccount ? "txtPassword" : "txtPass");
+}
+
+QWidget& filled(QWidget& window) {
+  window.show();
+  for (QLineEdit* box : window.findChildren<QLineEdit*>()) box->setText(box->objectName());
+  return window;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Transactions, RetryAfterServerDown,
+    testing::Values(RetryCase{"Create", modClientTCP::kCreateAccount,
+                              []() -> QWidget& { return filled(windows().frmAccount()); }, "newfaccountied"},
+                    RetryCase{"Delete", modClientTCP::kDeleteAccount,
+                              []() -> QWidget& { return filled(windows().frmDeleteAccount()); }, "delimaccounted"}),
     CaseLabel());
 
 }  // namespace

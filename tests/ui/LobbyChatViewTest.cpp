@@ -1,8 +1,8 @@
-#include "chatview/ChatLogView.h"
 #include "LobbyFixture.h"
 #include "chat/modText.h"
-#include "ui/ChatLog.h"
+#include "chatview/ChatLogView.h"
 #include "platform/Preferences.h"
+#include "ui/ChatLog.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -115,7 +115,8 @@ TEST_F(LobbyChatViewTest, ShowTimesStartsEachNewLineWithTheTimeAndSaveChatWrites
   modText::AddChatLine(*lobby().txtChat, QStringLiteral("later"), 7);
   EXPECT_EQ(log(), QStringLiteral("\r\nplain\r\n09:05 stamped\r\n21:40 later"));
   lobby().mnuSave->trigger();
-  EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("\r\nplain\r\n09:05 stamped\r\n21:40 later\r\n"));
+  EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")),
+            QByteArray("\r\nplain\r\n09:05 stamped\r\n21:40 later\r\n"));
 }
 
 // Server text stays plain: markup shows as typed, and only web addresses open.
@@ -132,6 +133,26 @@ TEST_F(LobbyChatViewTest, WebAddressesInChatLinesOpenWhenClickedAndMarkupStaysLi
   EXPECT_TRUE(app.links->opened.isEmpty());
   QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, pointAt(QStringLiteral("https://")));
   EXPECT_EQ(app.links->opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/p"))}));
+}
+
+// A click that opens nothing says so in the log, once per click; one that
+// opens a browser adds nothing.
+TEST_F(LobbyChatViewTest, AnAddressNoBrowserCouldOpenForAddsOneLineSayingSo) {
+  modText::AddChatLine(*lobby().txtChat, QStringLiteral("see https://example.org/a%20b?q=1 now"), 12);
+  QCoreApplication::processEvents();
+  const chatview::ChatCursor found = lobby().txtChat->find(QStringLiteral("https://"));
+  const QPoint address = lobby().txtChat->cursorRect(found.selectionStart() + 3).center();
+  const QString before = log();
+  QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, address);
+  ASSERT_EQ(app.links->opened.size(), 1);
+  EXPECT_EQ(log(), before);
+
+  app.links->browserStarts = false;
+  QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, address);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(app.links->opened.size(), 2);
+  const QString told = before + QStringLiteral("\r\nNo web browser could be opened for https://example.org/a%20b?q=1.");
+  EXPECT_EQ(log().toStdString(), told.toStdString());
 }
 
 // Ctrl+F, a search, Escape: typing goes on in the input box.

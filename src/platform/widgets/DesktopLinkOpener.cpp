@@ -2,4 +2,6 @@
 
 #include <QDesktopServices>
 
-void DesktopLinkOpener::Open(const QUrl& address) { QDesktopServices::openUrl(address); }
+// False when Qt finds no browser to start, or cannot start the one it found;
+// a browser that starts and then fails is not seen here.
+bool DesktopLinkOpener::Open(const QUrl& address) { return QDesktopServices::openUrl(address); }

@@ -5,5 +5,5 @@
 // Through QDesktopServices, which hands the address to the desktop's browser.
 class DesktopLinkOpener final : public LinkOpener {
  public:
-  void Open(const QUrl& address) override;
+  bool Open(const QUrl& address) override;
 };

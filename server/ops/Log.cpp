@@ -1,4 +1,4 @@
-#include "server/Log.h"
+#include "server/ops/Log.h"
 
 #include <QDateTime>
 #include <QLocale>

@@ -1,4 +1,4 @@
-#include "server/Delivery.h"
+#include "server/cluster/Delivery.h"
 
 #include "server/net/Connection.h"
 
@@ -35,12 +35,19 @@ bool Delivery::here(const BusMessage& m) const {
     case BusMessage::Kind::Presence:
       local_.presence(m.name);
       return true;
+    case BusMessage::Kind::Level:
+      if (Session* s = lobby_.findOnline(m.name)) {
+        s->level = m.level;
+        return true;
+      }
+      return false;
   }
   return false;
 }
 
 Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
-  const bool onePlayer = m.kind == BusMessage::Kind::ToPlayer || m.kind == BusMessage::Kind::EndSession;
+  const bool onePlayer = m.kind == BusMessage::Kind::ToPlayer || m.kind == BusMessage::Kind::EndSession ||
+                         m.kind == BusMessage::Kind::Level;
   if (here(m) && onePlayer) return Sent::Yes;
   if (m.kind == BusMessage::Kind::ToPlayer && !cluster_->player(m.name)) return Sent::NotOnline;
   const QPointer<Connection> from = sender ? sender->connection : nullptr;
@@ -58,6 +65,12 @@ Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
   if (!failedAtOnce) return Sent::Yes;
   tell();
   return Sent::Undelivered;
+}
+
+bool Delivery::endSessionOf(const QString& name, const QString& alert, const Session* from) {
+  const bool known = lobby_.findOnline(name) || cluster_->player(name);
+  send({BusMessage::Kind::EndSession, name, alert, {}}, from);
+  return known;
 }
 
 }  // namespace lobbyd

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "server/cluster/Cluster.h"
+#include "server/lobby/Lobby.h"
+
+#include <QPointer>
+
+#include <functional>
+
+namespace lobbyd {
+
+class Connection;
+
+// The one way a message reaches players: to the sessions on this server it
+// concerns, and over the bus to the other servers when it may concern
+// players there. What arrives from the bus goes through the same local
+// step. A sender whose message could not reach the other servers is told.
+class Delivery {
+ public:
+  // What delivering here needs from the server.
+  struct Local {
+    std::function<bool(const Session&)> isStaff;
+    std::function<void(Session&, const QString& alert)> endSession;
+    // `name` came, went or changed: new lists are due.
+    std::function<void(const QString& name)> presence;
+    // The sender's message reached only this server.
+    std::function<void(Connection&)> undelivered;
+  };
+
+  Delivery(Lobby& lobby, Local local) : lobby_(lobby), local_(std::move(local)) {}
+  void use(Cluster& cluster) { cluster_ = &cluster; }
+  // Everyone online in the whole lobby, and the way to the other servers.
+  Cluster& cluster() const { return *cluster_; }
+
+  enum class Sent { Yes, NotOnline, Undelivered };
+  // Here, and to the others unless it reached its one player here already.
+  // A message for one player goes out only when the lobby has them online,
+  // except the end of a session and a new staff level, which go out
+  // whatever this server's list says (a login elsewhere may not be in it
+  // yet).
+  Sent send(const BusMessage& message, const Session* sender = nullptr);
+  // What another server sent. True when it reached someone here.
+  bool here(const BusMessage& message) const;
+
+  // To every player, every staff member, or one player, on this server and
+  // the others. The sender, when given, is told if it could not reach the
+  // other servers.
+  void toEveryone(const QByteArray& message, const Session* from = nullptr) {
+    send({BusMessage::Kind::ToEveryone, {}, {}, message}, from);
+  }
+  void toStaff(const QByteArray& message, const Session* from = nullptr) {
+    send({BusMessage::Kind::ToStaff, {}, {}, message}, from);
+  }
+  Sent toPlayer(const QString& name, const QByteArray& message, const Session* from = nullptr) {
+    return send({BusMessage::Kind::ToPlayer, name, {}, message}, from);
+  }
+  // Tells the player why and ends their session, wherever it is, whether
+  // or not this server's list has them; false when it did not.
+  bool endSessionOf(const QString& name, const QString& alert, const Session* from = nullptr);
+  // A player came, went or changed: new player and buddy lists, here and
+  // on the other servers.
+  void announce(const QString& name) { send({BusMessage::Kind::Presence, name, {}, {}}); }
+  // The player's session, wherever it is, takes this staff level.
+  void levelChanged(const QString& name, int level, const Session* from = nullptr) {
+    send({BusMessage::Kind::Level, name, {}, {}, level}, from);
+  }
+
+ private:
+  Lobby& lobby_;
+  Local local_;
+  Cluster* cluster_ = nullptr;
+};
+
+}  // namespace lobbyd

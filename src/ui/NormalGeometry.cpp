@@ -1,0 +1,69 @@
+#include "ui/NormalGeometry.h"
+
+#include <QEvent>
+#include <QPointer>
+#include <QRect>
+#include <QTimer>
+#include <QWidget>
+
+#include <optional>
+#include <utility>
+
+namespace ui {
+
+namespace {
+
+class NormalGeometryKeeper final : public QObject {
+ public:
+  explicit NormalGeometryKeeper(QWidget& window) : QObject(&window), window_(window) {
+    window.installEventFilter(this);
+  }
+
+  void Note() {
+    if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
+    const QRect normal = window_.normalGeometry();
+    if (normal.isValid()) kept_ = normal;
+  }
+
+  bool eventFilter(QObject*, QEvent* event) override {
+    if (!kept_) return false;
+    if (event->type() == QEvent::WinIdChange) {
+      // Made anew, the native window is not maximised for the window
+      // manager, whatever Qt holds: it is made normal at the kept size and
+      // maximised again, so the window manager keeps that size for later.
+      QTimer::singleShot(0, this, [this] {
+        if (!kept_ || !(window_.windowState() & Qt::WindowMaximized)) return;
+        window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
+        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+      });
+      return false;
+    }
+    if (event->type() != QEvent::WindowStateChange) return false;
+    if (window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized)) return false;
+    const QRect normal = *std::exchange(kept_, std::nullopt);
+    window_.setGeometry(normal);
+    // A window manager may send its own idea of the size right after the
+    // state: the kept one is given once more when that has come.
+    QTimer::singleShot(0, this, [this, normal] {
+      if (!window_.windowState() && window_.geometry() != normal) window_.setGeometry(normal);
+    });
+    return false;
+  }
+
+ private:
+  QWidget& window_;
+  std::optional<QRect> kept_;
+};
+
+}  // namespace
+
+WebPageFactory KeepingNormalGeometry(QWidget& window, WebPageFactory pages) {
+  if (!pages) return {};
+  QPointer<NormalGeometryKeeper> keeper = new NormalGeometryKeeper(window);
+  return [keeper, pages = std::move(pages)](QWidget& parent) {
+    if (keeper) keeper->Note();
+    return pages(parent);
+  };
+}
+
+}  // namespace ui
