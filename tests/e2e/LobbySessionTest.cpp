@@ -1,6 +1,7 @@
 #include "ClientWindows.h"
 #include "LobbySession.h"
 #include "RawPlayer.h"
+#include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmProfile.h"
 
@@ -49,6 +50,36 @@ TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
   ASSERT_TRUE(
       waitUntil([&] { return windows().find<ui::frmGamesList>() && windows().frmGamesList().isVisible(); }, 10000));
   EXPECT_TRUE(waitUntil([&] { return windows().frmGamesList().lstGames->count() > 0; }, 10000));
+}
+
+// The account windows keep what was typed until the server has done the
+// request; the click returns once its answer has been shown.
+TEST_F(LobbySession, TheAccountWindowsAreEmptiedOnlyOnceTheServerHasDoneTheRequest) {
+  ui::frmAccount& account = windows().frmAccount();
+  createAccount(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(server.log().contains(u"account created"_s)) << state();
+  EXPECT_TRUE(account.txtName->text().isEmpty());
+  EXPECT_TRUE(account.txtPassword->text().isEmpty());
+  createAccount(u"ann"_s, u"pw two"_s);  // the name is taken now
+  ASSERT_TRUE(client.dialogs->boxes.last().text.contains(u"taken"_s)) << state();
+  EXPECT_EQ(account.txtName->text(), u"ann"_s);
+  EXPECT_EQ(account.txtPassword->text(), u"pw two"_s);
+
+  ui::frmLogin& login = windows().frmLogin();
+  login.txtName->setText(u"ann"_s);
+  login.txtPass->setText(u"pw ann"_s);
+  ui::frmDeleteAccount& form = windows().frmDeleteAccount();
+  const std::pair<QString, bool> rows[] = {{u"wrong"_s, false}, {u"pw ann"_s, true}};
+  for (const auto& [password, deleted] : rows) {
+    form.txtName->setText(u"ann"_s);
+    form.txtPass->setText(password);
+    client.dialogs->answers = {Dialogs::kYes};
+    form.cmdDelete->click();
+    ASSERT_EQ(server.log().contains(u"account deleted ann"_s), deleted) << state();
+    EXPECT_EQ(form.txtPass->text(), deleted ? QString() : password);
+    EXPECT_EQ(login.txtName->text(), deleted ? QString() : u"ann"_s);
+    EXPECT_EQ(login.txtPass->text(), deleted ? QString() : u"pw ann"_s);
+  }
 }
 
 TEST_F(LobbySession, AKickSendsThePlayerBackToTheLoginWindow) {
