@@ -1,9 +1,10 @@
 #pragma once
 
 #include "app/Program.h"
+#include "platform/HeapReturn.h"
+#include "platform/TimerAlarm.h"
 #include "platform/widgets/DesktopLinkOpener.h"
 #include "platform/widgets/DesktopNotifier.h"
-#include "platform/TimerAlarm.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 
 #include <QApplication>
@@ -54,10 +55,12 @@ inline double ResidentKiB() {
   return statm.readAll().split(' ').value(1).toDouble() * double(sysconf(_SC_PAGESIZE)) / 1024.0;
 }
 
-// main() of a benchmark of windows: offscreen unless told otherwise, no
+// main() of a benchmark of windows: the heap kept as the program keeps it,
+// offscreen unless told otherwise, no
 // window's closing ends the run, and the per-user settings (preferences, the
 // lobby's place) live in a folder of the run's own, starting from defaults.
 inline int RunWindowBenchmarks(int argc, char** argv) {
+  ReturnLargeBlocksWhenFreed();  // as the program does
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   const QTemporaryDir settings;
   qputenv("XDG_CONFIG_HOME", settings.path().toLocal8Bit());

@@ -127,6 +127,17 @@ void Crowd::lost(int index) {
   waiting_[server].push_back(index);
 }
 
+// Logs out by closing, as a client that quits does.
+void Crowd::leave(int index) {
+  Client& c = clients_[std::size_t(index)];
+  if (c.phase != Phase::In) return;
+  ::close(c.fd);
+  c.fd = -1;
+  --storm_.loggedIn;
+  setListed(c, -1);
+  c.phase = Phase::Waiting;
+}
+
 void Crowd::send(int index, const QByteArray& bytes) {
   const Client& c = clients_[std::size_t(index)];
   // A few hundred bytes into an empty send buffer: all or the connection is gone.
@@ -236,11 +247,42 @@ Crowd::Storm Crowd::logIn(int deadlineMs, int quietMs) {
   while (NowNs() < deadline) {
     pump(5);
     if (storm_.loggedInS < 0 && storm_.loggedIn == everyone) storm_.loggedInS = double(lastLoginNs_ - start) / 1e9;
-    const bool settled = storm_.loggedIn == everyone && storm_.listed == everyone;
-    if (storm_.listedS < 0 && settled) storm_.listedS = double(NowNs() - start) / 1e9;
-    if (settled && NowNs() - lastByteNs_ > quiet) break;
+    if (storm_.listedS < 0 && storm_.loggedIn == everyone && storm_.listed == everyone)
+      storm_.listedS = double(NowNs() - start) / 1e9;
+    if (settled(quiet)) break;
   }
   return storm_;
+}
+
+bool Crowd::settled(qint64 quietNs) const {
+  return storm_.loggedIn == settings_.clients && storm_.listed == settings_.clients && NowNs() - lastByteNs_ > quietNs;
+}
+
+Crowd::Churn Crowd::churn(int players, int gapMs, int deadlineMs, int quietMs) {
+  Churn churn;
+  const qint64 start = NowNs();
+  const qint64 deadline = start + qint64(deadlineMs) * 1'000'000;
+  const qint64 bytesBefore = storm_.bytes;
+  players = std::min(players, settings_.clients);
+  while (NowNs() < deadline) {
+    const int due = std::min(2 * players, 1 + int((NowNs() - start) / (qint64(gapMs) * 1'000'000)));
+    for (; churn.changes < due; ++churn.changes) {
+      const int step = churn.changes;
+      const int index = settings_.clients - 1 - (step % players);
+      if (step < players) {
+        leave(index);
+      } else {
+        waiting_[std::size_t(index % settings_.ports.size())].push_front(index);
+      }
+    }
+    pump(5);
+    if (churn.changes == 2 * players && settled(qint64(quietMs) * 1'000'000)) {
+      churn.settled = true;
+      break;
+    }
+  }
+  churn.bytes = storm_.bytes - bytesBefore;
+  return churn;
 }
 
 Crowd::Chat Crowd::chat(int senders, int lines, int gapMs, int deadlineMs) {

@@ -1,6 +1,7 @@
 #include "app/CommandLine.h"
 #include "app/Program.h"
 #include "app/Startup.h"
+#include "platform/HeapReturn.h"
 #include "platform/widgets/RealPlatform.h"
 #include "ui/TextScale.h"
 
@@ -8,6 +9,7 @@
 #include <QLoggingCategory>
 
 int main(int argc, char* argv[]) {
+  ReturnLargeBlocksWhenFreed();
   // Before the application, which needs a display.
   QStringList arguments;
   for (int i = 0; i < argc; ++i) arguments << QString::fromLocal8Bit(argv[i]);

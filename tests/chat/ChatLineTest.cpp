@@ -1,5 +1,6 @@
 #include "chat/modGameLogic.h"
 #include "data/modTypes.h"
+#include "support/ClientMessageTable.h"
 #include "support/RecordedLobby.h"
 
 using namespace Qt::StringLiterals;
@@ -18,7 +19,24 @@ class ChatLine : public RecordedLobbyTest {
   }
 };
 
-// Every line empties the box; at most one message goes out, or the hint.
+// Each message that a chat line sends, typed at the lowest level that may:
+// the box is emptied and no hint shown.
+TEST_F(ChatLine, EachMessagesOwnLineSendsIt) {
+  for (const ClientMessage& message : ClientMessages()) {
+    if (message.typed.isEmpty()) continue;
+    const QString line = message.typedFor(u"bob"_s);
+    SCOPED_TRACE(line.toStdString() + " at level " + std::to_string(message.access));
+    const QString chatBefore = views().chatText;
+    send(line, message.access);
+    EXPECT_EQ(takeSent(), message.wireFor("bob"));
+    EXPECT_TRUE(views().typedLine.isEmpty());
+    EXPECT_EQ(views().chatText, chatBefore);
+  }
+}
+
+// Every other line: the level each needs, case, spacing, and what falls
+// through to the server. Every line empties the box; at most one message goes
+// out, or the hint.
 TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
   const struct {
     QString line;
@@ -26,10 +44,8 @@ TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
     QByteArray sent;  // empty: nothing
     bool hint = false;
   } cases[] = {
-      {u"'hello"_s, 0, "broadcastmsg\0hello\0\xED"_ba},
       {u"'   "_s, 0, {}},
       {u"'"_s, 0, {}},
-      {u"-waves"_s, 0, "emotemsg\0waves\0\xED"_ba},
       {u"- "_s, 0, {}},
       {u"!bob see you"_s, 0, "playermsg\0bob\0see you\0\xED"_ba},
       {u"!bob  two spaces "_s, 0, "playermsg\0bob\0 two spaces \0\xED"_ba},
@@ -37,12 +53,9 @@ TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
       {u"!bob "_s, 0, {}, true},
       {u"!"_s, 0, {}, true},
       {u"! hi"_s, 0, "playermsg\0\0hi\0\xED"_ba},
-      {u"/info bob"_s, 0, "playerinforequest\0 bob\0\xED"_ba},
       {u"/INFO bob"_s, 0, "playerinforequest\0 bob\0\xED"_ba},
       {u"/info"_s, 0, "playerinforequest\0\0\xED"_ba},
-      {u"/who"_s, 0, "WHOSONLINE\0\xED"_ba},
       {u"/whois"_s, 0, "WHOSONLINE\0\xED"_ba},
-      {u"/stats"_s, 0, "getstats\0\xED"_ba},
       // Staff commands below their level fall through.
       {u"/kick bob"_s, 0, "checkcommands\0/kick bob\0\xED"_ba},
       {u"=hi"_s, 0, "saymsg\0=hi\0\xED"_ba},
@@ -52,28 +65,20 @@ TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
       {u"/setaccess 3 bob"_s, 3, "checkcommands\0/setaccess 3 bob\0\xED"_ba},
       {u"/destroybanlist"_s, 3, "checkcommands\0/destroybanlist\0\xED"_ba},
       // Level 1 and up.
-      {u"/kick bob"_s, 1, "KICKPLAYER\0bob\0\xED"_ba},
       {u"/KICK bob"_s, 1, "KICKPLAYER\0bob\0\xED"_ba},
       {u"/kick"_s, 1, {}},
       {u"/kick "_s, 1, {}},
       {u"/kickbob"_s, 1, "KICKPLAYER\0ob\0\xED"_ba},  // one character after the word is skipped
       {u"\"hi all"_s, 1, "globalmsg\0hi all\0\xED"_ba},
-      {u"=hi"_s, 1, "adminmsg\0hi\0\xED"_ba},
       {u"= "_s, 1, {}},
       // Level 2 and up; /motd and /banlist only in lower case.
-      {u"/motd Hello"_s, 2, "SETMOTD\0Hello\0\xED"_ba},
       {u"/MOTD Hello"_s, 2, "checkcommands\0/MOTD Hello\0\xED"_ba},
       {u"/motd  "_s, 2, {}},
       {u"/motd"_s, 2, {}},
-      {u"/banlist"_s, 2, "BANLIST\0\xED"_ba},
-      {u"/ban bob"_s, 2, "BANPLAYER\0bob\0\xED"_ba},
       {u"/BANLIST"_s, 2, "BANPLAYER\0IST\0\xED"_ba},
       {u"/ban"_s, 2, {}},
       {u"/ban "_s, 2, {}},
       // Level 4 and up: the level is character 12, the name from character 14.
-      {u"/setaccess 3 bob"_s, 4,
-       "SETACCESS\0bob\0"
-       "3\0\xED"_ba},
       {u"/SetAccess 9 Ann Lee"_s, 4,
        "SETACCESS\0Ann Lee\0"
        "9\0\xED"_ba},
@@ -86,11 +91,9 @@ TEST_F(ChatLine, EveryLineBecomesItsMessageOrNothing) {
       {u"/setaccess "_s, 4,
        "SETACCESS\0\0"
        "0\0\xED"_ba},
-      {u"/destroybanlist"_s, 4, "BANDESTROY\0\xED"_ba},
       {u"/motd Hi"_s, 4, "SETMOTD\0Hi\0\xED"_ba},
       {u"/kick x"_s, 255, "KICKPLAYER\0x\0\xED"_ba},
       // Everything else.
-      {u"hello"_s, 0, "saymsg\0hello\0\xED"_ba},
       {u" hello "_s, 0, "saymsg\0 hello \0\xED"_ba},
       {u"   "_s, 0, {}},
       {u"/dance"_s, 0, "checkcommands\0/dance\0\xED"_ba},

@@ -1,6 +1,7 @@
 #include "core/Ansi.h"
 #include "core/Dates.h"
 #include "net/modClientTCP.h"
+#include "support/ClientMessageTable.h"
 #include "support/LogicProgram.h"
 #include "support/Wire.h"
 
@@ -31,33 +32,29 @@ class Outgoing : public ::testing::Test {
   LogicProgram test;
 };
 
-TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
+TEST_F(Outgoing, EveryClientMessageGoesByteForByte) {
+  for (const ClientMessage& message : ClientMessages()) {
+    SCOPED_TRACE(message.what);
+    const QByteArray expected = message.wireFor("abc");
+    EXPECT_EQ(sent([&] { message.send(u"abc"_s); }, expected.size()), expected);
+  }
+}
+
+// What each builder does to its fields: their order, what is trimmed and what
+// is kept, the code page.
+TEST_F(Outgoing, BuildersOrderTrimAndEncodeTheirFields) {
   const QByteArray today = Ansi::encode(Dates::TodayText());
   const struct {
     const char* what;
     std::function<void()> build;
     QByteArray bytes;
   } cases[] = {
-      {"say", [] { tcp::SendSay(u"abc"_s); }, "saymsg\0abc\0\xED"_ba},
       {"say keeps spaces", [] { tcp::SendSay(u" a "_s); }, "saymsg\0 a \0\xED"_ba},
-      {"global", [] { tcp::SendGlobal(u"g"_s); }, "globalmsg\0g\0\xED"_ba},
-      {"broadcast", [] { tcp::SendBroadcast(u"b"_s); }, "broadcastmsg\0b\0\xED"_ba},
-      {"emote", [] { tcp::SendEmote(u"waves"_s); }, "emotemsg\0waves\0\xED"_ba},
       {"player message: name first", [] { tcp::SendPlayerMsg(u"hi"_s, u"bob"_s); }, "playermsg\0bob\0hi\0\xED"_ba},
-      {"admin", [] { tcp::SendAdminMsg(u"x"_s); }, "adminmsg\0x\0\xED"_ba},
-      {"set access", [] { tcp::SendSetAccess(u"bob"_s, 3); },
-       "SETACCESS\0bob\0"
-       "3\0\xED"_ba},
       {"set access 255", [] { tcp::SendSetAccess(u"bob"_s, 255); },
        "SETACCESS\0bob\0"
        "255\0\xED"_ba},
-      {"kick", [] { tcp::SendKick(u"bob"_s); }, "KICKPLAYER\0bob\0\xED"_ba},
-      {"ban", [] { tcp::SendBan(u"bob"_s); }, "BANPLAYER\0bob\0\xED"_ba},
-      {"ban list", [] { tcp::SendBanList(); }, "BANLIST\0\xED"_ba},
-      {"who", [] { tcp::SendWhosOnline(); }, "WHOSONLINE\0\xED"_ba},
-      {"online list", [] { tcp::SendOnlineList(); }, "ONLINELIST\0\xED"_ba},
-      {"motd", [] { tcp::SendSetMotd(u"Hello "_s); }, "SETMOTD\0Hello \0\xED"_ba},
-      {"ban destroy", [] { tcp::SendBanDestroy(); }, "BANDESTROY\0\xED"_ba},
+      {"motd keeps spaces", [] { tcp::SendSetMotd(u"Hello "_s); }, "SETMOTD\0Hello \0\xED"_ba},
       {"delete account trims", [] { tcp::SendDeleteAccount(u" bob "_s, u"  "_s); }, "delimaccounted\0bob\0\0\xED"_ba},
       {"login trims the name and password", [] { tcp::SendLogin(u"bob "_s, u" pw"_s); }, Wire::Login("bob", "pw")},
       {"new account: location before real name, all trimmed",
@@ -76,9 +73,7 @@ TEST_F(Outgoing, EveryBuilderWritesItsMessageByteForByte) {
 TEST_F(Outgoing, NothingIsSentOrShownWhileClosed) {
   tcp::LobbySocket().Close();
   ASSERT_FALSE(tcp::IsConnected());
-  tcp::SendSay(u"lost"_s);
-  tcp::SendBanList();
-  tcp::SendLogin(u"bob"_s, u"pw"_s);
+  for (const ClientMessage& message : ClientMessages()) message.send(u"lost"_s);
   test.peer.waitUntilQuiet();
   EXPECT_TRUE(test.peer.takeReceived().isEmpty());
   EXPECT_TRUE(test.dialogs->boxes.isEmpty());

@@ -1,12 +1,12 @@
 // Typed text never breaks the framing: a character that would go out as a
 // framing byte goes as "?", in every message and in the bare user name.
 #include "chatview/ChatLogView.h"
-#include "ui/ChatLog.h"
-#include "core/Ansi.h"
-#include "core/Dates.h"
-#include "ui/MemoryLobby.h"
+#include "data/modTypes.h"
 #include "net/modClientTCP.h"
+#include "support/ClientMessageTable.h"
 #include "support/Wire.h"
+#include "ui/ChatLog.h"
+#include "ui/MemoryLobby.h"
 #include "ui/frmLogin.h"
 
 #include <QAction>
@@ -37,34 +37,17 @@ class UnsendableText : public MemoryLobbyTest {
 
 QByteArray one(const char* keyword, const QByteArray& field) { return Wire::Message({keyword, field}); }
 
+// Every message the client sends, through its builder and through the chat
+// line that sends it, and the ways of the windows that send typed text.
 // In the expected bytes "@" stands for the typed field.
 TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAndTheBareName) {
   // The two characters that Windows-1252 turns into framing bytes.
   const char16_t framing[] = {u'\u0000', u'\u00ED'};
-  const QByteArray today = Ansi::encode(Dates::TodayText());
   const struct {
     const char* what;
     std::function<void(const QString&)> send;
     QByteArray expected;
-  } builders[] = {
-      {"say", [](const QString& t) { tcp::SendSay(t); }, one("saymsg", "@")},
-      {"global", [](const QString& t) { tcp::SendGlobal(t); }, one("globalmsg", "@")},
-      {"broadcast", [](const QString& t) { tcp::SendBroadcast(t); }, one("broadcastmsg", "@")},
-      {"emote", [](const QString& t) { tcp::SendEmote(t); }, one("emotemsg", "@")},
-      {"admin", [](const QString& t) { tcp::SendAdminMsg(t); }, one("adminmsg", "@")},
-      {"motd", [](const QString& t) { tcp::SendSetMotd(t); }, one("SETMOTD", "@")},
-      {"kick", [](const QString& t) { tcp::SendKick(t); }, one("KICKPLAYER", "@")},
-      {"ban", [](const QString& t) { tcp::SendBan(t); }, one("BANPLAYER", "@")},
-      {"player message", [](const QString& t) { tcp::SendPlayerMsg(t, t); }, Wire::Message({"playermsg", "@", "@"})},
-      {"set access", [](const QString& t) { tcp::SendSetAccess(t, 3); }, Wire::Message({"SETACCESS", "@", "3"})},
-      {"delete account", [](const QString& t) { tcp::SendDeleteAccount(t, t); },
-       Wire::Message({"delimaccounted", "@", "@"})},
-      {"login", [](const QString& t) { tcp::SendLogin(t, t); }, Wire::Login("@", "@")},
-      {"new account", [](const QString& t) { tcp::SendNewAccount(t, t, t, t, t, t, t, u"0"_s); },
-       Wire::Message({"newfaccountied", "@", "@", "@", "@", "@", "@", "0", today, "@"})},
-      {"typed chat line", [this](const QString& t) { type(t); }, one("saymsg", "@")},
-      {"typed /info", [this](const QString& t) { type(u"/info "_s + t); }, one("playerinforequest", " @")},
-      {"typed command", [this](const QString& t) { type(u"/zz"_s + t); }, one("checkcommands", "/zz@")},
+  } windowWays[] = {
       {"profile of the selected player",
        [this](const QString& t) {
          lobby().lstPlayers->clear();
@@ -83,10 +66,22 @@ TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAn
   };
   for (const char16_t c : framing) {
     const QString text = u"a"_s + QChar(c) + u"b"_s;
-    for (const auto& builder : builders) {
-      SCOPED_TRACE(std::string(builder.what) + ", U+" + QString::number(c, 16).toStdString());
-      builder.send(text);
-      EXPECT_EQ(takeSent(), QByteArray(builder.expected).replace('@', "a?b"));
+    const std::string character = ", U+" + QString::number(c, 16).toStdString();
+    for (const ClientMessage& message : ClientMessages()) {
+      SCOPED_TRACE(message.what + character);
+      message.send(text);
+      EXPECT_EQ(takeSent(), message.wireFor("a?b"));
+      if (message.typed.isEmpty()) continue;
+      SCOPED_TRACE("typed " + message.typedFor(text).toStdString());
+      modTypes::state().LocalPlayer.Access = message.access;
+      type(message.typedFor(text));
+      EXPECT_EQ(takeSent(), message.wireFor("a?b"));
+    }
+    modTypes::state().LocalPlayer.Access = 0;
+    for (const auto& way : windowWays) {
+      SCOPED_TRACE(way.what + character);
+      way.send(text);
+      EXPECT_EQ(takeSent(), QByteArray(way.expected).replace('@', "a?b"));
     }
   }
 }
