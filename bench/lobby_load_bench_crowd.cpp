@@ -151,10 +151,10 @@ void Crowd::setListed(Client& c, int listed) {
 }
 
 void Crowd::read(int index) {
-  static char buffer[256 * 1024];
   for (int rounds = 0; rounds < 4; ++rounds) {
     Client& c = clients_[std::size_t(index)];
-    const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+    char* const buffer = buffer_.data();
+    const ssize_t got = ::recv(c.fd, buffer, buffer_.size(), 0);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return lost(index);
     if (got < 0) return;
     storm_.bytes += got;
@@ -176,7 +176,7 @@ void Crowd::read(int index) {
       if (clients_[std::size_t(index)].fd < 0) return;
       at = stop + 1;
     }
-    if (got < qsizetype(sizeof buffer)) return;
+    if (std::size_t(got) < buffer_.size()) return;
   }
 }
 

@@ -91,8 +91,9 @@ class Crowd {
   Settings settings_;
   int epoll_ = -1;
   std::vector<Client> clients_;
-  std::vector<std::deque<int>> waiting_;  // per server, in order
-  std::vector<int> inFlight_;             // per server
+  std::vector<std::deque<int>> waiting_;                      // per server, in order
+  std::vector<int> inFlight_;                                 // per server
+  std::vector<char> buffer_ = std::vector<char>(256 * 1024);  // what one read takes in
   Storm storm_;
   qint64 lastByteNs_ = 0;
   qint64 lastLoginNs_ = 0;
