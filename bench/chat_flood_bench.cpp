@@ -11,7 +11,7 @@
 // from its last byte written until the log's view has painted it whole.
 
 #include "BenchProgram.h"
-#include "ChatFloodLines.h"
+#include "ChatFlood.h"
 #include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
@@ -57,7 +57,6 @@ struct ConnectedLobby {
 void BM_ChatFlood(benchmark::State& state) {
   Preferences::Write(Preferences::Flag::ShowTimes, state.range(0) == 1);
   const QByteArray flood = ChatLines(0, kLines);
-  const QByteArray after = TitleMarker("Flood over");
   for (auto _ : state) {
     ConnectedLobby client;
     if (!client.connect(state)) return;
@@ -65,16 +64,9 @@ void BM_ChatFlood(benchmark::State& state) {
     LoopbackPeer& peer = client.peer;
     const double residentBefore = ResidentKiB();
 
-    QElapsedTimer timer;
-    timer.start();
-    peer.send(flood);
-    peer.send(after);
-    const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!handled || LineCountOf(*lobby.txtChat) != kLines + 1) {
-      state.SkipWithError("the flood was not handled whole");
-      return;
-    }
+    const std::optional<double> flooded = TimedFlood(peer, lobby, flood, kLines);
+    if (!flooded) return state.SkipWithError("the flood was not handled whole");
+    const double seconds = *flooded;
     waitUntil([] { return false; }, 200);  // the last burst lands in the view
     state.SetIterationTime(seconds);
     state.counters["lines_per_s"] = kLines / seconds;

@@ -9,10 +9,13 @@
 // PostgreSQL database (a throw-away cluster of the benchmark's own), so every
 // line crosses between servers; S = 1 is the same lobby on one server.
 // PlayerStorm (lobby_load_bench_storm.cpp) logs thousands of raw clients in
-// at once, with and without player lists by difference.
+// at once, with and without player lists by difference, on servers this
+// executable hosts itself (--server does not apply to it).
 //
 //   lobby_load_bench                 the CI smoke run: N = 10, short rows
 //   lobby_load_bench --full          N = 10, 100, 500 and 1,000, and every row
+//                                    (PlayerStorm: 1,000 on one server, 10,000
+//                                    over eight)
 //   lobby_load_bench --real-hashing  accounts hashed at the interactive cost
 //   lobby_load_bench --server PATH   another vintrel-lobbyd (a "before" figure)
 //

@@ -127,6 +127,17 @@ void Crowd::lost(int index) {
   waiting_[server].push_back(index);
 }
 
+// Logs out by closing, as a client that quits does.
+void Crowd::leave(int index) {
+  Client& c = clients_[std::size_t(index)];
+  if (c.phase != Phase::In) return;
+  ::close(c.fd);
+  c.fd = -1;
+  --storm_.loggedIn;
+  setListed(c, -1);
+  c.phase = Phase::Waiting;
+}
+
 void Crowd::send(int index, const QByteArray& bytes) {
   const Client& c = clients_[std::size_t(index)];
   // A few hundred bytes into an empty send buffer: all or the connection is gone.
@@ -140,10 +151,10 @@ void Crowd::setListed(Client& c, int listed) {
 }
 
 void Crowd::read(int index) {
-  static char buffer[256 * 1024];
   for (int rounds = 0; rounds < 4; ++rounds) {
     Client& c = clients_[std::size_t(index)];
-    const ssize_t got = ::recv(c.fd, buffer, sizeof buffer, 0);
+    char* const buffer = buffer_.data();
+    const ssize_t got = ::recv(c.fd, buffer, buffer_.size(), 0);
     if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) return lost(index);
     if (got < 0) return;
     storm_.bytes += got;
@@ -165,7 +176,7 @@ void Crowd::read(int index) {
       if (clients_[std::size_t(index)].fd < 0) return;
       at = stop + 1;
     }
-    if (got < qsizetype(sizeof buffer)) return;
+    if (std::size_t(got) < buffer_.size()) return;
   }
 }
 
@@ -236,11 +247,42 @@ Crowd::Storm Crowd::logIn(int deadlineMs, int quietMs) {
   while (NowNs() < deadline) {
     pump(5);
     if (storm_.loggedInS < 0 && storm_.loggedIn == everyone) storm_.loggedInS = double(lastLoginNs_ - start) / 1e9;
-    const bool settled = storm_.loggedIn == everyone && storm_.listed == everyone;
-    if (storm_.listedS < 0 && settled) storm_.listedS = double(NowNs() - start) / 1e9;
-    if (settled && NowNs() - lastByteNs_ > quiet) break;
+    if (storm_.listedS < 0 && storm_.loggedIn == everyone && storm_.listed == everyone)
+      storm_.listedS = double(NowNs() - start) / 1e9;
+    if (settled(quiet)) break;
   }
   return storm_;
+}
+
+bool Crowd::settled(qint64 quietNs) const {
+  return storm_.loggedIn == settings_.clients && storm_.listed == settings_.clients && NowNs() - lastByteNs_ > quietNs;
+}
+
+Crowd::Churn Crowd::churn(int players, int gapMs, int deadlineMs, int quietMs) {
+  Churn churn;
+  const qint64 start = NowNs();
+  const qint64 deadline = start + qint64(deadlineMs) * 1'000'000;
+  const qint64 bytesBefore = storm_.bytes;
+  players = std::min(players, settings_.clients);
+  while (NowNs() < deadline) {
+    const int due = std::min(2 * players, 1 + int((NowNs() - start) / (qint64(gapMs) * 1'000'000)));
+    for (; churn.changes < due; ++churn.changes) {
+      const int step = churn.changes;
+      const int index = settings_.clients - 1 - (step % players);
+      if (step < players) {
+        leave(index);
+      } else {
+        waiting_[std::size_t(index % settings_.ports.size())].push_front(index);
+      }
+    }
+    pump(5);
+    if (churn.changes == 2 * players && settled(qint64(quietMs) * 1'000'000)) {
+      churn.settled = true;
+      break;
+    }
+  }
+  churn.bytes = storm_.bytes - bytesBefore;
+  return churn;
 }
 
 Crowd::Chat Crowd::chat(int senders, int lines, int gapMs, int deadlineMs) {

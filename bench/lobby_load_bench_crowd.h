@@ -36,6 +36,12 @@ class Crowd {
     int dropped = 0;  // connections the server closed after the login
   };
 
+  struct Churn {
+    qint64 bytes = 0;      // sent to the clients from the first leave until quiet again
+    int changes = 0;       // leaves and logins again
+    bool settled = false;  // everyone back in, every list whole
+  };
+
   struct Chat {
     std::vector<qint64> latenciesNs;  // send to arrival, one per delivery
     qint64 expected = 0;
@@ -49,6 +55,10 @@ class Crowd {
   // Logs everyone in; returns once every list is whole and nothing arrived
   // for `quietMs`, or at the deadline.
   Storm logIn(int deadlineMs, int quietMs);
+  // Once everyone is in: `players` clients leave one after another, then log
+  // in again, one change every `gapMs` (longer than a server's wait before
+  // it sends a new list, so each change goes out on its own).
+  Churn churn(int players, int gapMs, int deadlineMs, int quietMs);
   // `senders` clients each say `lines` lines, one every `gapMs`; returns
   // once every client has every line, or at the deadline.
   Chat chat(int senders, int lines, int gapMs, int deadlineMs);
@@ -67,6 +77,7 @@ class Crowd {
   void open(int index);
   void connected(int index);
   void lost(int index);
+  void leave(int index);
   void read(int index);
   void handle(int index, const char* message, int length);
   void setListed(Client& c, int listed);
@@ -74,12 +85,15 @@ class Crowd {
   void fillWindows();
   // One round of the loop: waits at most `waitMs` for something to read.
   void pump(int waitMs);
+  // Everyone in with a whole list, and nothing arrived for `quietNs`.
+  bool settled(qint64 quietNs) const;
 
   Settings settings_;
   int epoll_ = -1;
   std::vector<Client> clients_;
-  std::vector<std::deque<int>> waiting_;  // per server, in order
-  std::vector<int> inFlight_;             // per server
+  std::vector<std::deque<int>> waiting_;                      // per server, in order
+  std::vector<int> inFlight_;                                 // per server
+  std::vector<char> buffer_ = std::vector<char>(256 * 1024);  // what one read takes in
   Storm storm_;
   qint64 lastByteNs_ = 0;
   qint64 lastLoginNs_ = 0;

@@ -5,13 +5,18 @@
 //                      player lists by difference, D = 0 not. Figures: the
 //                      bytes sent to the clients until the lobby falls
 //                      quiet, the time until all have logged in and until
-//                      every client's list holds everyone; then 4 of them
-//                      say 5 lines each, 250 ms apart: the 50th and 99th
-//                      percentile of the time from a line's sending to its
-//                      arrival at each client, and how many arrived.
+//                      every client's list holds everyone. Then 5 players
+//                      leave and log in again, one change every 300 ms:
+//                      the bytes each change costs once the lobby is full.
+//                      Then 4 of them say 5 lines each, 250 ms apart: the
+//                      50th and 99th percentile of the time from a line's
+//                      sending to its arrival at each client, and how many
+//                      arrived.
 // N is capped by this process's descriptor limit (raised as far as it
-// goes); "clients" says how many ran. The servers hash at the minimum cost,
-// so the storm measures the lobby, not the key derivation.
+// goes); "clients" says how many ran. The change and chat figures are -1
+// when the storm did not settle within its five minutes. The servers hash
+// at the minimum cost, so the storm measures the lobby, not the key
+// derivation. Each row ends by itself within about seven minutes.
 
 #include "lobby_load_bench_crowd.h"
 #include "lobby_load_bench_postgres.h"
@@ -30,9 +35,11 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
+constexpr int kAsManyAsFit = 1'000'000;
 constexpr int kSpareDescriptors = 200;  // the database, the servers' pipes, Qt's own
-constexpr int kStormDeadlineMs = 180'000;
+constexpr int kStormDeadlineMs = 300'000;
 constexpr int kQuietMs = 1000;  // the storm is over once nothing arrived for this long
+constexpr int kChurning = 5, kChurnGapMs = 300, kChurnDeadlineMs = 120'000;
 constexpr int kSenders = 4, kLines = 5, kGapMs = 250, kChatDeadlineMs = 60'000;
 
 double Percentile(std::vector<qint64>& sorted, int p) {
@@ -67,7 +74,11 @@ void PlayerStorm(benchmark::State& state) {
 
     Crowd crowd({.ports = ports, .clients = clients, .playerDelta = delta});
     const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
-    Crowd::Chat chat = crowd.chat(kSenders, kLines, kGapMs, kChatDeadlineMs);
+    // Only a lobby that settled: logins still coming would count as churn.
+    const bool settled = storm.listedS >= 0;
+    const Crowd::Churn churn =
+        settled ? crowd.churn(kChurning, kChurnGapMs, kChurnDeadlineMs, kQuietMs) : Crowd::Churn{};
+    Crowd::Chat chat = settled ? crowd.chat(kSenders, kLines, kGapMs, kChatDeadlineMs) : Crowd::Chat{};
     qint64 peakKiB = 0;
     for (const auto& s : lobby) peakKiB = std::max(peakKiB, s->peakResidentKiB());
 
@@ -84,9 +95,11 @@ void PlayerStorm(benchmark::State& state) {
     state.counters["differences"] = double(storm.differences);
     state.counters["retries"] = storm.retries;
     state.counters["dropped"] = storm.dropped;
+    state.counters["churn_settled"] = churn.settled ? 1 : 0;
+    state.counters["bytes_per_change"] = churn.settled ? double(churn.bytes) / churn.changes : -1;
     state.counters["chat_p50_ms"] = Percentile(chat.latenciesNs, 50);
     state.counters["chat_p99_ms"] = Percentile(chat.latenciesNs, 99);
-    state.counters["chat_arrived"] = double(chat.latenciesNs.size()) / double(std::max<qint64>(1, chat.expected));
+    state.counters["chat_arrived"] = chat.expected ? double(chat.latenciesNs.size()) / double(chat.expected) : -1;
     state.counters["server_peak_MiB"] = double(peakKiB) / 1024;
   }
 }
@@ -97,7 +110,11 @@ void RegisterStormBenchmarks(bool full) {
   auto* storm = benchmark::RegisterBenchmark("PlayerStorm", &PlayerStorm)->Iterations(1)->Unit(benchmark::kSecond);
   storm->ArgNames({"clients", "servers", "delta"});
   storm->Args({20, 1, 0})->Args({20, 1, 1});
-  if (full) storm->Args({1000, 1, 0})->Args({1000, 1, 1})->Args({10000, 8, 0})->Args({10000, 8, 1});
+  if (!full) return;
+  storm->Args({1000, 1, 0})->Args({1000, 1, 1})->Args({10000, 8, 0})->Args({10000, 8, 1});
+  // As many as this process's descriptors allow, with differences only:
+  // whole lists for twice as many would take many times longer.
+  storm->Args({kAsManyAsFit, 8, 1});
 }
 
 }  // namespace LoadBench

@@ -82,24 +82,26 @@ std::optional<QString> ServerProcess::startHostOn(const QString& target, int max
 }
 
 std::optional<QString> ServerProcess::launch(const QString& program, const QStringList& arguments) {
+  // Into a file, not a pipe: a row that does not run Qt's event loop (the
+  // raw crowd) would leave a pipe full and the server blocked on its log.
+  QFile log(dir_.filePath(u"server.log"_s));
+  process_.setStandardOutputFile(log.fileName());
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
   process_.start(program, arguments);
   QElapsedTimer clock;
   clock.start();
   const QRegularExpression listening(u"listening on [^ ]+:(\\d+)"_s);
-  QByteArray output;
   PumpUntil(
       [&] {
-        process_.waitForReadyRead(10);
-        output += process_.readAllStandardOutput();
-        const auto match = listening.match(QString::fromLatin1(output));
+        process_.waitForFinished(10);
+        if (!log.isOpen()) log.open(QIODevice::ReadOnly);
+        const auto match = listening.match(QString::fromLatin1(log.isOpen() ? log.readAll() : QByteArray()));
         if (match.hasMatch()) port_ = quint16(match.captured(1).toUInt());
+        log.seek(0);
         return port_ != 0 || process_.state() == QProcess::NotRunning;
       },
       clock, 20'000);
   if (port_ == 0) return u"the server did not start"_s;
-  // Keep its log from filling the pipe.
-  QObject::connect(&process_, &QProcess::readyReadStandardOutput, [this] { process_.readAllStandardOutput(); });
   return std::nullopt;
 }
 

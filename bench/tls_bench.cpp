@@ -8,7 +8,7 @@
 // and handshake included; 20 logins, each on a new connection.
 
 #include "BenchProgram.h"
-#include "ChatFloodLines.h"
+#include "ChatFlood.h"
 #include "ChatLogProbe.h"
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
@@ -121,7 +121,6 @@ void BM_ChatFloodOver(benchmark::State& state) {
   Preferences::Write(Preferences::Flag::SecureConnection, tls);
   Preferences::SetServerCertificate(ServerTrust::Fingerprint(certificates->selfSigned.certificate));
   const QByteArray flood = ChatLines(0, kLines);
-  const QByteArray after = TitleMarker("Flood over");
   for (auto _ : state) {
     FloodPeer peer(tls ? std::optional(certificates->selfSigned) : std::nullopt);
     const QTemporaryDir folder;
@@ -131,14 +130,9 @@ void BM_ChatFloodOver(benchmark::State& state) {
     ui::frmMain& lobby = program->windows().frmMain();
     lobby.show();
     waitUntil([] { return false; }, 300);
-    QElapsedTimer timer;
-    timer.start();
-    peer.send(flood);
-    peer.send(after);
-    const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Flood over"_s); }, 120000);
-    const double seconds = double(timer.nsecsElapsed()) / 1e9;
-    if (!handled || LineCountOf(*lobby.txtChat) != kLines + 1)
-      return state.SkipWithError("the flood was not handled whole");
+    const std::optional<double> flooded = TimedFlood(peer, lobby, flood, kLines);
+    if (!flooded) return state.SkipWithError("the flood was not handled whole");
+    const double seconds = *flooded;
     state.SetIterationTime(seconds);
     state.counters["lines_per_s"] = kLines / seconds;
     state.SetLabel(tls ? modClientTCP::LobbySocket().LastSecureAttempt().protocol.toStdString() : "plain");
