@@ -63,7 +63,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
   open->setContext(Qt::WindowShortcut);
 
-  new chatview::LinkClicks(*lobby.txtChat, *new LinksToldInTheLog(*lobby.txtChat, *Platform::installed().links));
+  new chatview::LinkClicks(*lobby.txtChat, *new LinksToldInTheLog(lobby, *Platform::installed().links));
 
   chatview::InputMemory& memory = Installed<chatview::InputMemory>::get();
   // Before the lobby's own Send handler, which takes the line out of the box.

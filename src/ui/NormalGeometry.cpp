@@ -28,13 +28,14 @@ class NormalGeometryKeeper final : public QObject {
   bool eventFilter(QObject*, QEvent* event) override {
     if (!kept_) return false;
     if (event->type() == QEvent::WinIdChange) {
-      // Made anew, the native window is not maximised for the window
-      // manager, whatever Qt holds: it is made normal at the kept size and
-      // maximised again, so the window manager keeps that size for later.
+      // Made anew, the native window is not maximised (or full screen) for
+      // the window manager, whatever Qt holds: it is made normal at the kept
+      // size and made large again, so the window manager keeps that size.
       QTimer::singleShot(0, this, [this] {
-        if (!kept_ || !(window_.windowState() & Qt::WindowMaximized)) return;
-        window_.setWindowState(window_.windowState() & ~Qt::WindowMaximized);
-        window_.setWindowState(window_.windowState() | Qt::WindowMaximized);
+        const Qt::WindowStates large = window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen);
+        if (!kept_ || !large) return;
+        window_.setWindowState(window_.windowState() & ~large);
+        window_.setWindowState(window_.windowState() | large);
       });
       return false;
     }
