@@ -52,6 +52,11 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
       u"With PostgreSQL: how often this server writes that it is alive, in ms (default 5000). A server silent for"
       " four of these is taken for dead, and its players leave every list."_s,
       u"MS"_s, u"5000"_s);
+  const QCommandLineOption maxConnections(
+      u"max-connections"_s,
+      u"How many connections this server holds at once (default 1000), also the player limit it announces; at most"
+      " what its open-file limit allows."_s,
+      u"N"_s, u"1000"_s);
   const QCommandLineOption http(
       u"http"_s,
       u"Serve GET /health (for a load balancer) and GET /metrics (Prometheus) on ADDR:PORT; off by default."_s,
@@ -65,7 +70,7 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const QCommandLineOption noTls(u"no-tls"_s,
                                  u"Plain connections only: no self-signed certificate in the default data folder."_s);
   parser.addOptions(
-      {listen, port, db, grant, cheapHashing, heartbeat, tlsCertificate, tlsKey, requireTls, noTls, http});
+      {listen, port, db, grant, cheapHashing, heartbeat, maxConnections, tlsCertificate, tlsKey, requireTls, noTls, http});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -95,6 +100,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
     return std::nullopt;
   }
   o.heartbeatMs = *beat;
+  const std::optional<std::int32_t> most = Numbers::StrictLong(parser.value(maxConnections));
+  if (!most || *most < 1 || *most > kMostConnections) {
+    *error = u"--max-connections needs a number from 1 to %1."_s.arg(kMostConnections);
+    return std::nullopt;
+  }
+  o.maxConnections = *most;
   if (parser.isSet(http)) {
     o.http = ParseHttpAddress(parser.value(http));
     if (!o.http) {

@@ -18,6 +18,9 @@ struct HttpAddress {
   quint16 port = 0;
 };
 
+// --max-connections: beyond this one process would not hold them anyway.
+inline constexpr int kMostConnections = 1'000'000;
+
 struct Options {
   QHostAddress listen{QHostAddress::LocalHost};
   quint16 port = 0;
@@ -25,6 +28,7 @@ struct Options {
   std::optional<Grant> grant;
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
+  int maxConnections = 1000;
   std::optional<HttpAddress> http;  // --http: health and metrics
   // Both or neither; without them the default data folder's own
   // self-signed certificate serves, unless noTls.

@@ -49,6 +49,7 @@ int main(int argc, char* argv[]) {
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
+  config.maxConnections = options->maxConnections;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);

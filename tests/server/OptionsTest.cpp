@@ -18,6 +18,7 @@ struct CommandLine {
   quint16 port = 0;
   QString grantName = {};
   int grantLevel = 0;
+  int maxConnections = 1000;
 };
 
 void PrintTo(const CommandLine& row, std::ostream* os) { *os << row.name; }
@@ -34,6 +35,7 @@ TEST_P(OptionsTable, ReadsTheCommandLine) {
   ASSERT_TRUE(options);
   EXPECT_EQ(options->listen.toString(), c.listen);
   EXPECT_EQ(options->port, c.port);
+  EXPECT_EQ(options->maxConnections, c.maxConnections);
   EXPECT_EQ(options->grant.has_value(), !c.grantName.isEmpty());
   if (options->grant) {
     EXPECT_EQ(options->grant->name, c.grantName);
@@ -59,6 +61,13 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"BadHeartbeat",
                     {u"--heartbeat"_s, u"5"_s},
                     u"--heartbeat needs a number of milliseconds from 10 to 60000."_s},
+        CommandLine{"MaxConnections", {u"--max-connections"_s, u"1250"_s}, {}, u"127.0.0.1"_s, 16246, {}, 0, 1250},
+        CommandLine{"NoConnections",
+                    {u"--max-connections"_s, u"0"_s},
+                    u"--max-connections needs a number from 1 to 1000000."_s},
+        CommandLine{"ConnectionsNotANumber",
+                    {u"--max-connections"_s, u"many"_s},
+                    u"--max-connections needs a number from 1 to 1000000."_s},
         CommandLine{"Unknown", {u"--frobnicate"_s}, u"Unknown option 'frobnicate'."_s},
         CommandLine{
             "TlsCertificateWithoutKey", {u"--tls-cert"_s, u"c.pem"_s}, u"--tls-cert and --tls-key go together."_s},
