@@ -20,12 +20,23 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
+#include <system_error>
 
 namespace {
+
 // The settings folders of the whole run, so the password key and the
-// per-user preferences stay out of the user's own.
-QTemporaryDir* settingsFolder = nullptr;
+// per-user preferences stay out of the user's own: emptied after each input,
+// so that none starts from what another chose, and removed at exit.
+std::filesystem::path settingsFolder;
+
+void emptySettingsFolder() {
+  std::error_code ignored;
+  for (const auto& entry : std::filesystem::directory_iterator(settingsFolder, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
@@ -35,10 +46,16 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // QApplication torn down after them crashes.
   new QApplication(*argc, *argv);
   QApplication::setQuitOnLastWindowClosed(false);
-  settingsFolder = new QTemporaryDir();
-  qputenv("XDG_CONFIG_HOME", settingsFolder->path().toLocal8Bit());
-  qputenv("XDG_DATA_HOME", settingsFolder->path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", settingsFolder->path().toLocal8Bit());
+  QTemporaryDir folder;  // 0700, as the runtime folder must be
+  folder.setAutoRemove(false);
+  settingsFolder = folder.path().toStdString();
+  std::atexit([] {
+    std::error_code ignored;
+    std::filesystem::remove_all(settingsFolder, ignored);
+  });
+  qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
+  qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
+  qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
   return 0;
 }
 
@@ -71,5 +88,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fprintf(stderr, "%lld windows outlived their program\n", static_cast<long long>(left));
     abort();
   }
+  emptySettingsFolder();
   return 0;
 }
