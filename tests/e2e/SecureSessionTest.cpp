@@ -39,9 +39,12 @@ class SecureSession : public LobbySession {
 };
 
 TEST_F(SecureSession, NeitherThePasswordNorAChatLineCrossesTheWireInTheClear) {
-  const QRegularExpressionMatch logged =
-      QRegularExpression(u"TLS certificate SHA-256 fingerprint ([0-9A-F:]{95})"_s).match(server.log());
-  ASSERT_TRUE(logged.hasMatch()) << server.log().toStdString();
+  // The server logs its fingerprint just after it says it listens, which is
+  // all the start waited for.
+  static const QRegularExpression fingerprint(u"TLS certificate SHA-256 fingerprint ([0-9A-F:]{95})"_s);
+  QRegularExpressionMatch logged;
+  ASSERT_TRUE(waitUntil([&] { return (logged = fingerprint.match(server.log())).hasMatch(); }, 10000))
+      << server.log().toStdString();
   Preferences::Write(Preferences::Flag::SecureConnection, true);
   client.dialogs->answers = {Dialogs::kYes};  // trust the lobby's own certificate
 
