@@ -82,13 +82,8 @@ def start_client(program, folder, display, settings):
     os.makedirs(store)
     with open(os.path.join(store, "Vintrel.conf"), "w") as conf:
         conf.write(settings)
-    environment = dict(os.environ)
-    environment.pop("QT_QPA_PLATFORM", None)
-    environment.update({
-        "DISPLAY": display.name, "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-        "SDL_AUDIODRIVER": "dummy", "XDG_CONFIG_HOME": os.path.join(folder, "config"),
-        "XDG_DATA_HOME": os.path.join(folder, "data"), "HOME": folder,
-    })
+    environment = harness.client_environment(display, folder)
+    environment["HOME"] = folder
     return subprocess.Popen([os.path.join(prog, "vintrel")], env=environment, cwd=prog,
                             stdout=open(os.path.join(folder, "client.out"), "w"),
                             stderr=open(os.path.join(folder, "client.err"), "w"))

@@ -163,6 +163,19 @@ CONFIG = ("[MUSIC]\r\nMusic=0\r\nLoop=0\r\nStart=\r\nSendGetData=\r\nMain=\r\n[S
           "[IPCONFIG]\r\nIP=localhost\r\nPORT=16246\r\n[Remember]\r\nRemember=0\r\nName=\r\nPassword=\r\nAutoLogin=0\r\n")
 
 
+def client_environment(display, folder):
+    """The environment of a client on `display` whose settings and data
+    live in `folder`, with the accessibility bridge on and no sound."""
+    environment = dict(os.environ)
+    environment.pop("QT_QPA_PLATFORM", None)
+    environment.update({
+        "DISPLAY": display.name, "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
+        "SDL_AUDIODRIVER": "dummy", "XDG_CONFIG_HOME": os.path.join(folder, "config"),
+        "XDG_DATA_HOME": os.path.join(folder, "data"),
+    })
+    return environment
+
+
 class Client:
     """The shipped program in a program folder of its own, on `display`,
     with settings of its own and the accessibility bridge on."""
@@ -173,13 +186,7 @@ class Client:
         shutil.copy(executable, program)
         with open(os.path.join(program, "config.ini"), "w", newline="") as config:
             config.write(CONFIG)
-        environment = dict(os.environ)
-        environment.pop("QT_QPA_PLATFORM", None)
-        environment.update({
-            "DISPLAY": display.name, "QT_ACCESSIBILITY": "1", "QT_LINUX_ACCESSIBILITY_ALWAYS_ON": "1",
-            "SDL_AUDIODRIVER": "dummy", "XDG_CONFIG_HOME": os.path.join(folder, "config"),
-            "XDG_DATA_HOME": os.path.join(folder, "data"),
-        })
+        environment = client_environment(display, folder)
         if settings:
             store = os.path.join(folder, "config", "Vintrel")
             os.makedirs(store, exist_ok=True)
