@@ -100,8 +100,13 @@ class ThreeServers : public ServersFixture {
     bob = logIn(1, u"bob"_s);
     carl = logIn(2, u"carl"_s);
     const QByteArray all = wire({"onlinelist", "3", "alice", "1", "bob", "2", "carl", "3"});
-    ASSERT_EQ(alice->nextWith("onlinelist"), wire({"onlinelist", "2", "alice", "1", "bob", "2"}));
-    ASSERT_EQ(alice->nextWith("onlinelist"), all);
+    // Bob's and carl's logins may reach alice's server in one burst of
+    // list changes or in two, so her list may pass through "alice, bob".
+    const QByteArray first = alice->nextWith("onlinelist");
+    if (first != all) {
+      ASSERT_EQ(first, wire({"onlinelist", "2", "alice", "1", "bob", "2"}));
+      ASSERT_EQ(alice->nextWith("onlinelist"), all);
+    }
     ASSERT_EQ(bob->nextWith("onlinelist"), all);
   }
 
