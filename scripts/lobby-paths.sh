@@ -26,8 +26,17 @@ client_environment() {
   client_env=("XDG_CONFIG_HOME=$clients_dir/$1/config")
 }
 
-# The certificate fingerprint that the server's latest start wrote to its log.
+# The certificate fingerprint that the server's latest start wrote to its
+# log, just before it said it listens.
 lobby_fingerprint() {
   [ -f "$lobby_log" ] || return 0
-  awk '/ listening on / { fp = "" } / TLS certificate SHA-256 fingerprint / { fp = $NF } END { print fp }' "$lobby_log"
+  awk '/ TLS certificate SHA-256 fingerprint / { next_fp = $NF }
+       / listening on / { fp = next_fp; next_fp = "" }
+       END { print fp }' "$lobby_log"
 }
+
+# How many lines the server's log holds now.
+lobby_log_lines() { if [ -f "$lobby_log" ]; then wc -l <"$lobby_log"; else echo 0; fi; }
+
+# True once the log has a "listening on" line past its first `$1` lines.
+lobby_listening_since() { tail -n "+$(($1 + 1))" "$lobby_log" 2>/dev/null | grep -q ' listening on '; }

@@ -110,11 +110,12 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
   levelTimer_.start();
-  log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
+  // "listening on" comes last: whoever waits for it has the rest already.
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
   }
+  log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
   return true;
 }
