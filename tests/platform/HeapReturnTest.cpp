@@ -10,6 +10,7 @@
 
 namespace {
 
+#if !defined(__SANITIZE_ADDRESS__)
 qint64 ResidentBytes() {
   QFile statm(QStringLiteral("/proc/self/statm"));
   if (!statm.open(QIODevice::ReadOnly)) return -1;
@@ -22,6 +23,7 @@ void* Touched(std::size_t size) {
   asm volatile("" : : "r"(block) : "memory");  // the block counts as used
   return block;
 }
+#endif
 
 }  // namespace
 
