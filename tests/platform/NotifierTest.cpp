@@ -55,6 +55,16 @@ class NotificationService : public QObject {
 class NotifierTest : public testing::Test {
  protected:
   void useBus(const QString& address) { qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8()); }
+  // Uses `bus` and puts the notification service on it, as the desktop would.
+  bool offerService(const PrivateBus& bus) {
+    useBus(bus.address);
+    QDBusConnection desktop = QDBusConnection::connectToBus(bus.address, QStringLiteral("desktop"));
+    return desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
+                                  QDBusConnection::ExportAllSlots) &&
+           desktop.registerService(QStringLiteral("org.freedesktop.Notifications"));
+  }
+  void TearDown() override { QDBusConnection::disconnectFromBus(QStringLiteral("desktop")); }
+  NotificationService service;
   QWidget window;
   QList<QWidget*> alerted;
   DesktopNotifier notifier{[this](QWidget& w) { alerted << &w; }};
@@ -63,12 +73,7 @@ class NotifierTest : public testing::Test {
 TEST_F(NotifierTest, TheMarkIsAskedForAndTheServiceGetsTheNotification) {
   PrivateBus bus;
   ASSERT_FALSE(bus.address.isEmpty());
-  useBus(bus.address);
-  QDBusConnection desktop = QDBusConnection::connectToBus(bus.address, QStringLiteral("desktop"));
-  NotificationService service;
-  ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                     QDBusConnection::ExportAllSlots));
-  ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  ASSERT_TRUE(offerService(bus));
 
   notifier.Notify(window, QStringLiteral("Private message"), QStringLiteral("amy: <b>hi</b> & <img src=\"file:///x\">"),
                   QString());
@@ -79,7 +84,6 @@ TEST_F(NotifierTest, TheMarkIsAskedForAndTheServiceGetsTheNotification) {
   EXPECT_EQ(service.bodies,
             QStringList{QStringLiteral("amy: &lt;b&gt;hi&lt;/b&gt; &amp; &lt;img src=&quot;file:///x&quot;&gt;")});
   EXPECT_EQ(service.apps, QStringList{QStringLiteral("Vintrel")});
-  QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
 }
 
 // A tag's next notification names the service's number for its last one, so
@@ -87,12 +91,7 @@ TEST_F(NotifierTest, TheMarkIsAskedForAndTheServiceGetsTheNotification) {
 TEST_F(NotifierTest, ANotificationReplacesTheLastOneOfItsTag) {
   PrivateBus bus;
   ASSERT_FALSE(bus.address.isEmpty());
-  useBus(bus.address);
-  QDBusConnection desktop = QDBusConnection::connectToBus(bus.address, QStringLiteral("desktop"));
-  NotificationService service;
-  ASSERT_TRUE(desktop.registerObject(QStringLiteral("/org/freedesktop/Notifications"), &service,
-                                     QDBusConnection::ExportAllSlots));
-  ASSERT_TRUE(desktop.registerService(QStringLiteral("org.freedesktop.Notifications")));
+  ASSERT_TRUE(offerService(bus));
   const std::pair<const char*, qsizetype> steps[] = {{"alice", 1}, {"bob", 2}, {"alice", 3}, {"", 4}, {"bob", 5}};
   for (const auto& [tag, shown] : steps) {
     notifier.Notify(window, QStringLiteral("t"), QStringLiteral("b"), QString::fromLatin1(tag));
@@ -100,7 +99,6 @@ TEST_F(NotifierTest, ANotificationReplacesTheLastOneOfItsTag) {
     QTest::qWait(300);  // for the answer that carries its number: nothing to watch for on our side
   }
   EXPECT_EQ(service.replaced, (QList<uint>{0, 0, 1, 0, 2}));
-  QDBusConnection::disconnectFromBus(QStringLiteral("desktop"));
 }
 
 // No notification service on the bus, or no bus at all: the mark alone, quietly.
