@@ -69,8 +69,13 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   const QCommandLineOption requireTls(u"require-tls"_s, u"Refuse clients that do not use TLS."_s);
   const QCommandLineOption noTls(u"no-tls"_s,
                                  u"Plain connections only: no self-signed certificate in the default data folder."_s);
-  parser.addOptions(
-      {listen, port, db, grant, cheapHashing, heartbeat, maxConnections, tlsCertificate, tlsKey, requireTls, noTls, http});
+  const QCommandLineOption proxyFrom(
+      u"proxy-from"_s,
+      u"Connections from this balancer (an address, or a network ADDR/BITS) start with a PROXY protocol header,"
+      " version 1 or 2, naming the client; repeatable. Off by default."_s,
+      u"ADDR[/BITS]"_s);
+  parser.addOptions({listen, port, db, grant, cheapHashing, heartbeat, maxConnections, tlsCertificate, tlsKey,
+                     requireTls, noTls, http, proxyFrom});
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -111,6 +116,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
     if (!o.http) {
       *error =
           u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"%1\"."_s.arg(parser.value(http));
+      return std::nullopt;
+    }
+  }
+  for (const QString& balancer : parser.values(proxyFrom)) {
+    if (!o.proxyFrom.add(balancer)) {
+      *error = u"--proxy-from needs an IP address or ADDR/BITS, not \"%1\"."_s.arg(balancer);
       return std::nullopt;
     }
   }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "server/net/ProxyTrust.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -36,6 +38,7 @@ struct Options {
   QString tlsKey;
   bool requireTls = false;
   bool noTls = false;
+  ProxyTrust proxyFrom;  // --proxy-from, repeatable
 };
 
 // Reads the command line; on a mistake `error` says what, on --help or
