@@ -37,6 +37,7 @@ Server::Server(ServerConfig config, QObject* parent)
       storeLink_(db_),
       accounts_(db_),
       lobbyData_(db_),
+      resumeTokens_(db_),
       lobby_(config_.maxConnections),
       delivery_(lobby_, {[](const Session& s) { return HasLevel(s, kMonitorLevel); },
                          [this](Session& s, const QString& alert) { endSession(s, alert); },
@@ -60,7 +61,7 @@ Server::Server(ServerConfig config, QObject* parent)
                logins_,
                lobby_,
                delivery_,
-               {accounts_, lobbyData_, storeLink_},
+               {accounts_, lobbyData_, resumeTokens_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
   connect(&listener_, &Listener::accepted, this, &Server::accept);
@@ -140,18 +141,9 @@ MetricsSnapshot Server::metrics() {
   return s;
 }
 
-void Server::drain(const QString& alert) {
-  if (draining_) return;
-  draining_ = true;
-  listener_.close();
-  log_.write(u"draining: %1 connections to close"_s.arg(lobby_.connectionCount()));
-  for (Session* s : lobby_.sessions()) {
-    if (s->connection->isOpen()) endSession(*s, alert);
-  }
-  if (lobby_.connectionCount() == 0) QMetaObject::invokeMethod(this, &Server::drained, Qt::QueuedConnection);
-}
-
 std::optional<QString> Server::refusal(const QString& address) const {
+  // Let through by the balancer's PROXY header after the players were sent away.
+  if (sentAway_) return drainAlert_;
   if (lobby_.connectionCount() >= connectionLimit_) return u"The lobby is full. Please try again later."_s;
   if (lobby_.guestsFrom(address) >= config_.maxGuestsPerAddress)
     return u"Too many connections from your address are waiting to log in. Please try again later."_s;

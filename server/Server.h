@@ -17,6 +17,7 @@
 #include "server/store/Database.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
+#include "server/store/ResumeTokens.h"
 #include "server/store/StoreLink.h"
 
 #include <QHostAddress>
@@ -46,9 +47,13 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // Accepting logins, not draining, and the database answers.
   bool ready() override;
   MetricsSnapshot metrics() override;
-  // Stops accepting, tells every connection `alert` and ends its session;
-  // drained() follows once the last connection has closed.
+  // Stops accepting and says 503 at once; after the first phase tells the
+  // players that took restart when to come back (with a token to come back
+  // with), the others `alert`, and closes. drained() follows once the last
+  // connection has closed.
   void drain(const QString& alert);
+  // How long a drain takes at most before every connection is closing.
+  int drainMs() const { return config_.drainListenerClosedMs + config_.restartCloseGraceMs; }
   bool draining() const { return draining_; }
   LoginCounts& logins() { return logins_; }
   const Traffic& traffic() const { return traffic_; }
@@ -100,6 +105,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void drained();
 
  private:
+  void sendPlayersAway();
+  void closeAfterRestart();
   void accept(qintptr descriptor);
   void admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client);
   void acceptPaused(const QString& reason);
@@ -120,6 +127,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   StoreLink storeLink_;
   Accounts accounts_;
   LobbyData lobbyData_;
+  ResumeTokens resumeTokens_;
   Lobby lobby_;
   Delivery delivery_;
   std::unique_ptr<Cluster> cluster_;
@@ -132,6 +140,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
   bool started_ = false;
   bool draining_ = false;
+  bool sentAway_ = false;  // the drain's second phase has begun
+  QString drainAlert_;
   LoginCounts logins_;
   Traffic traffic_;
   GuessThrottle guesses_;

@@ -44,6 +44,15 @@ struct ServerConfig {
   int proxyHeaderTimeoutMs = 5000;
   int housekeepingMs = 250;  // how often timeouts and waiting jobs are looked at
   ConnectionLimits limits;
+  // A drain first closes the listener and answers /health with 503 for this
+  // long while the players go on, so a balancer marks the server down (two
+  // of HAProxy's usual checks) and sends newcomers elsewhere. Then players
+  // that took restart are told when to come back, spread so that about
+  // `restartReturnsPerSecond` return each second, and get this long to
+  // close before the server closes on them.
+  int drainListenerClosedMs = 4000;
+  int restartReturnsPerSecond = 100;
+  int restartCloseGraceMs = 2000;
   LogSettings logRepeats;
   // Logins and logouts that come close together share one new player list:
   // every list goes to every player, so one per event would grow with N².

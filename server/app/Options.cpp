@@ -83,6 +83,10 @@ const std::vector<OptionRow>& OptionTable() {
          return o.proxyFrom.add(v) ? QString() : u"--proxy-from needs an IP address or ADDR/BITS, not \"%1\"."_s.arg(v);
        },
        Shown::Always, Given::Anywhere, Times::Repeatable},
+      {u"drain-seconds"_s, u"N"_s,
+       u"On SIGTERM, first stop listening and answer /health with 503 for N seconds (default 4) while the players"
+       " go on, so a balancer sends newcomers elsewhere; then tell the players to come back and close."_s,
+       WholeNumber(&Options::drainSeconds, 0, 300, u"--drain-seconds needs a number from 0 to 300."_s)},
       {u"grant"_s, u"NAME"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s,
        [](Options& o, const QString& v) {
          o.grant = Grant{v, -1};  // the level is the positional argument

@@ -40,6 +40,7 @@ struct Options {
   bool requireTls = false;
   bool noTls = false;
   ProxyTrust proxyFrom;  // --proxy-from, repeatable
+  int drainSeconds = 4;
 };
 
 // Reads the command line and the --config file it names (the command line

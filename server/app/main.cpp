@@ -15,8 +15,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A balancer's rolling restart waits about this long for a server to end.
-constexpr int kDrainDeadlineMs = 8000;
+// After the drain's phases, the time connections have to finish closing.
+constexpr int kDrainCloseMs = 6000;
 
 int fail(const QString& text) {
   std::fputs(qUtf8Printable(u"vintrel-lobbyd: "_s + text + u'\n'), stderr);
@@ -51,6 +51,7 @@ int main(int argc, char* argv[]) {
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
   config.proxyFrom = options->proxyFrom;
+  config.drainListenerClosedMs = options->drainSeconds * 1000;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
@@ -65,7 +66,7 @@ int main(int argc, char* argv[]) {
   QObject::connect(&server, &lobbyd::Server::drained, &app, &QCoreApplication::quit);
   lobbyd::OnStopSignals(app, [&server, &app] {
     server.drain(u"The server is restarting; please log in again."_s);
-    QTimer::singleShot(kDrainDeadlineMs, &app, &QCoreApplication::quit);
+    QTimer::singleShot(server.drainMs() + kDrainCloseMs, &app, &QCoreApplication::quit);
   });
   const int status = app.exec();
   server.log().write(u"stopped"_s);

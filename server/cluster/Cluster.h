@@ -62,6 +62,9 @@ class Cluster : public QObject {
   // called, at once or once the attempt has failed.
   using Undelivered = std::function<void()>;
   virtual void publish(const BusMessage& message, Undelivered undelivered) = 0;
+  // What publish() has queued goes out now, its failures told, before
+  // the senders' connections close.
+  virtual void finishPublishing() {}
   // False while this server may not put anyone online: it has lost touch
   // with the others, who may have let its players log in elsewhere.
   virtual bool acceptingLogins() const { return true; }

@@ -61,6 +61,7 @@ bool SharedCluster::start(QString* error) {
     return false;
   }
   beat();
+  noteListening();
   beatTimer_.start();
   return true;
 }
@@ -68,6 +69,13 @@ bool SharedCluster::start(QString* error) {
 void SharedCluster::reconnected() {
   if (!db_.connection().driver()->subscribeToNotification(kChannel)) return;
   beat();
+  noteListening();
+}
+
+// The session that listens now: until this is written again after a lost
+// connection, the others know that what they send misses this server.
+void SharedCluster::noteListening() {
+  db_.run(u"UPDATE lobby_servers SET listen_pid = pg_backend_pid() WHERE id = ?"_s, {id_});
 }
 
 void SharedCluster::beat() {
@@ -267,7 +275,9 @@ void SharedCluster::publish(const BusMessage& message, Undelivered undelivered) 
   if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
-// One statement notifies the whole batch, in order.
+// One statement notifies the whole batch, in order, and counts the live
+// servers whose listening session is gone (the database restarted, their
+// connection broke): the batch misses them, so it counts as not delivered.
 void SharedCluster::flush() {
   if (outgoing_.isEmpty()) return;
   QStringList texts;
@@ -275,9 +285,16 @@ void SharedCluster::flush() {
   const QList<Outgoing> batch = std::exchange(outgoing_, {});
   const QString json =
       QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-  if (db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, json})
-          .isActive())
-    return;
+  QSqlQuery& q = db_.run(
+      db_.sql(u"SELECT pg_notify(?, value), (SELECT COUNT(*) FROM lobby_servers AS s WHERE s.id <> ?"
+              " AND s.beat_ms >= {now_ms} - 2 * s.heartbeat_ms"
+              " AND NOT EXISTS (SELECT 1 FROM pg_stat_activity AS a WHERE a.pid = s.listen_pid)) AS deaf"
+              " FROM json_array_elements_text(CAST(? AS json))"_s),
+      {kChannel, id_, json});
+  const bool sent = q.isActive() && q.next();
+  const bool missed = !sent || Column(q, "deaf").toInt() > 0;
+  q.finish();
+  if (!missed) return;
   for (const Outgoing& o : batch) {
     if (o.undelivered) o.undelivered();
   }

@@ -61,6 +61,7 @@ class SharedCluster : public Cluster {
   // loop publishes: one round trip to the database for a burst.
   void publish(const BusMessage& message, Undelivered undelivered) override;
   double busLagSeconds() const override { return lastLagMs_ / 1000.0; }
+  void finishPublishing() override { flush(); }
 
   // Beats, removes the players of servers that stopped beating, notices
   // when this server's own players were removed and when the list changed
@@ -81,6 +82,7 @@ class SharedCluster : public Cluster {
   void checkHeld();
   void refresh(const QStringList& announced);
   void flush();
+  void noteListening();
   void notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload);
   void deliver(const QString& text);
 

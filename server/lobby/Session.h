@@ -44,6 +44,7 @@ struct Session {
   // once it has had a whole list since its login.
   bool playerDelta = false;
   bool wholeListDue = true;
+  bool takesRestart = false;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

@@ -11,6 +11,7 @@
 #include "server/store/Accounts.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
+#include "server/store/ResumeTokens.h"
 #include "server/store/StoreLink.h"
 
 #include <QObject>
@@ -22,6 +23,7 @@ namespace lobbyd {
 struct Store {
   Accounts& accounts;
   LobbyData& lobbyData;
+  ResumeTokens& resumeTokens;
   const StoreLink& link;
   bool up() const { return link.up(); }
 };

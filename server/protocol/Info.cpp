@@ -46,6 +46,7 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
 void Features(Context&, Session& session, const QStringList& f) {
   for (const QString& feature : f.mid(1)) {
     if (feature.compare(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive) == 0) session.playerDelta = true;
+    if (feature.compare(u"restart", Qt::CaseInsensitive) == 0) session.takesRestart = true;
   }
 }
 

@@ -54,6 +54,9 @@ void welcome(Context& context, Session& session, const Account& account) {
   context.delivery.announce(session.name);
 }
 
+// logination's optional field after the identification texts.
+constexpr int kResumeTokenField = 10;
+
 const QString kCannotCheck = u"The server cannot check this account now. Please try again later."_s;
 const QString kWrong = u"Wrong user name or password."_s;
 
@@ -113,6 +116,14 @@ void Login(Context& context, Session& session, const QStringList& fields, QStrin
   if (name.isEmpty() || password.isEmpty())
     return refuse(context, session, name, u"Please enter your user name and password."_s);
   if (!context.sessions.acceptingLogins()) return refuse(context, session, name, kCannotCheck);
+  // A player a restart sent away: the token stands for the password it
+  // proved before, so no hash and no wait behind strangers' guesses.
+  if (const QString token = fields.value(kResumeTokenField); !token.isEmpty()) {
+    if (context.store.resumeTokens.redeem(name, token)) return admit(context, session, name);
+    if (!context.store.up()) return refuse(context, session, name, kCannotCheck);
+    context.passwords.guesses.failed(NameKey(name), session.address, context.now());
+    return refuse(context, session, name, kWrong);
+  }
   QByteArray hash = context.store.accounts.passwordHash(name);
   if (hash.isEmpty() && !context.store.up()) return refuse(context, session, name, kCannotCheck);
   // A name without an account costs a guess and a hash like one with.

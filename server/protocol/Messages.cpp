@@ -25,6 +25,9 @@ QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int ext
 }
 
 QByteArray AlertMsg(QStringView text) { return build({word(Kind::AlertMsg), text.toString()}); }
+QByteArray Restarting(int seconds, const QString& token) {
+  return build({QStringLiteral("restarting"), number(seconds), token});
+}
 
 QByteArray PlainMsg(QStringView text, Window window) {
   return build({word(Kind::PlainMsg), text.toString(), number(int(window))});

@@ -37,6 +37,7 @@ struct OnlineEntry {
 
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
 QByteArray AlertMsg(QStringView text);
+QByteArray Restarting(int seconds, const QString& token);
 QByteArray PlainMsg(QStringView text, Window window);
 // The index, then the account's name as stored, staff level, guild and
 // rank, then the features offered (space-separated).

@@ -47,6 +47,15 @@ const QList<Migration>& Migrations() {
        {
            "ALTER TABLE lobby_servers ADD COLUMN heartbeat_ms BIGINT NOT NULL DEFAULT 5000",
        }},
+      // Restarts: the tokens that let a player back in on any server, and
+      // which database session of each server listens to the bus, so a
+      // message is known to have missed a server that is not listening.
+      {4,
+       {
+           "CREATE TABLE resume_tokens (token_hash TEXT PRIMARY KEY, name_key TEXT NOT NULL,"
+           " expires_ms BIGINT NOT NULL)",
+           "ALTER TABLE lobby_servers ADD COLUMN listen_pid INTEGER",
+       }},
   };
   return migrations;
 }
