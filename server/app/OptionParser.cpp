@@ -145,8 +145,15 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
   o.databasePath = DefaultDatabasePath();
   for (const OptionRow& row : OptionTable()) {
     QString failure;
+    const bool repeatable = row.times == OptionRow::Times::Repeatable;
+    const auto applyEach = [&](const QStringList& values) {
+      for (const QString& value : values) {
+        if (const QString f = row.apply(o, value); !f.isEmpty()) return f;
+      }
+      return QString();
+    };
     if (p.parser.isSet(row.name)) {
-      failure = row.apply(o, p.parser.value(row.name));
+      failure = repeatable ? applyEach(p.parser.values(row.name)) : row.apply(o, p.parser.value(row.name));
     } else if (auto it = config.constFind(row.name); it != config.constEnd()) {
       const QString where = u"%1:%2: "_s.arg(p.parser.value(p.config)).arg(it->line);
       if (row.valueName.isEmpty()) {
@@ -155,6 +162,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
           failure = u"--%1 is a switch: true or false, not \"%2\""_s.arg(row.name, it->value);
         else if (*on)
           failure = row.apply(o, {});
+      } else if (repeatable) {
+        failure = applyEach(it->value.split(u' ', Qt::SkipEmptyParts));
       } else {
         failure = row.apply(o, it->value);
       }

@@ -14,6 +14,7 @@ namespace lobbyd {
 struct OptionRow {
   enum class Shown { Always, TestsOnly };          // TestsOnly: listed by --help-all alone
   enum class Given { Anywhere, CommandLineOnly };  // what a --config file may set
+  enum class Times { Once, Repeatable };           // Repeatable: each value applied in turn
   // The value (empty for a switch) into `options`; an error text when it is
   // not one, else empty.
   using Apply = std::function<QString(Options& options, const QString& value)>;
@@ -24,6 +25,7 @@ struct OptionRow {
   Apply apply;
   Shown shown = Shown::Always;
   Given given = Given::Anywhere;
+  Times times = Times::Once;
 };
 
 // Every option, in the order --help lists them. A new option is one row.

@@ -33,6 +33,7 @@ std::optional<HttpAddress> ParseHttpAddress(const QString& text) {
 const std::vector<OptionRow>& OptionTable() {
   using Shown = OptionRow::Shown;
   using Given = OptionRow::Given;
+  using Times = OptionRow::Times;
   static const std::vector<OptionRow> rows = {
       {u"listen"_s, u"ADDR"_s, u"Address to listen on (default 127.0.0.1)."_s,
        [](Options& o, const QString& v) {
@@ -77,6 +78,14 @@ const std::vector<OptionRow>& OptionTable() {
        {},
        u"Plain connections only: no self-signed certificate in the default data folder."_s,
        Switch(&Options::noTls)},
+      {u"proxy-from"_s, u"ADDR[/BITS]"_s,
+       u"Connections from this balancer (an address, or a network ADDR/BITS) start with a PROXY protocol header,"
+       " version 1 or 2, naming the client; repeatable (in a --config file: several, split by spaces). Off by"
+       " default."_s,
+       [](Options& o, const QString& v) {
+         return o.proxyFrom.add(v) ? QString() : u"--proxy-from needs an IP address or ADDR/BITS, not \"%1\"."_s.arg(v);
+       },
+       Shown::Always, Given::Anywhere, Times::Repeatable},
       {u"grant"_s, u"NAME"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s,
        [](Options& o, const QString& v) {
          o.grant = Grant{v, -1};  // the level is the positional argument

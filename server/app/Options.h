@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BuildSettings.h"
+#include "server/net/ProxyTrust.h"
 
 #include <QHostAddress>
 #include <QString>
@@ -38,6 +39,7 @@ struct Options {
   QString tlsKey;
   bool requireTls = false;
   bool noTls = false;
+  ProxyTrust proxyFrom;  // --proxy-from, repeatable
 };
 
 // Reads the command line and the --config file it names (the command line

@@ -79,12 +79,37 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"RequireTlsElsewhere",
                     {u"--require-tls"_s, u"--db"_s, u"/tmp/x.sqlite"_s},
                     u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s},
+        CommandLine{"BadProxyFrom",
+                    {u"--proxy-from"_s, u"10.0.0.5"_s, u"--proxy-from"_s, u"10.0.0.0/40"_s},
+                    u"--proxy-from needs an IP address or ADDR/BITS, not \"10.0.0.0/40\"."_s},
         CommandLine{"TlsOptions",
                     {u"--tls-cert"_s, u"c.pem"_s, u"--tls-key"_s, u"k.pem"_s, u"--require-tls"_s},
                     {},
                     u"127.0.0.1"_s,
                     16246}),
     ParamName<CommandLine>);
+
+TEST(ProxyFromOption, IsOffByDefaultAndRepeatable) {
+  QString error, message;
+  const auto plain = lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->proxyFrom.empty());
+  const auto two = lobbyd::ParseOptions(
+      {u"vintrel-lobbyd"_s, u"--proxy-from"_s, u"10.0.0.5"_s, u"--proxy-from"_s, u"192.0.2.0/24"_s}, &error, &message);
+  ASSERT_TRUE(two) << error.toStdString();
+  EXPECT_TRUE(two->proxyFrom.trusts(QHostAddress(u"10.0.0.5"_s)));
+  EXPECT_TRUE(two->proxyFrom.trusts(QHostAddress(u"192.0.2.77"_s)));
+  EXPECT_FALSE(two->proxyFrom.trusts(QHostAddress(u"10.0.0.6"_s)));
+  const QTemporaryDir folder;
+  QFile file(folder.filePath(u"lobbyd.conf"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("proxy-from = 10.0.0.5 192.0.2.0/24\n");
+  file.close();
+  const auto fromFile = lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--config"_s, file.fileName()}, &error, &message);
+  ASSERT_TRUE(fromFile) << error.toStdString();
+  EXPECT_TRUE(fromFile->proxyFrom.trusts(QHostAddress(u"10.0.0.5"_s)));
+  EXPECT_TRUE(fromFile->proxyFrom.trusts(QHostAddress(u"192.0.2.77"_s)));
+}
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
   const TestDatabase store;
@@ -217,6 +242,10 @@ TEST(Options, ConfigFileGivesWhatTheCommandLineDoesNot) {
       {"NotKeyValue", "port 4000\n", {}, u"1: expected key = value"_s},
       {"CommandLineOnly", "grant = bob\n", {}, u"1: --grant is given on the command line only"_s},
       {"Together", "tls-cert = c.pem\n", {}, u"--tls-cert and --tls-key go together."_s},
+      {"OneOfSeveralBad",
+       "proxy-from = 10.0.0.5  nope\n",
+       {},
+       u"1: --proxy-from needs an IP address or ADDR/BITS, not \"nope\"."_s},
   };
   const QTemporaryDir folder;
   for (const Row& row : rows) {
