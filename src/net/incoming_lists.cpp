@@ -38,8 +38,8 @@ void GamesList(const protocol::Message& fields) {
 }
 
 // At its position when the list has one there, at the end otherwise.
-void RoomData(const protocol::Message& fields) {
-  const RoomInfo room = RoomInfo::FromFields(fields);
+void RoomData(const protocol::server::RoomData& data) {
+  const RoomInfo room = RoomInfo::From(data);
   lobby::LobbyView& view = lobby::LobbyWindow();
   const int count = view.RoomCount();
   const int position = room.Position && *room.Position >= 0 && *room.Position <= count ? *room.Position : count;
@@ -61,22 +61,20 @@ void OnlineList(const protocol::Message& fields) {
   emit lobby::Events().PlayerListReplaced(names);
 }
 
-// Field 1 the name, field 2 its index. A player already listed stays as
-// listed.
-void PlayerJoined(const protocol::Message& fields) {
-  const QString name = Texts::Trimmed(fields[1]);
+// A player already listed stays as listed.
+void PlayerJoined(const protocol::server::PlayerJoined& joined) {
+  const QString& name = joined.name;
   if (name.isEmpty()) return;
-  const std::optional<std::int32_t> index = Numbers::StrictLong(fields[2]);
   const std::optional<int> position =
-      state().Players.Join(name, index ? std::optional<std::int64_t>(*index) : std::nullopt);
+      state().Players.Join(name, joined.index ? std::optional<std::int64_t>(*joined.index) : std::nullopt);
   if (!position) return;
   lobby::LobbyWindow().InsertPlayer(*position, name);
   emit lobby::Events().PlayerListReplaced(state().Players.Names());
 }
 
-// Field 1 the name; one not listed changes nothing.
-void PlayerLeft(const protocol::Message& fields) {
-  const std::optional<int> position = state().Players.Leave(Texts::Trimmed(fields[1]));
+// A name not listed changes nothing.
+void PlayerLeft(const protocol::server::PlayerLeft& left) {
+  const std::optional<int> position = state().Players.Leave(left.name);
   if (!position) return;
   lobby::LobbyWindow().RemovePlayer(*position);
   emit lobby::Events().PlayerListReplaced(state().Players.Names());
