@@ -14,7 +14,9 @@ namespace {
 
 constexpr int kMostRestartSeconds = 30;
 
-bool takesRestart(const Session& s) { return s.loggedIn() && s.takesRestart && s.connection->isOpen(); }
+bool takesRestart(const Session& s) {
+  return s.loggedIn() && s.features.has(protocol::Feature::Restart) && s.connection->isOpen();
+}
 
 // 1 to `spread` seconds, in order, each second to about as many players.
 int comeBackAfter(int i, int riders, int spread) { return 1 + int(qint64(i) * spread / std::max(riders, 1)); }
