@@ -1,16 +1,8 @@
 // Each access key (an underlined letter, Alt with it) belongs to one control
 // of a window, and each letter to one item of a menu, so a key never picks
 // the wrong one.
+#include "EveryWindow.h"
 #include "LobbyFixture.h"
-#include "ui/frmAbout.h"
-#include "ui/frmAccount.h"
-#include "ui/frmDeleteAccount.h"
-#include "ui/frmGamesList.h"
-#include "ui/frmLogin.h"
-#include "ui/frmPreferences.h"
-#include "ui/frmProfile.h"
-#include "ui/frmSendGetData.h"
-#include "ui/frmStart.h"
 
 #include <QAbstractButton>
 #include <QGroupBox>
@@ -67,24 +59,8 @@ QStringList Clashes(QWidget& window, const QString& name) {
 
 TEST_F(LobbyTest, EachAccessKeyTakesOneControlOfEachWindow) {
   ui::frmStart splash;
-  struct Window {
-    const char* name;
-    QWidget* widget;
-  };
-  const Window all[] = {
-      {"login", &windows().frmLogin()},
-      {"account", &windows().frmAccount()},
-      {"delete", &windows().frmDeleteAccount()},
-      {"lobby", &lobby()},
-      {"profile", &windows().CreateNew<ui::frmProfile>()},
-      {"games", &windows().frmGamesList()},
-      {"about", &windows().CreateNew<ui::frmAbout>()},
-      {"status", &windows().frmSendGetData()},
-      {"preferences", &windows().single<ui::frmPreferences>()},
-      {"splash", &splash},
-  };
   QStringList clashes;
-  for (const Window& window : all) clashes << Clashes(*window.widget, QString::fromLatin1(window.name));
+  for (const NamedWindow& window : EveryWindow(windows(), splash)) clashes << Clashes(*window.widget, QString::fromLatin1(window.name));
   // The lobby's menus keep the captions they were given, these two clashes
   // included: Alt+G goes to each of the two menus in turn, and B in the
   // Creator menu to each of its two items.
