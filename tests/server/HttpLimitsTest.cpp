@@ -36,21 +36,8 @@ class HttpLimitsTest : public testing::Test {
     EXPECT_TRUE(listening) << error.toStdString();
     return listening;
   }
-  // One request from `from`, as httpRequest makes it.
   int statusFrom(const QHostAddress& from, const QHostAddress& to = QHostAddress(QHostAddress::LocalHost)) {
-    QTcpSocket socket;
-    socket.bind(from);
-    socket.connectToHost(to, http.port());
-    socket.write("GET /health HTTP/1.0\r\n\r\n");
-    QByteArray received;
-    waitUntil(
-        [&] {
-          received += socket.readAll();
-          return socket.state() == QAbstractSocket::UnconnectedState;
-        },
-        10000);
-    received += socket.readAll();
-    return received.startsWith("HTTP/1.") ? received.mid(9, 3).toInt() : 0;
+    return httpRequest(http.port(), "GET", "/health", to, from).status;
   }
 
   QList<QByteArray> asked;
