@@ -108,6 +108,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);
+  void closeSilentGuestsUnderPressure(qint64 nowMs);
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void received(const BusMessage& message);
