@@ -314,7 +314,7 @@ void Server::sendOnlineListNow() {
   const QByteArray whole = Out::OnlineList(players);
   const QList<QByteArray> changes = PlayerListChanges(listed_, players);
   for (Session* s : lobby_.online()) {
-    if (!s->playerDelta || s->wholeListDue) {
+    if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;
