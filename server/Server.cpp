@@ -117,6 +117,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  } else {
+    log_.write(u"TLS off (%1): plain connections only"_s.arg(
+        config_.noTlsReason.isEmpty() ? u"no certificate given"_s : config_.noTlsReason));
   }
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
