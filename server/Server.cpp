@@ -175,7 +175,7 @@ void Server::accept(qintptr descriptor) {
   auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
   connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
     gate->deleteLater();
-    admit(gate->socket(), QPair(client, port));
+    admit(gate->socket(), QPair<QHostAddress, quint16>(client, port));
   });
   connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
     QTcpSocket* held = gate->socket();
