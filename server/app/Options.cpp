@@ -90,6 +90,25 @@ const std::vector<OptionRow>& OptionTable() {
        u"On SIGTERM, first stop listening and answer /health with 503 for N seconds (default 4) while the players"
        " go on, so a balancer sends newcomers elsewhere; then tell the players to come back and close."_s,
        WholeNumber(&Options::drainSeconds, 0, 300, u"--drain-seconds needs a number from 0 to 300."_s)},
+      {u"log-level"_s, u"LEVEL"_s,
+       u"Log lines of this severity and above: debug, info (the default), warning or error."_s,
+       [](Options& o, const QString& v) {
+         const std::optional<Severity> least = ParseSeverity(v);
+         if (least) o.log.least = *least;
+         return least ? QString() : u"--log-level needs debug, info, warning or error, not \"%1\"."_s.arg(v);
+       }},
+      {u"log-format"_s, u"FORMAT"_s, u"text (the default) or json, one object per line for a log collector."_s,
+       [](Options& o, const QString& v) {
+         const std::optional<LogFormat> format = ParseLogFormat(v);
+         if (format) o.log.format = *format;
+         return format ? QString() : u"--log-format needs text or json, not \"%1\"."_s.arg(v);
+       }},
+      {u"log-file"_s, u"FILE"_s,
+       u"Append the log to FILE instead of standard output; SIGHUP opens it anew (after a rotation)."_s,
+       [](Options& o, const QString& v) {
+         o.log.file = v;
+         return QString();
+       }},
       {u"grant"_s, u"NAME"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s,
        [](Options& o, const QString& v) {
          o.grant = Grant{v, -1};  // the level is the positional argument
