@@ -3,6 +3,8 @@
 #include "server/app/Grant.h"
 #include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
+#include "server/app/Reload.h"
+#include "server/app/SignalPipe.h"
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
 #include "server/ops/HealthAndMetrics.h"
@@ -10,6 +12,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -52,6 +55,7 @@ int main(int argc, char* argv[]) {
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
+  config.proxyFrom = options->proxyFrom;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
@@ -68,6 +72,7 @@ int main(int argc, char* argv[]) {
     server.drain(u"The server is restarting; please log in again."_s);
     QTimer::singleShot(kDrainDeadlineMs, &app, &QCoreApplication::quit);
   });
+  lobbyd::OnSignals(app, {SIGHUP}, [&server, &options](int) { lobbyd::Reload(server, *options); });
   const int status = app.exec();
   server.log().write(u"stopped"_s);
   return status;

@@ -24,12 +24,19 @@ struct Session {
   enum class State { Connected, Verifying, LoggedIn };
 
   Session(Connection* c, const QString& from, SessionLimits limits, qint64 nowMs)
-      : connection(c), address(from), requestLimit(limits.requests, nowMs), chatLimit(limits.chat, nowMs) {}
+      : connection(c),
+        address(from),
+        silentSinceMs(nowMs),
+        requestLimit(limits.requests, nowMs),
+        chatLimit(limits.chat, nowMs) {}
 
   bool loggedIn() const { return state == State::LoggedIn; }
 
   Connection* connection;
   QString address;  // the peer's, without the port
+  // When it connected or last sent a complete message: a guest silent the
+  // longest is the first to give its place up.
+  qint64 silentSinceMs;
   State state = State::Connected;
   QString name;   // the account's name while logged in
   int index = 0;  // the player's index while logged in, from 1
