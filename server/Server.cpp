@@ -115,6 +115,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  } else {
+    log_.write(u"TLS off (%1): plain connections only"_s.arg(
+        config_.noTlsReason.isEmpty() ? u"no certificate given"_s : config_.noTlsReason));
   }
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
@@ -321,7 +324,7 @@ void Server::sendOnlineListNow() {
   // One write a session: a burst of changes would otherwise cost a system call each.
   const QByteArray joined = changes.join();
   for (Session* s : lobby_.online()) {
-    if (!s->playerDelta || s->wholeListDue) {
+    if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;

@@ -63,7 +63,7 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
   session.index = index;
   session.level = level;
   session.since = QDateTime::currentDateTimeUtc();
-  session.playerDelta = false;
+  session.features.clear();
   session.wholeListDue = true;
   online_.insert(NameKey(name), &session);
   countGuest(session.address, -1);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/Features.h"
 #include "server/net/FloodLimit.h"
 
 #include <QDateTime>
@@ -47,9 +48,9 @@ struct Session {
   QDateTime since;
   bool away = false;
   QString awayReason;
-  // Took the player-delta feature: joins and leaves instead of new lists,
-  // once it has had a whole list since its login.
-  bool playerDelta = false;
+  // What the session took of loginok's offer. With playerdelta: joins and
+  // leaves instead of new lists, once it has had a whole list since its login.
+  protocol::FeatureSet features;
   bool wholeListDue = true;
   // Only one password job at a time per connection.
   bool hashing = false;
