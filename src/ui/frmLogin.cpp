@@ -74,7 +74,11 @@ frmLogin::frmLogin()
   // the window has no room for a caption.
   cmdPreferences->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
   cmdPreferences->setToolTip(QStringLiteral("Preferences (Alt+P)"));
-  cmdPreferences->setFixedWidth(cmdPreferences->sizeHint().height());
+  QFont gear = cmdPreferences->font();
+  gear.setPointSizeF(gear.pointSizeF() * 1.4);
+  cmdPreferences->setFont(gear);
+  const int side = cmdLogin->sizeHint().height();
+  cmdPreferences->setFixedSize(side, side);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdPreferences);
   buttons->addStretch();
