@@ -115,6 +115,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  } else {
+    log_.write(u"TLS off (%1): plain connections only"_s.arg(
+        config_.noTlsReason.isEmpty() ? u"no certificate given"_s : config_.noTlsReason));
   }
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
@@ -170,7 +173,7 @@ void Server::accept(qintptr descriptor) {
   auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
   connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
     gate->deleteLater();
-    admit(gate->socket(), QPair(client, port));
+    admit(gate->socket(), QPair<QHostAddress, quint16>(client, port));
   });
   connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
     QTcpSocket* held = gate->socket();

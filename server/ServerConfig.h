@@ -68,6 +68,8 @@ struct ServerConfig {
   // turn on its secure connection and closed.
   std::optional<QSslConfiguration> tls;
   bool requireTls = false;
+  // Without TLS, why: what the start's log line says.
+  QString noTlsReason;
   Log::Sink logSink;  // empty: standard output
   // Tests: the database is unreachable while this says so.
   std::function<bool()> storeOutage;

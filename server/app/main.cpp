@@ -61,8 +61,7 @@ int main(int argc, char* argv[]) {
   lobbyd::HealthAndMetrics health(server);
   if (options->http) {
     if (!health.listen(options->http->address, options->http->port, &error)) return fail(error);
-    server.log().write(
-        u"health and metrics on http://%1:%2/"_s.arg(options->http->address.toString()).arg(health.port()));
+    server.log().write(u"health and metrics on "_s + health.url());
   }
   if (!server.start(options->listen, options->port, &error)) return fail(error);
   QObject::connect(&server, &lobbyd::Server::drained, &app, &QCoreApplication::quit);
