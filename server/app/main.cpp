@@ -7,6 +7,7 @@
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
 #include "server/ops/HealthAndMetrics.h"
+#include "server/ops/QtMessages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -54,9 +55,12 @@ int main(int argc, char* argv[]) {
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
   config.proxyFrom = options->proxyFrom;
+  config.logOutput = options->log;
+  config.logOutput.journal = lobbyd::StandardOutputIsJournal();
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
+  const lobbyd::QtMessagesToLog qtMessages(server.log(), [&server] { return server.now(); });
   // Up before the lobby, so a balancer reads "not ready" while it starts.
   lobbyd::HealthAndMetrics health(server);
   if (options->http) {
