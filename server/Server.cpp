@@ -47,8 +47,11 @@ Server::Server(ServerConfig config, QObject* parent)
                            c.send(Out::ChatLine(Out::Chat::Say,
                                                 u"Not delivered: the lobby is having trouble. Please try again."_s,
                                                 Out::Colour::Error));
+                         },
+                         [](const BusMessage& m, bool withId) {
+                           return Out::KeptChatLine(m.chat, m.line, withId);
                          }}),
-      cluster_(std::make_unique<LocalCluster>(lobby_)),
+      cluster_(std::make_unique<LocalCluster>(lobby_, db_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
@@ -72,6 +75,7 @@ Server::Server(ServerConfig config, QObject* parent)
   levelTimer_.setInterval(config_.levelRefreshMs);
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
+  delivery_.keepLines(config_.historyDays > 0);
   connect(&storeLink_, &StoreLink::lost, this,
           [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
   connect(&storeLink_, &StoreLink::restored, this, [this] {

@@ -44,6 +44,8 @@ struct Session {
   // once it has had a whole list since its login.
   bool playerDelta = false;
   bool wholeListDue = true;
+  // Took the history: lines everyone sees carry their ids.
+  bool history = false;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

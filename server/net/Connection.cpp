@@ -60,6 +60,29 @@ bool Connection::stalled(qint64 nowMs) const {
 
 void Connection::send(const QByteArray& message) {
   if (closing_) return;
+  if (!held_.empty()) return held_.push_back({0, message, true});
+  write(message);
+}
+
+quint64 Connection::reserve() {
+  held_.push_back({++lastPlace_, {}, false});
+  return lastPlace_;
+}
+
+void Connection::fill(quint64 place, const QByteArray& message) {
+  for (Held& h : held_) {
+    if (h.place != place) continue;
+    h.message = message;
+    h.filled = true;
+  }
+  while (!held_.empty() && held_.front().filled) {
+    const QByteArray next = std::move(held_.front().message);
+    held_.pop_front();
+    if (!closing_) write(next);
+  }
+}
+
+void Connection::write(const QByteArray& message) {
   if (traffic_) {
     ++traffic_->messagesOut;
     traffic_->bytesOut += quint64(message.size());
@@ -71,6 +94,11 @@ void Connection::send(const QByteArray& message) {
 
 void Connection::closeAfterSending() {
   if (closing_) return;
+  // Whatever waits behind a place still open goes now; that place's
+  // message would come too late.
+  for (const Held& h : std::exchange(held_, {})) {
+    if (h.filled) write(h.message);
+  }
   closing_ = true;
   closeReason_ = QStringLiteral("closed by server");
   closeTimer_.start(limits_.closeGraceMs);

@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 
 class QSslSocket;
@@ -56,6 +57,11 @@ class Connection : public QObject {
 
   // Queues one encoded message; dropped once the connection is closing.
   void send(const QByteArray& message);
+  // A place in the output for a message still being made (a line waiting
+  // for its id): what is sent meanwhile waits behind it, so the peer sees
+  // everything in the order it happened.
+  quint64 reserve();
+  void fill(quint64 place, const QByteArray& message);
   // Where what this connection sends and receives is counted; none by default.
   void countInto(Traffic* traffic) { traffic_ = traffic; }
   // Stops reading, lets what is queued go out, then closes.
@@ -79,6 +85,7 @@ class Connection : public QObject {
   void noteUnfinished();
   void cutOff(const QString& reason);
   void finish(const QString& reason);
+  void write(const QByteArray& message);
 
   QTcpSocket* socket_;
   QSslSocket* tlsSocket_ = nullptr;  // socket_ itself, when TLS is on offer
@@ -98,6 +105,13 @@ class Connection : public QObject {
   bool finished_ = false;
   bool peerGone_ = false;
   bool sliceQueued_ = false;
+  struct Held {
+    quint64 place;  // 0: an ordinary message, filled from the start
+    QByteArray message;
+    bool filled;
+  };
+  std::deque<Held> held_;
+  quint64 lastPlace_ = 0;
 };
 
 // TCP keepalive with probes after a minute of silence, so a peer that

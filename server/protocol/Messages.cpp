@@ -73,6 +73,12 @@ QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
   return build({word(protocol::KindOf(kind)), text.toString(), number(int(colour))});
 }
 
+QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId) {
+  QStringList fields{word(protocol::KindOf(kind)), line.line, number(line.colour)};
+  if (withId) fields.append(number(line.id));
+  return build(fields);
+}
+
 // The client reads the even fields as names; each is followed by the index.
 QByteArray OnlineList(const QList<OnlineEntry>& players) {
   QStringList fields{word(Kind::OnlineList), number(players.size())};

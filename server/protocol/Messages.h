@@ -2,6 +2,7 @@
 
 #include "core/protocol/Keywords.h"
 #include "server/store/Accounts.h"
+#include "server/store/ChatHistory.h"
 #include "server/store/LobbyData.h"
 
 #include <QByteArray>
@@ -47,6 +48,9 @@ QByteArray PlayerStats(const Account& account);
 QByteArray PlayerAway(QStringView name, QStringView reason);
 QByteArray RoomData(const Room& room, int position, int playersInRoom);
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
+// A line the lobby keeps; for a session that took the history its id
+// follows as one more field.
+QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId);
 QByteArray OnlineList(const QList<OnlineEntry>& players);
 // For sessions that took the player-delta feature instead of a new list.
 QByteArray PlayerJoined(const OnlineEntry& player);
