@@ -4,6 +4,7 @@
 #include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
 #include "server/net/Descriptors.h"
+#include "server/net/ProxyGate.h"
 #include "server/net/TlsCredentials.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
@@ -169,7 +170,26 @@ void Server::accept(qintptr descriptor) {
     delete socket;
     return;
   }
+  if (!config_.proxyFrom.trusts(socket->peerAddress())) return admit(socket, std::nullopt);
+  auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
+  connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
+    gate->deleteLater();
+    admit(gate->socket(), QPair(client, port));
+  });
+  connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
+    QTcpSocket* held = gate->socket();
+    const QString balancer = held->peerAddress().toString();
+    log_.fromClient(balancer, u"PROXY header refused"_s,
+                    u"closed %1:%2: %3"_s.arg(balancer).arg(held->peerPort()).arg(reason), now());
+    held->abort();
+    gate->deleteLater();
+  });
+}
+
+// The connection's client is known: the peer itself, or whom its balancer named.
+void Server::admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client) {
   auto* connection = new Connection(socket, config_.limits, *clock_, this, config_.tls);
+  if (client) connection->setClient(client->first, client->second);
   connect(connection, &Connection::handshakeFailed, this, [this, connection](const QString& reason) {
     log_.fromClient(connection->address(), u"TLS handshake failed"_s,
                     u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),

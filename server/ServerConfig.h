@@ -4,6 +4,7 @@
 #include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
+#include "server/net/ProxyTrust.h"
 #include "server/ops/Log.h"
 #include "server/store/PasswordHasher.h"
 
@@ -37,6 +38,10 @@ struct ServerConfig {
   int maxGuestsPerAddress = 16;
   int loginTimeoutMs = 30'000;
   int acceptPauseMs = 1000;  // after accept ran out of file descriptors
+  // Balancers whose connections name their client in a PROXY header first;
+  // a balancer writes it at once, so a short wait is plenty.
+  ProxyTrust proxyFrom;
+  int proxyHeaderTimeoutMs = 5000;
   int housekeepingMs = 250;  // how often timeouts and waiting jobs are looked at
   ConnectionLimits limits;
   LogSettings logRepeats;

@@ -62,6 +62,9 @@ bool ConnectSecurely();
 // One complete message from the server, without its PacketEnd (the
 // connection's ReceiveData cuts them).
 void HandlePacket(const QString& message);
+// The messages that arrived together are handled: the windows and the
+// lobby's events catch up with what they changed, once for all of them.
+void EndOfBurst();
 
 // --- outgoing messages ---
 void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,

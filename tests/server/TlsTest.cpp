@@ -251,3 +251,32 @@ TEST(TlsSetup, FollowsTheOptions) {
 }
 
 }  // namespace
+
+namespace {
+
+// A balancer that passes TLS through: its PROXY header first, then the
+// client's handshake.
+class TlsBehindBalancer : public TlsLobby {
+  void configure(lobbyd::ServerConfig& config) override {
+    TlsLobby::configure(config);
+    config.proxyFrom.add(u"127.0.0.1"_s);
+  }
+};
+
+TEST_F(TlsBehindBalancer, TlsIsSniffedAfterTheHeader) {
+  createAccount(u"alice"_s);
+  QSslSocket socket;
+  socket.setPeerVerifyMode(QSslSocket::VerifyNone);
+  socket.connectToHost(u"127.0.0.1"_s, server().port());
+  ASSERT_TRUE(pumpUntil([&] { return socket.state() == QAbstractSocket::ConnectedState; }));
+  socket.write("PROXY TCP4 198.51.100.4 10.0.0.1 5555 16246\r\n");
+  socket.startClientEncryption();
+  ASSERT_TRUE(pumpUntil([&] { return socket.isEncrypted(); })) << socket.errorString().toStdString();
+  socket.write(loginBytesFor("alice", "pw"));
+  ASSERT_TRUE(pumpUntil([this] { return server().lobby().findOnline(u"alice"_s) != nullptr; }));
+  const lobbyd::Session* player = server().lobby().findOnline(u"alice"_s);
+  EXPECT_TRUE(player->connection->encrypted());
+  EXPECT_EQ(player->address, u"198.51.100.4"_s);
+}
+
+}  // namespace
