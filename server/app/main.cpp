@@ -49,6 +49,8 @@ int main(int argc, char* argv[]) {
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
+  config.historyLines = options->historyLines;
+  config.historyDays = options->historyDays;
   config.maxConnections = options->maxConnections;
   config.proxyFrom = options->proxyFrom;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
