@@ -11,6 +11,7 @@
 #include "server/protocol/PlayerChanges.h"
 #include "server/protocol/StaffCommands.h"
 
+#include <QDateTime>
 #include <QSslSocket>
 
 #include <unistd.h>
@@ -57,13 +58,14 @@ Server::Server(ServerConfig config, QObject* parent)
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads),
-      context_{{config_.serverName, config_.maxConnections, config_.maxRooms},
+      context_{{config_.serverName, config_.maxConnections, config_.maxRooms,
+                config_.historyDays > 0 ? config_.historyLines : 0},
                *clock_,
                log_,
                logins_,
                lobby_,
                delivery_,
-               {accounts_, lobbyData_, storeLink_},
+               {accounts_, lobbyData_, history_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
   connect(&listener_, &Listener::accepted, this, &Server::accept);
@@ -251,12 +253,21 @@ void Server::housekeeping() {
   }
   hashQueue_.pump();
   guesses_.prune(t);
+  pruneHistory(t);
   creations_.removeIf([t](auto it) { return it.value().fullAt(t); });
   log_.flush(t);
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
     resumeAcceptingAtMs_ = -1;
     listener_.resume();
   }
+}
+
+// Every server of a lobby prunes: one that stops leaves the work to the rest.
+void Server::pruneHistory(qint64 nowMs) {
+  if (!delivery_.keepsLines() || nowMs < nextHistoryPruneMs_) return;
+  nextHistoryPruneMs_ = nowMs + config_.historyPruneMs;
+  constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+  history_.prune(QDateTime::currentMSecsSinceEpoch() - config_.historyDays * kDayMs, config_.historyKeptPerRoom);
 }
 
 void Server::refreshLevels() {

@@ -63,6 +63,7 @@ struct ServerConfig {
   int historyDays = 7;
   int historyLines = 50;
   int historyKeptPerRoom = 10'000;
+  int historyPruneMs = 60'000;
   // TLS on the same port for a client whose first byte opens a handshake;
   // none: every connection is plain. Required: a plain client is told to
   // turn on its secure connection and closed.
