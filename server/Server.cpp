@@ -214,17 +214,17 @@ void Server::admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, q
           [this, connection](const QString& reason) { forget(connection, reason); });
 }
 
-// Every guest place taken: a newcomer from an address with no guest takes
-// the place of the oldest guest of the address that holds the most, so
-// many silent connections cannot keep a real user out.
+// Every guest place taken: a newcomer takes the place of the guest silent
+// the longest, from whichever address, so silent connections cannot keep a
+// real user out. An address at its own cap gets no place either way.
 void Server::makeRoomFor(const QString& address) {
-  if (lobby_.guestCount() < config_.maxGuests || lobby_.guestsFrom(address) > 0 ||
+  if (lobby_.guestCount() < config_.maxGuests || lobby_.guestsFrom(address) >= config_.maxGuestsPerAddress ||
       lobby_.connectionCount() >= connectionLimit_)
     return;
-  Session* oldest = lobby_.oldestGuestOfBusiestAddress();
+  Session* oldest = lobby_.longestSilentGuest(now(), config_.guestSilenceMs);
   if (!oldest) return;
   Connection* gone = oldest->connection;
-  clientLog(*oldest, u"made room"_s, u"closed %1 to make room for a guest from another address"_s.arg(gone->peer()));
+  clientLog(*oldest, u"made room"_s, u"closed %1, silent the longest, to make room for a newcomer"_s.arg(gone->peer()));
   hashQueue_.drop(gone);
   gone->send(Out::AlertMsg(u"The server is busy. Please try again in a moment."_s));
   lobby_.remove(gone);
@@ -251,6 +251,7 @@ void Server::housekeeping() {
       c.abort(u"no login in time"_s);
     }
   }
+  closeSilentGuestsUnderPressure(t);
   hashQueue_.pump();
   guesses_.prune(t);
   pruneHistory(t);
@@ -259,6 +260,18 @@ void Server::housekeeping() {
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
     resumeAcceptingAtMs_ = -1;
     listener_.resume();
+  }
+}
+
+// Stallers filling the guest table wait a few seconds, not the whole login
+// time, before their places go to others.
+void Server::closeSilentGuestsUnderPressure(qint64 t) {
+  if (lobby_.guestCount() * 4 <= config_.maxGuests * 3) return;
+  for (Session* s : lobby_.silentGuests(t, config_.guestSilenceUnderPressureMs)) {
+    Connection& c = *s->connection;
+    if (!c.isOpen()) continue;
+    clientLog(*s, u"closed"_s, u"closed %1: silent while the guest places are nearly all taken"_s.arg(c.peer()));
+    c.abort(u"silent while the server is busy"_s);
   }
 }
 
@@ -286,6 +299,7 @@ bool Server::mayCreateAccount(const QString& address) {
 void Server::dispatch(Connection* connection, const QStringList& fields) {
   Session* session = lobby_.find(connection);
   if (!session) return;
+  session->silentSinceMs = now();
   if (config_.requireTls && !connection->encrypted()) {
     connection->send(Out::AlertMsg(
         u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
@@ -313,7 +327,7 @@ void Server::sendOnlineListNow() {
   const QByteArray whole = Out::OnlineList(players);
   const QList<QByteArray> changes = PlayerListChanges(listed_, players);
   for (Session* s : lobby_.online()) {
-    if (!s->playerDelta || s->wholeListDue) {
+    if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;

@@ -55,6 +55,9 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   const Traffic& traffic() const { return traffic_; }
 
   const ServerConfig& config() const { return config_; }
+  // The certificate and key for connections from now on; those open keep
+  // theirs.
+  void useTls(const QSslConfiguration& tls) { config_.tls = tls; }
   qint64 now() const { return config_.clock->nowMs(); }
   Lobby& lobby() { return lobby_; }
   // Everyone online in the whole lobby, on this server or another.
@@ -107,6 +110,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);
+  void closeSilentGuestsUnderPressure(qint64 nowMs);
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void received(const BusMessage& message);

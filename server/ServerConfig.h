@@ -37,6 +37,12 @@ struct ServerConfig {
   int maxGuests = 256;
   int maxGuestsPerAddress = 16;
   int loginTimeoutMs = 30'000;
+  // A full guest table gives the place of the guest silent the longest to a
+  // newcomer, once that guest has been silent this long (a real client sends
+  // its login within milliseconds); over three quarters full, a guest silent
+  // this long is closed.
+  int guestSilenceMs = 1000;
+  int guestSilenceUnderPressureMs = 5000;
   int acceptPauseMs = 1000;  // after accept ran out of file descriptors
   // Balancers whose connections name their client in a PROXY header first;
   // a balancer writes it at once, so a short wait is plenty.

@@ -1,6 +1,6 @@
 #include "core/BuildSettings.h"
-#include "server/app/OptionTable.h"
 #include "core/Numbers.h"
+#include "server/app/OptionTable.h"
 
 #include <QCommandLineParser>
 #include <QFile>
@@ -82,8 +82,7 @@ struct Parser {
     parser.addOptions({help, helpAll, version, config});
     for (const OptionRow& row : OptionTable()) {
       QCommandLineOption option(row.name, row.help, row.valueName);
-      if (row.shown == OptionRow::Shown::TestsOnly && !everything)
-        option.setFlags(QCommandLineOption::HiddenFromHelp);
+      if (row.shown == OptionRow::Shown::TestsOnly && !everything) option.setFlags(QCommandLineOption::HiddenFromHelp);
       parser.addOption(option);
     }
     parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
@@ -159,8 +158,10 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
       const QString where = u"%1:%2: "_s.arg(p.parser.value(p.config)).arg(it->line);
       if (row.valueName.isEmpty()) {
         const std::optional<bool> on = switchValue(it->value);
-        if (!on) failure = u"--%1 is a switch: true or false, not \"%2\""_s.arg(row.name, it->value);
-        else if (*on) failure = row.apply(o, {});
+        if (!on)
+          failure = u"--%1 is a switch: true or false, not \"%2\""_s.arg(row.name, it->value);
+        else if (*on)
+          failure = row.apply(o, {});
       } else if (repeatable) {
         failure = applyEach(it->value.split(u' ', Qt::SkipEmptyParts));
       } else {

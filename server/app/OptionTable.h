@@ -12,9 +12,9 @@ namespace lobbyd {
 // One option of the server: its name without "--", the name of its value
 // (empty for a switch), its help, and how its value goes into Options.
 struct OptionRow {
-  enum class Shown { Always, TestsOnly };            // TestsOnly: listed by --help-all alone
-  enum class Given { Anywhere, CommandLineOnly };    // what a --config file may set
-  enum class Times { Once, Repeatable };             // Repeatable: each value applied in turn
+  enum class Shown { Always, TestsOnly };          // TestsOnly: listed by --help-all alone
+  enum class Given { Anywhere, CommandLineOnly };  // what a --config file may set
+  enum class Times { Once, Repeatable };           // Repeatable: each value applied in turn
   // The value (empty for a switch) into `options`; an error text when it is
   // not one, else empty.
   using Apply = std::function<QString(Options& options, const QString& value)>;

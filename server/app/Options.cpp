@@ -55,7 +55,8 @@ const std::vector<OptionRow>& OptionTable() {
       {u"heartbeat"_s, u"MS"_s,
        u"With PostgreSQL: how often this server writes that it is alive, in ms (default 5000). A server silent for"
        " four of these is taken for dead, and its players leave every list."_s,
-       WholeNumber(&Options::heartbeatMs, 10, 60'000, u"--heartbeat needs a number of milliseconds from 10 to 60000."_s)},
+       WholeNumber(&Options::heartbeatMs, 10, 60'000,
+                   u"--heartbeat needs a number of milliseconds from 10 to 60000."_s)},
       {u"max-connections"_s, u"N"_s,
        u"How many connections this server holds at once (default 1000), also the player limit it announces; at most"
        " what its open-file limit allows."_s,
@@ -79,7 +80,9 @@ const std::vector<OptionRow>& OptionTable() {
        Text(&Options::tlsCertificate)},
       {u"tls-key"_s, u"FILE"_s, u"The PEM private key of --tls-cert, unencrypted."_s, Text(&Options::tlsKey)},
       {u"require-tls"_s, {}, u"Refuse clients that do not use TLS."_s, Switch(&Options::requireTls)},
-      {u"no-tls"_s, {}, u"Plain connections only: no self-signed certificate in the default data folder."_s,
+      {u"no-tls"_s,
+       {},
+       u"Plain connections only: no self-signed certificate in the default data folder."_s,
        Switch(&Options::noTls)},
       {u"proxy-from"_s, u"ADDR[/BITS]"_s,
        u"Connections from this balancer (an address, or a network ADDR/BITS) start with a PROXY protocol header,"
@@ -95,8 +98,11 @@ const std::vector<OptionRow>& OptionTable() {
          return QString();
        },
        Shown::Always, Given::CommandLineOnly},
-      {u"test-hash-cost"_s, {}, u"Hash new passwords with libsodium's minimum cost (tests only)."_s,
-       Switch(&Options::minimumHashCost), Shown::TestsOnly},
+      {u"test-hash-cost"_s,
+       {},
+       u"Hash new passwords with libsodium's minimum cost (tests only)."_s,
+       Switch(&Options::minimumHashCost),
+       Shown::TestsOnly},
   };
   return rows;
 }

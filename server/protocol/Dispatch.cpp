@@ -24,7 +24,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {Kind::NewAccount, Gate::Anyone, &CreateAccount},
     {Kind::DeleteAccount, Gate::Anyone, &DeleteAccount},
-    {Kind::SayMsg, Gate::LoggedInChat, &Say},
+    {Kind::SayMsg, Gate::LoggedInChat, &Decoded<protocol::client::SayMsg, &Say>},
     {Kind::BroadcastMsg, Gate::LoggedInChat, &Broadcast},
     {Kind::EmoteMsg, Gate::LoggedInChat, &Emote},
     {Kind::PlayerMsg, Gate::LoggedInChat, &PrivateMessage},
@@ -39,7 +39,7 @@ constexpr Route kRoutes[] = {
     {Kind::AddBuddy, Gate::LoggedIn, &AddBuddy},
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
-    {Kind::Features, Gate::LoggedIn, &Features},
+    {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
 };
 
 const Route* findRoute(Kind kind) {
@@ -98,7 +98,9 @@ void Dispatch(Context& context, Session& session, const QStringList& fields) {
   if (!withinBudget(context, session)) return;
   const QString keyword = fields.value(0).toLower();
   const QString& login = protocol::LowerWord(Kind::Login);
-  if (keyword.endsWith(login)) return Login(context, session, fields, QStringView(fields[0]).chopped(login.size()));
+  if (keyword.endsWith(login))
+    return Login(context, session, protocol::client::Login::decode(protocol::Message::FromFields(fields)),
+                 QStringView(fields[0]).chopped(login.size()));
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {
     if (!passes(context, session, route->gate)) return;

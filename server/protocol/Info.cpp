@@ -2,6 +2,7 @@
 #include "core/protocol/Keywords.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Context.h"
+#include "server/protocol/Features.h"
 #include "server/protocol/Handlers.h"
 
 namespace lobbyd {
@@ -42,12 +43,7 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
   session.wholeListDue = false;
 }
 
-// The features the client takes, one per field, from those loginok offered.
-void Features(Context&, Session& session, const QStringList& f) {
-  for (const QString& feature : f.mid(1)) {
-    if (feature.compare(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive) == 0) session.playerDelta = true;
-  }
-}
+void Features(Context&, Session& session, const protocol::client::Features& named) { TakeFeatures(session, named); }
 
 void PlayerStats(Context& context, Session& session, const QStringList& f) {
   if (const auto account = NamedAccount(context, session, Texts::Trimmed(f.value(1))))

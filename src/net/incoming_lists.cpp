@@ -38,8 +38,8 @@ void GamesList(const protocol::Message& fields) {
 }
 
 // At its position when the list has one there, at the end otherwise.
-void RoomData(const protocol::Message& fields) {
-  const RoomInfo room = RoomInfo::FromFields(fields);
+void RoomData(const protocol::server::RoomData& data) {
+  const RoomInfo room = RoomInfo::From(data);
   lobby::LobbyView& view = lobby::LobbyWindow();
   const int count = view.RoomCount();
   const int position = room.Position && *room.Position >= 0 && *room.Position <= count ? *room.Position : count;
@@ -58,17 +58,15 @@ void OnlineList(const protocol::Message& fields) {
   state().Players.Replace(std::move(entries));
 }
 
-// Field 1 the name, field 2 its index. A player already listed stays as
-// listed.
-void PlayerJoined(const protocol::Message& fields) {
-  const QString name = Texts::Trimmed(fields[1]);
+// A player already listed stays as listed.
+void PlayerJoined(const protocol::server::PlayerJoined& joined) {
+  const QString& name = joined.name;
   if (name.isEmpty()) return;
-  const std::optional<std::int32_t> index = Numbers::StrictLong(fields[2]);
-  state().Players.Join(name, index ? std::optional<std::int64_t>(*index) : std::nullopt);
+  state().Players.Join(name, joined.index ? std::optional<std::int64_t>(*joined.index) : std::nullopt);
 }
 
-// Field 1 the name; one not listed changes nothing.
-void PlayerLeft(const protocol::Message& fields) { state().Players.Leave(Texts::Trimmed(fields[1])); }
+// A name not listed changes nothing.
+void PlayerLeft(const protocol::server::PlayerLeft& left) { state().Players.Leave(left.name); }
 
 // The k-th friend's name is field 2k, whether it is online field 2k + 1
 // ("1" online, anything else offline).

@@ -16,6 +16,8 @@ TEST_F(PlayerDelta, FeaturesAreTakenOnceWhenLoginOkOffersTheDifferences) {
       {"offered", Message({"loginok", "1", "ann", "0", "", "0", "playerdelta"}), Message({"FEATURES", "playerdelta"})},
       {"offered among others", Message({"loginok", "1", "ann", "0", "", "0", " colours  PlayerDelta zoom "}),
        Message({"FEATURES", "playerdelta"})},
+      {"offered twice: taken once", Message({"loginok", "1", "ann", "0", "", "0", "playerdelta PLAYERDELTA"}),
+       Message({"FEATURES", "playerdelta"})},
       {"not offered: a field 6 of another feature", Message({"loginok", "1", "ann", "0", "", "0", "colours"}), {}},
       {"not offered: no field 6", Message({"loginok", "1", "ann", "0", "", "0"}), {}},
       {"not offered: only the index", Message({"loginok", "1"}), {}},

@@ -1,12 +1,12 @@
 #include "LobbyFixture.h"
 #include "TestDatabase.h"
+#include "core/BuildSettings.h"
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
-#include "core/BuildSettings.h"
 
 #include <QFile>
-#include <QTemporaryDir>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -171,11 +171,16 @@ TEST(HttpOption, ReadsAnAddressAndAPort) {
     quint16 port;
   };
   const Row rows[] = {
-      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080}, {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
-      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100}, {u"[::1]:9100"_s, u"::1"_s, 9100},
-      {u"127.0.0.1"_s, {}, 0},                     {u"127.0.0.1:"_s, {}, 0},
-      {u":8080"_s, {}, 0},                         {u"127.0.0.1:65536"_s, {}, 0},
-      {u"127.0.0.1:80.5"_s, {}, 0},                {u"127.0.0.1: 80"_s, {}, 0},
+      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080},
+      {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
+      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100},
+      {u"[::1]:9100"_s, u"::1"_s, 9100},
+      {u"127.0.0.1"_s, {}, 0},
+      {u"127.0.0.1:"_s, {}, 0},
+      {u":8080"_s, {}, 0},
+      {u"127.0.0.1:65536"_s, {}, 0},
+      {u"127.0.0.1:80.5"_s, {}, 0},
+      {u"127.0.0.1: 80"_s, {}, 0},
       {u"lobby:80"_s, {}, 0},
   };
   for (const Row& row : rows) {
@@ -201,10 +206,13 @@ TEST(Options, HelpAndVersionPrintAndExit) {
     QStringList hides;
   };
   const Row rows[] = {
-      {u"--help"_s, {u"--db"_s, u"--config"_s, u"--help-all"_s, u"passfile="_s}, {u"--test-hash-cost"_s, u":PASSWORD@"_s}},
+      {u"--help"_s,
+       {u"--db"_s, u"--config"_s, u"--help-all"_s, u"passfile="_s},
+       {u"--test-hash-cost"_s, u":PASSWORD@"_s}},
       {u"-h"_s, {u"--listen"_s}, {u"--test-hash-cost"_s}},
       {u"--help-all"_s, {u"--db"_s, u"--test-hash-cost"_s}, {u":PASSWORD@"_s}},
-      {u"--version"_s, {u"vintrel-lobbyd %1.%2."_s.arg(BuildSettings::kVersionMajor).arg(BuildSettings::kVersionMinor)},
+      {u"--version"_s,
+       {u"vintrel-lobbyd %1.%2."_s.arg(BuildSettings::kVersionMajor).arg(BuildSettings::kVersionMinor)},
        {u"--db"_s}},
   };
   for (const Row& row : rows) {
@@ -272,7 +280,8 @@ TEST(Options, ConfigFileGivesWhatTheCommandLineDoesNot) {
   }
   QString error;
   QString message;
-  EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--config"_s, folder.filePath(u"none"_s)}, &error, &message));
+  EXPECT_FALSE(
+      lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--config"_s, folder.filePath(u"none"_s)}, &error, &message));
   EXPECT_TRUE(error.startsWith(u"--config: cannot read "_s)) << error.toStdString();
 }
 
