@@ -59,7 +59,7 @@ Server::Server(ServerConfig config, QObject* parent)
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads),
       context_{{config_.serverName, config_.maxConnections, config_.maxRooms,
-                config_.historyDays > 0 ? config_.historyLines : 0},
+                config_.historyDays > 0, config_.historyLines},
                *clock_,
                log_,
                logins_,

@@ -38,7 +38,7 @@ bool Delivery::here(const BusMessage& m) const {
     case BusMessage::Kind::Kept: {
       const QByteArray plain = local_.keptLine(m, false);
       const QByteArray withId = m.line.id > 0 ? local_.keptLine(m, true) : plain;
-      for (Session* s : lobby_.online()) s->connection->send(s->history ? withId : plain);
+      for (Session* s : lobby_.online()) s->connection->send(s->features.has(protocol::Feature::History) ? withId : plain);
       return lobby_.onlineCount() > 0;
     }
     case BusMessage::Kind::Level:
@@ -87,7 +87,7 @@ void Delivery::toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, con
   };
   QList<Place> places;
   places.reserve(lobby_.onlineCount());
-  for (Session* s : lobby_.online()) places.append({s->connection, s->connection->reserve(), s->history});
+  for (Session* s : lobby_.online()) places.append({s->connection, s->connection->reserve(), s->features.has(protocol::Feature::History)});
   const QPointer<Connection> sender = from ? from->connection : nullptr;
   cluster_->keep(message, [this, message, sender, places](std::optional<BusMessage> kept) {
     const QByteArray plain = local_.keptLine(kept ? *kept : message, false);

@@ -52,8 +52,6 @@ struct Session {
   // leaves instead of new lists, once it has had a whole list since its login.
   protocol::FeatureSet features;
   bool wholeListDue = true;
-  // Took the history: lines everyone sees carry their ids.
-  bool history = false;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

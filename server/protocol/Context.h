@@ -43,7 +43,8 @@ struct LobbyFacts {
   QString serverName;
   int maxPlayers = 0;
   int maxRooms = 0;
-  int historyLines = 0;  // shown to a session that takes the history; 0: none offered
+  bool history = false;  // lines are kept and the history is offered
+  int historyLines = 0;  // what a session that takes it is shown on arrival
 };
 
 // What only the server does with a session: puts it online or takes it
