@@ -2,6 +2,7 @@
 
 #include "core/Framing.h"
 #include "server/net/Clock.h"
+#include "server/net/Stream.h"
 #include "server/net/Traffic.h"
 
 #include <QByteArray>
@@ -44,6 +45,8 @@ class Connection : public QObject {
  public:
   Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr,
              std::optional<QSslConfiguration> tls = std::nullopt);
+  // A plain stream of another kind, owned from now on.
+  Connection(Stream* stream, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr);
   ~Connection() override;
 
   // "address:port" of the peer, for the log; the address alone.
@@ -58,8 +61,9 @@ class Connection : public QObject {
   // True when a message has been left unfinished for longer than allowed.
   bool stalled(qint64 nowMs) const;
 
-  // Queues one encoded message; dropped once the connection is closing.
-  void send(const QByteArray& message);
+  // Queues one encoded message, or `messages` of them joined; dropped once
+  // the connection is closing.
+  void send(const QByteArray& message, int messages = 1);
   // A place in the output for a message still being made (a line waiting
   // for its id): what is sent meanwhile waits behind it, so the peer sees
   // everything in the order it happened.
@@ -81,6 +85,9 @@ class Connection : public QObject {
  private:
   enum class Mode { Undecided, Plain, Tls };
 
+  Connection(Stream* stream, QSslSocket* tlsSocket, const ConnectionLimits& limits, const Clock& clock,
+             QObject* parent, std::optional<QSslConfiguration> tls);
+
   void readAvailable();
   // False while the first byte has not come or the handshake runs.
   bool decideMode();
@@ -88,10 +95,10 @@ class Connection : public QObject {
   void noteUnfinished();
   void cutOff(const QString& reason);
   void finish(const QString& reason);
-  void write(const QByteArray& message);
+  void write(const QByteArray& message, int messages);
 
-  QTcpSocket* socket_;
-  QSslSocket* tlsSocket_ = nullptr;  // socket_ itself, when TLS is on offer
+  Stream* socket_;
+  QSslSocket* tlsSocket_ = nullptr;  // the socket under socket_, when TLS is on offer
   std::optional<QSslConfiguration> tls_;
   Mode mode_ = Mode::Plain;
   ConnectionLimits limits_;
@@ -111,14 +118,14 @@ class Connection : public QObject {
   struct Held {
     quint64 place;  // 0: an ordinary message, filled from the start
     QByteArray message;
+    int messages;
     bool filled;
   };
   std::deque<Held> held_;
   quint64 lastPlace_ = 0;
 };
 
-// TCP keepalive with probes after a minute of silence, so a peer that
-// vanished without a word is noticed within a few minutes.
+// TuneDescriptor for Qt's socket.
 void EnableKeepAlive(QTcpSocket& socket);
 
 }  // namespace lobbyd
