@@ -21,7 +21,7 @@ int schemaVersion(lobbyd::Database& db) {
 void expectEveryTable(lobbyd::Database& db) {
   for (const char* table :
        {"accounts", "bans", "settings", "rooms", "games", "buddies", "lobby_servers", "online", "bus_messages",
-        "resume_tokens"}) {
+        "chat_history", "resume_tokens"}) {
     EXPECT_TRUE(db.run(u"SELECT COUNT(*) AS n FROM %1"_s.arg(QLatin1StringView(table))).isActive()) << table;
   }
 }
