@@ -66,11 +66,7 @@ Server::Server(ServerConfig config, QObject* parent)
                logins_,
                lobby_,
                delivery_,
-<<<<<<< HEAD
-               {accounts_, lobbyData_, resumeTokens_, storeLink_},
-=======
-               {accounts_, lobbyData_, history_, storeLink_},
->>>>>>> main
+               {accounts_, lobbyData_, history_, resumeTokens_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
   logOpen_ = log_.setOutput(config_.logOutput, &logError_);

@@ -134,11 +134,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   StoreLink storeLink_;
   Accounts accounts_;
   LobbyData lobbyData_;
-<<<<<<< HEAD
-  ResumeTokens resumeTokens_;
-=======
   ChatHistory history_{db_};
->>>>>>> main
+  ResumeTokens resumeTokens_;
   Lobby lobby_;
   Delivery delivery_;
   std::unique_ptr<Cluster> cluster_;

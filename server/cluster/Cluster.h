@@ -69,17 +69,14 @@ class Cluster : public QObject {
   // called, at once or once the attempt has failed.
   using Undelivered = std::function<void()>;
   virtual void publish(const BusMessage& message, Undelivered undelivered) = 0;
-<<<<<<< HEAD
   // What publish() has queued goes out now, its failures told, before
   // the senders' connections close.
   virtual void finishPublishing() {}
-=======
   // Keeps a Kept message's line in the history and sends it to the other
   // servers, both or neither: `done` gets the message with its line's id,
   // or nothing when it was neither kept nor sent.
   using Kept = std::function<void(std::optional<BusMessage> kept)>;
   virtual void keep(const BusMessage& message, Kept done) = 0;
->>>>>>> main
   // False while this server may not put anyone online: it has lost touch
   // with the others, who may have let its players log in elsewhere.
   virtual bool acceptingLogins() const { return true; }

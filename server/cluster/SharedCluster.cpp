@@ -285,36 +285,24 @@ void SharedCluster::keep(const BusMessage& message, Kept done) {
   if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
-<<<<<<< HEAD
 // One statement notifies the whole batch, in order, and counts the live
 // servers whose listening session is gone (the database restarted, their
-// connection broke): the batch misses them, so it counts as not delivered.
-void SharedCluster::flush() {
-  if (outgoing_.isEmpty()) return;
-=======
-// One statement notifies the whole batch, in order.
+// connection broke): a batch that misses one of them counts as not sent.
+// Inside a transaction that then rolls back, it reaches none.
 bool SharedCluster::notify(const QList<Outgoing>& batch) {
->>>>>>> main
   QStringList texts;
   for (const Outgoing& o : batch) texts.append(o.text);
   const QString json =
       QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-<<<<<<< HEAD
   QSqlQuery& q = db_.run(
       db_.sql(u"SELECT pg_notify(?, value), (SELECT COUNT(*) FROM lobby_servers AS s WHERE s.id <> ?"
               " AND s.beat_ms >= {now_ms} - 2 * s.heartbeat_ms"
               " AND NOT EXISTS (SELECT 1 FROM pg_stat_activity AS a WHERE a.pid = s.listen_pid)) AS deaf"
               " FROM json_array_elements_text(CAST(? AS json))"_s),
       {kChannel, id_, json});
-  const bool sent = q.isActive() && q.next();
-  const bool missed = !sent || Column(q, "deaf").toInt() > 0;
+  const bool sent = q.isActive() && q.next() && Column(q, "deaf").toInt() == 0;
   q.finish();
-  if (!missed) return;
-  for (const Outgoing& o : batch) {
-    if (o.undelivered) o.undelivered();
-=======
-  return db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, json})
-      .isActive();
+  return sent;
 }
 
 void SharedCluster::flush() {
@@ -341,7 +329,6 @@ void SharedCluster::flush() {
   for (const Outgoing& o : std::as_const(batch)) {
     if (o.kept) o.done(sent ? o.kept : std::nullopt);
     else if (!sent && o.undelivered) o.undelivered();
->>>>>>> main
   }
 }
 

@@ -88,14 +88,11 @@ class SharedCluster : public Cluster {
   void checkHeld();
   void refresh(const QStringList& announced);
   void flush();
-<<<<<<< HEAD
   void noteListening();
-=======
   // The notification's text for the message, or the stored row's id when
   // it is too big for one; nothing when it could not be stored.
   std::optional<QString> payload(const BusMessage& message);
   bool notify(const QList<Outgoing>& batch);
->>>>>>> main
   void notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload);
   void deliver(const QString& text);
 

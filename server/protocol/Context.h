@@ -24,11 +24,8 @@ namespace lobbyd {
 struct Store {
   Accounts& accounts;
   LobbyData& lobbyData;
-<<<<<<< HEAD
-  ResumeTokens& resumeTokens;
-=======
   ChatHistory& history;
->>>>>>> main
+  ResumeTokens& resumeTokens;
   const StoreLink& link;
   bool up() const { return link.up(); }
 };

@@ -8,13 +8,6 @@ namespace {
 
 using protocol::Feature;
 
-<<<<<<< HEAD
-const QList<Feature>& OfferedFeatures() {
-  static const QList<Feature> offered = {
-      Feature::PlayerDelta,
-      Feature::Restart,
-  };
-=======
 bool always(const LobbyFacts&) { return true; }
 bool keepsHistory(const LobbyFacts& facts) { return facts.history; }
 
@@ -26,6 +19,7 @@ struct Offer {
 constexpr Offer kOffers[] = {
     {Feature::PlayerDelta, &always},
     {Feature::History, &keepsHistory},
+    {Feature::Restart, &always},
 };
 
 }  // namespace
@@ -35,7 +29,6 @@ QList<Feature> OfferedFeatures(const LobbyFacts& facts) {
   for (const Offer& offer : kOffers) {
     if (offer.served(facts)) offered.append(offer.feature);
   }
->>>>>>> main
   return offered;
 }
 

@@ -2,11 +2,8 @@
 
 #include "core/Ansi.h"
 #include "core/Framing.h"
-<<<<<<< HEAD
-#include "core/protocol/RestartMessages.h"
-=======
 #include "core/protocol/HistoryMessages.h"
->>>>>>> main
+#include "core/protocol/RestartMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 namespace lobbyd::Out {

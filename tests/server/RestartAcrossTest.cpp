@@ -56,8 +56,8 @@ TEST_F(RestartAcross, ALineThatMissesAServerIsToldNotDelivered) {
   alice->send(wire({"saymsg", "anyone?"}));
   EXPECT_EQ(alice->next(), wire({"saymsg", "alice: anyone?", "15"}));
   EXPECT_EQ(alice->next(), kNotDelivered);
-  // It may have heard all the same: the database could not say.
-  EXPECT_EQ(bob->next(), wire({"saymsg", "alice: anyone?", "15"}));
+  // The line is kept and sent together or neither: bob's server, though
+  // listening in truth, hears nothing either (expectQuiet's line comes next).
   cluster(1).reconnected();
   expectQuiet();
 }
