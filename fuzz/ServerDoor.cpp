@@ -133,9 +133,18 @@ void ServerDoor::toHealthPort(QByteArrayView bytes) {
   socket.abort();
 }
 
-void StartServerRun(int* argc, char*** argv) {
-  // Never destroyed: at exit, Qt's own statics may already be gone.
-  new QCoreApplication(*argc, *argv);
-}
+namespace {
+// Never destroyed, as the application it runs in: torn down after Qt's own
+// statics at exit, the database driver crashes.
+ServerDoor* door = nullptr;
+}  // namespace
+
+ServerDoor& Door() { return *door; }
 
 }  // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  new QCoreApplication(*argc, *argv);
+  fuzz::door = new fuzz::ServerDoor;
+  return 0;
+}

@@ -33,7 +33,8 @@ class ServerDoor {
   std::unique_ptr<Parts> parts_;
 };
 
-// Starts the application the server runs in; once per run.
-void StartServerRun(int* argc, char*** argv);
+// The run's one door, made (with the application it runs in) by the
+// LLVMFuzzerInitialize this library defines for every server target.
+ServerDoor& Door();
 
 }  // namespace fuzz

@@ -6,19 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-// Never destroyed, as the application it runs in: torn down after Qt's own
-// statics at exit, the database driver crashes.
-fuzz::ServerDoor* door = nullptr;
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz::StartServerRun(argc, argv);
-  door = new fuzz::ServerDoor;
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  door->toHealthPort(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+  fuzz::Door().toHealthPort(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
   return 0;
 }

@@ -10,24 +10,12 @@
 #include <cstddef>
 #include <cstdint>
 
-namespace {
-// Never destroyed, as the application it runs in: torn down after Qt's own
-// statics at exit, the database driver crashes.
-fuzz::ServerDoor* door = nullptr;
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  fuzz::StartServerRun(argc, argv);
-  door = new fuzz::ServerDoor;
-  return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const QByteArrayView bytes(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
   const bool storeDown = (data[0] & 2) != 0;
-  door->setStoreDown(storeDown);
-  door->toLobby(bytes, QHostAddress(QHostAddress::LocalHost), (data[0] & 1) != 0 && !storeDown);
-  door->setStoreDown(false);
+  fuzz::Door().setStoreDown(storeDown);
+  fuzz::Door().toLobby(bytes, QHostAddress(QHostAddress::LocalHost), (data[0] & 1) != 0 && !storeDown);
+  fuzz::Door().setStoreDown(false);
   return 0;
 }
