@@ -57,6 +57,8 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
       u"How many connections this server holds at once (default 1000), also the player limit it announces; at most"
       " what its open-file limit allows."_s,
       u"N"_s, u"1000"_s);
+  const QCommandLineOption roomSize(u"room-size"_s, u"How many players a room holds (default 200)."_s, u"N"_s,
+                                    u"200"_s);
   const QCommandLineOption http(
       u"http"_s,
       u"Serve GET /health (for a load balancer) and GET /metrics (Prometheus) on ADDR:PORT; off by default."_s,
@@ -71,6 +73,7 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
                                  u"Plain connections only: no self-signed certificate in the default data folder."_s);
   parser.addOptions(
       {listen, port, db, grant, cheapHashing, heartbeat, maxConnections, tlsCertificate, tlsKey, requireTls, noTls, http});
+  parser.addOption(roomSize);
   parser.addPositionalArgument(u"LEVEL"_s, u"The level for --grant."_s, u"[LEVEL]"_s);
   if (!parser.parse(arguments)) {
     *error = parser.errorText();
@@ -106,6 +109,12 @@ std::optional<Options> ParseOptions(const QStringList& arguments, QString* error
     return std::nullopt;
   }
   o.maxConnections = *most;
+  const std::optional<std::int32_t> seats = Numbers::StrictLong(parser.value(roomSize));
+  if (!seats || *seats < 1 || *seats > kMostConnections) {
+    *error = u"--room-size needs a number from 1 to %1."_s.arg(kMostConnections);
+    return std::nullopt;
+  }
+  o.roomSize = *seats;
   if (parser.isSet(http)) {
     o.http = ParseHttpAddress(parser.value(http));
     if (!o.http) {

@@ -29,6 +29,7 @@ struct Options {
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
   int maxConnections = 1000;
+  int roomSize = 200;
   std::optional<HttpAddress> http;  // --http: health and metrics
   // Both or neither; without them the default data folder's own
   // self-signed certificate serves, unless noTls.

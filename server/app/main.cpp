@@ -50,6 +50,7 @@ int main(int argc, char* argv[]) {
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
+  config.roomLimits.roomSize = options->roomSize;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);

@@ -67,6 +67,7 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
   session.level = level;
   session.since = QDateTime::currentDateTimeUtc();
   session.playerDelta = false;
+  session.tookRooms = false;
   session.wholeListDue = true;
   online_.insert(NameKey(name), &session);
   countGuest(session.address, -1);
@@ -75,6 +76,7 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
 void Lobby::logOut(Session& session) {
   if (!session.loggedIn()) return;
   online_.remove(NameKey(session.name));
+  rooms_.leaveAll(&session);  // the server has told the others already
   countGuest(session.address, +1);
   session.state = Session::State::Connected;
   session.index = 0;

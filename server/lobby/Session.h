@@ -44,6 +44,8 @@ struct Session {
   // once it has had a whole list since its login.
   bool playerDelta = false;
   bool wholeListDue = true;
+  // Took rooms: may join them, and hears of every room's number of players.
+  bool tookRooms = false;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

@@ -4,6 +4,7 @@
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
+#include "server/lobby/RoomRules.h"
 #include "server/net/Clock.h"
 #include "server/ops/Counters.h"
 #include "server/ops/Log.h"
@@ -41,6 +42,7 @@ struct LobbyFacts {
   QString serverName;
   int maxPlayers = 0;
   int maxRooms = 0;
+  rooms::Limits roomLimits;
 };
 
 // What only the server does with a session: puts it online or takes it

@@ -11,7 +11,8 @@
 namespace lobbyd {
 namespace {
 
-enum class Gate { Anyone, LoggedIn, LoggedInChat };
+// Rooms are for sessions that took them; what is said in one is chat.
+enum class Gate { Anyone, LoggedIn, LoggedInChat, Rooms, RoomChat };
 
 using protocol::Kind;
 
@@ -40,6 +41,11 @@ constexpr Route kRoutes[] = {
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
     {Kind::Features, Gate::LoggedIn, &Features},
+    {Kind::JoinRoom, Gate::Rooms, &JoinRoom},
+    {Kind::LeaveRoom, Gate::Rooms, &LeaveRoom},
+    {Kind::RoomSay, Gate::RoomChat, &RoomSay},
+    {Kind::MakeRoom, Gate::Rooms, &MakeRoom},
+    {Kind::CloseRoom, Gate::Rooms, &CloseRoom},
 };
 
 const Route* findRoute(Kind kind) {
@@ -89,7 +95,8 @@ QStringList withoutControls(QStringList fields) {
 bool passes(Context& context, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
-  return gate == Gate::LoggedIn || withinFloodLimit(context, session);
+  if ((gate == Gate::Rooms || gate == Gate::RoomChat) && !session.tookRooms) return false;
+  return gate == Gate::LoggedIn || gate == Gate::Rooms || withinFloodLimit(context, session);
 }
 
 }  // namespace

@@ -37,6 +37,12 @@ void RemoveBuddy(Context&, Session&, const QStringList& fields);
 void GetStats(Context&, Session&, const QStringList& fields);
 void PlayerInfo(Context&, Session&, const QStringList& fields);
 
+void JoinRoom(Context&, Session&, const QStringList& fields);
+void LeaveRoom(Context&, Session&, const QStringList& fields);
+void RoomSay(Context&, Session&, const QStringList& fields);
+void MakeRoom(Context&, Session&, const QStringList& fields);
+void CloseRoom(Context&, Session&, const QStringList& fields);
+
 void CheckCommands(Context&, Session&, const QStringList& fields);
 void PromptReply(Context&, Session&, const QStringList& fields);
 void Features(Context&, Session&, const QStringList& fields);

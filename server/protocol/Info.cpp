@@ -3,6 +3,7 @@
 #include "server/net/Connection.h"
 #include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
+#include "server/protocol/Rooms.h"
 
 namespace lobbyd {
 namespace {
@@ -43,9 +44,12 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
 }
 
 // The features the client takes, one per field, from those loginok offered.
-void Features(Context&, Session& session, const QStringList& f) {
+void Features(Context& context, Session& session, const QStringList& f) {
   for (const QString& feature : f.mid(1)) {
     if (feature.compare(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive) == 0) session.playerDelta = true;
+    // The room list came before the feature was taken: its numbers follow.
+    if (feature.compare(protocol::kRoomsFeature, Qt::CaseInsensitive) == 0 && !std::exchange(session.tookRooms, true))
+      SendEveryRoomCount(context, session);
   }
 }
 

@@ -32,7 +32,7 @@ QByteArray PlainMsg(QStringView text, Window window) {
 
 QByteArray LoginOk(int index, const Account& a) {
   return build({word(Kind::LoginOk), number(index), a.name, number(a.level), a.guild, number(a.guildRank),
-                protocol::kPlayerDeltaFeature.toString()});
+                protocol::kPlayerDeltaFeature.toString() + u' ' + protocol::kRoomsFeature.toString()});
 }
 
 // The index tells the client where in its list, which is in index order,
@@ -82,6 +82,32 @@ QByteArray OnlineList(const QList<OnlineEntry>& players) {
 }
 
 QByteArray Prompt(QStringView question, int id) { return build({word(Kind::Prompt), question.toString(), number(id)}); }
+
+QByteArray RoomJoined(QStringView room, const QStringList& members) {
+  return build(QStringList{word(Kind::RoomJoined), room.toString(), number(members.size())} + members);
+}
+
+QByteArray RoomLeft(QStringView room, QStringView why) {
+  return build({word(Kind::RoomLeft), room.toString(), why.toString()});
+}
+
+QByteArray RoomPlayerJoined(QStringView room, QStringView name) {
+  return build({word(Kind::RoomPlayerJoined), room.toString(), name.toString()});
+}
+
+QByteArray RoomPlayerLeft(QStringView room, QStringView name) {
+  return build({word(Kind::RoomPlayerLeft), room.toString(), name.toString()});
+}
+
+QByteArray RoomMsg(QStringView room, QStringView line, Colour colour) {
+  return build({word(Kind::RoomMsg), room.toString(), line.toString(), number(int(colour))});
+}
+
+QByteArray RoomCount(QStringView room, int players) {
+  return build({word(Kind::RoomCount), room.toString(), number(players)});
+}
+
+QByteArray RoomClosed(QStringView room) { return build({word(Kind::RoomClosed), room.toString()}); }
 
 // The count, then per friend the name and 1 (online) or 0.
 QByteArray BuddyList(const QList<BuddyEntry>& buddies) {

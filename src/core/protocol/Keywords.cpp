@@ -52,6 +52,23 @@ constexpr Spelling kWords[] = {
     {Kind::Features, u"FEATURES"},
     {Kind::PlayerJoined, u"playerjoined"},
     {Kind::PlayerLeft, u"playerleft"},
+    {Kind::PlayersJoined, u"playersjoined"},
+    {Kind::JoinRoom, u"JOINROOM"},
+    {Kind::LeaveRoom, u"LEAVEROOM"},
+    {Kind::RoomSay, u"ROOMSAY"},
+    {Kind::MakeRoom, u"MAKEROOM"},
+    {Kind::CloseRoom, u"CLOSEROOM"},
+    {Kind::RoomJoined, u"roomjoined"},
+    {Kind::RoomLeft, u"roomleft"},
+    {Kind::RoomPlayerJoined, u"roomplayerjoined"},
+    {Kind::RoomPlayerLeft, u"roomplayerleft"},
+    {Kind::RoomMsg, u"roommsg"},
+    {Kind::RoomCount, u"roomcount"},
+    {Kind::RoomClosed, u"roomclosed"},
+    {Kind::HistoryMsg, u"historymsg"},
+    {Kind::HistoryEnd, u"historyend"},
+    {Kind::History, u"HISTORY"},
+    {Kind::Restarting, u"restarting"},
 };
 static_assert(std::size(kWords) == kKindCount, "one row per kind");
 

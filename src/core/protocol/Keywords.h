@@ -53,12 +53,34 @@ enum class Kind {
   Features,
   PlayerJoined,
   PlayerLeft,
+  // Several players joining at once, for sessions that took playerbatch.
+  PlayersJoined,
+  // Rooms of their own: the client's requests, then what the server sends.
+  JoinRoom,
+  LeaveRoom,
+  RoomSay,
+  MakeRoom,
+  CloseRoom,
+  RoomJoined,
+  RoomLeft,
+  RoomPlayerJoined,
+  RoomPlayerLeft,
+  RoomMsg,
+  RoomCount,
+  RoomClosed,
+  // Kept lines: the server's replay and the client's request for it.
+  HistoryMsg,
+  HistoryEnd,
+  History,
+  // The server is about to restart; the token lets the next login resume.
+  Restarting,
 };
 // How many kinds there are: one more than the last above.
-inline constexpr int kKindCount = int(Kind::PlayerLeft) + 1;
+inline constexpr int kKindCount = int(Kind::Restarting) + 1;
 
 // What loginok's field 6 may offer and FEATURES may take.
 inline constexpr QStringView kPlayerDeltaFeature = u"playerdelta";
+inline constexpr QStringView kRoomsFeature = u"rooms";
 
 // Where a chat line came from, by the keyword that carried it.
 enum class ChatKind { Say, Broadcast, Global, Private, Map, Admin };
