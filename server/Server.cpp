@@ -149,6 +149,9 @@ MetricsSnapshot Server::metrics() {
   s.messagesOut = traffic_.messagesOut;
   s.hashQueueDepth = hashQueue_.pending();
   s.busLagSeconds = cluster_->busLagSeconds();
+  s.rooms = int(lobbyData_.rooms().size());
+  s.roomMembers = lobby_.rooms().memberships();
+  for (const int n : cluster_->roomCounts()) s.lobbyRoomMembers += n;
   return s;
 }
 

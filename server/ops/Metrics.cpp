@@ -50,6 +50,11 @@ QByteArray MetricsText(const MetricsSnapshot& s) {
        "gauge",
        "How old the last message from another server was when this one handled it; 0 without other servers.",
        {{{}, s.busLagSeconds}}},
+      {"vintrel_rooms", "gauge", "Rooms in the lobby, lasting and temporary.", {{{}, double(s.rooms)}}},
+      {"vintrel_room_members",
+       "gauge",
+       "Players in rooms on this server, once per room; with scope=\"lobby\", on every server of the lobby.",
+       {{{}, double(s.roomMembers)}, {R"({scope="lobby"})", double(s.lobbyRoomMembers)}}},
   };
   QByteArray out;
   for (const Family& f : families) {
