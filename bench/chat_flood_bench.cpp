@@ -9,6 +9,11 @@
 // parts; the resident memory once the log is full and at the end.
 // BM_ChatBurst: bursts of 1,000 lines into a log holding 100,000, each timed
 // from its last byte written until the log's view has painted it whole.
+// BM_JoinFlood: 1,000,000 playerjoined (in index order, as a server sends
+// them) into the shown lobby's player list, beside 100,000 chat lines in the
+// same run: joins_per_s against lines_per_s (the per-message budget), and
+// the longest the event loop went without turning (worst_stall_ms, what a
+// typed line would wait).
 
 #include "BenchProgram.h"
 #include "ChatFlood.h"
@@ -21,6 +26,8 @@
 #include "ui/frmMain.h"
 
 #include <QElapsedTimer>
+#include <QListWidget>
+#include <QTimer>
 
 #include <benchmark/benchmark.h>
 
@@ -159,6 +166,53 @@ void BM_ChatBurst(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChatBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+QByteArray Joins(int count) {
+  QByteArray bytes = "onlinelist\0" "1\0" "ann\0" "1\0\xED"_ba;
+  for (int i = 0; i < count; ++i)
+    bytes += "playerjoined\0stranger"_ba + QByteArray::number(i) + '\0' + QByteArray::number(i + 2) + "\0\xED"_ba;
+  return bytes;
+}
+
+void BM_JoinFlood(benchmark::State& state) {
+  constexpr int kJoins = 1000000;
+  Preferences::Write(Preferences::Flag::ShowTimes, false);
+  const QByteArray joins = Joins(kJoins);
+  const QByteArray lines = ChatLines(0, kLines);
+  for (auto _ : state) {
+    ConnectedLobby client;
+    if (!client.connect(state)) return;
+    ui::frmMain& lobby = client.lobby();
+    const std::optional<double> chat = TimedFlood(client.peer, lobby, lines, kLines);
+    if (!chat) return state.SkipWithError("the chat lines were not handled whole");
+    // A timer that should ring every 10 ms: how late it rings is how long a
+    // typed line would have waited.
+    QElapsedTimer sinceTurn;
+    qint64 worstStall = 0;
+    QTimer turns;
+    turns.setInterval(10);
+    QObject::connect(&turns, &QTimer::timeout, [&] {
+      worstStall = std::max(worstStall, sinceTurn.restart());
+    });
+    QElapsedTimer timer;
+    timer.start();
+    client.peer.send(joins);
+    client.peer.send(TitleMarker("Joins over"));
+    sinceTurn.start();
+    turns.start();
+    const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Joins over"_s); }, 600000);
+    const double seconds = double(timer.nsecsElapsed()) / 1e9;
+    turns.stop();
+    if (!handled || lobby.lstPlayers->count() != kJoins + 1) return state.SkipWithError("the joins were not listed whole");
+    state.SetIterationTime(seconds);
+    state.counters["joins_per_s"] = kJoins / seconds;
+    state.counters["lines_per_s"] = kLines / *chat;
+    state.counters["joins_per_line_time"] = (kJoins / seconds) / (kLines / *chat);
+    state.counters["worst_stall_ms"] = double(worstStall);
+    state.counters["resident_MiB"] = ResidentKiB() / 1024.0;
+  }
+}
+BENCHMARK(BM_JoinFlood)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -4,6 +4,7 @@
 #include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
 #include "server/net/Descriptors.h"
+#include "server/net/ProxyGate.h"
 #include "server/net/TlsCredentials.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
@@ -127,6 +128,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  } else {
+    log_.write(u"TLS off (%1): plain connections only"_s.arg(
+        config_.noTlsReason.isEmpty() ? u"no certificate given"_s : config_.noTlsReason));
   }
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
@@ -181,7 +185,26 @@ void Server::accept(qintptr descriptor) {
     delete socket;
     return;
   }
+  if (!config_.proxyFrom.trusts(socket->peerAddress())) return admit(socket, std::nullopt);
+  auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
+  connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
+    gate->deleteLater();
+    admit(gate->socket(), QPair(client, port));
+  });
+  connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
+    QTcpSocket* held = gate->socket();
+    const QString balancer = held->peerAddress().toString();
+    log_.fromClient(balancer, u"PROXY header refused"_s,
+                    u"closed %1:%2: %3"_s.arg(balancer).arg(held->peerPort()).arg(reason), now());
+    held->abort();
+    gate->deleteLater();
+  });
+}
+
+// The connection's client is known: the peer itself, or whom its balancer named.
+void Server::admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client) {
   auto* connection = new Connection(socket, config_.limits, *clock_, this, config_.tls);
+  if (client) connection->setClient(client->first, client->second);
   connect(connection, &Connection::handshakeFailed, this, [this, connection](const QString& reason) {
     log_.fromClient(connection->address(), u"TLS handshake failed"_s,
                     u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),
@@ -204,17 +227,17 @@ void Server::accept(qintptr descriptor) {
           [this, connection](const QString& reason) { forget(connection, reason); });
 }
 
-// Every guest place taken: a newcomer from an address with no guest takes
-// the place of the oldest guest of the address that holds the most, so
-// many silent connections cannot keep a real user out.
+// Every guest place taken: a newcomer takes the place of the guest silent
+// the longest, from whichever address, so silent connections cannot keep a
+// real user out. An address at its own cap gets no place either way.
 void Server::makeRoomFor(const QString& address) {
-  if (lobby_.guestCount() < config_.maxGuests || lobby_.guestsFrom(address) > 0 ||
+  if (lobby_.guestCount() < config_.maxGuests || lobby_.guestsFrom(address) >= config_.maxGuestsPerAddress ||
       lobby_.connectionCount() >= connectionLimit_)
     return;
-  Session* oldest = lobby_.oldestGuestOfBusiestAddress();
+  Session* oldest = lobby_.longestSilentGuest(now(), config_.guestSilenceMs);
   if (!oldest) return;
   Connection* gone = oldest->connection;
-  clientLog(*oldest, u"made room"_s, u"closed %1 to make room for a guest from another address"_s.arg(gone->peer()));
+  clientLog(*oldest, u"made room"_s, u"closed %1, silent the longest, to make room for a newcomer"_s.arg(gone->peer()));
   hashQueue_.drop(gone);
   gone->send(Out::AlertMsg(u"The server is busy. Please try again in a moment."_s));
   lobby_.remove(gone);
@@ -241,6 +264,7 @@ void Server::housekeeping() {
       c.abort(u"no login in time"_s);
     }
   }
+  closeSilentGuestsUnderPressure(t);
   hashQueue_.pump();
   guesses_.prune(t);
   creations_.removeIf([t](auto it) { return it.value().fullAt(t); });
@@ -248,6 +272,18 @@ void Server::housekeeping() {
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
     resumeAcceptingAtMs_ = -1;
     listener_.resume();
+  }
+}
+
+// Stallers filling the guest table wait a few seconds, not the whole login
+// time, before their places go to others.
+void Server::closeSilentGuestsUnderPressure(qint64 t) {
+  if (lobby_.guestCount() * 4 <= config_.maxGuests * 3) return;
+  for (Session* s : lobby_.silentGuests(t, config_.guestSilenceUnderPressureMs)) {
+    Connection& c = *s->connection;
+    if (!c.isOpen()) continue;
+    clientLog(*s, u"closed"_s, u"closed %1: silent while the guest places are nearly all taken"_s.arg(c.peer()));
+    c.abort(u"silent while the server is busy"_s);
   }
 }
 
@@ -267,6 +303,7 @@ bool Server::mayCreateAccount(const QString& address) {
 void Server::dispatch(Connection* connection, const QStringList& fields) {
   Session* session = lobby_.find(connection);
   if (!session) return;
+  session->silentSinceMs = now();
   if (config_.requireTls && !connection->encrypted()) {
     connection->send(Out::AlertMsg(
         u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
@@ -304,7 +341,7 @@ void Server::sendOnlineListNow() {
   const QByteArray whole = Out::OnlineList(players);
   const QList<QByteArray> changes = PlayerListChanges(listed_, players);
   for (Session* s : lobby_.online()) {
-    if (!s->playerDelta || s->wholeListDue) {
+    if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;

@@ -54,6 +54,9 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   const Traffic& traffic() const { return traffic_; }
 
   const ServerConfig& config() const { return config_; }
+  // The certificate and key for connections from now on; those open keep
+  // theirs.
+  void useTls(const QSslConfiguration& tls) { config_.tls = tls; }
   qint64 now() const { return config_.clock->nowMs(); }
   Lobby& lobby() { return lobby_; }
   // Everyone online in the whole lobby, on this server or another.
@@ -105,9 +108,11 @@ class Server : public QObject, public SessionControl, public ServerReadings {
 
  private:
   void accept(qintptr descriptor);
+  void admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client);
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);
+  void closeSilentGuestsUnderPressure(qint64 nowMs);
   void dispatch(Connection* connection, const QStringList& fields);
   void forget(Connection* connection, const QString& reason);
   void received(const BusMessage& message);

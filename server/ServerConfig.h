@@ -5,6 +5,7 @@
 #include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
+#include "server/net/ProxyTrust.h"
 #include "server/ops/Log.h"
 #include "server/store/PasswordHasher.h"
 
@@ -41,7 +42,17 @@ struct ServerConfig {
   int maxGuests = 256;
   int maxGuestsPerAddress = 16;
   int loginTimeoutMs = 30'000;
+  // A full guest table gives the place of the guest silent the longest to a
+  // newcomer, once that guest has been silent this long (a real client sends
+  // its login within milliseconds); over three quarters full, a guest silent
+  // this long is closed.
+  int guestSilenceMs = 1000;
+  int guestSilenceUnderPressureMs = 5000;
   int acceptPauseMs = 1000;  // after accept ran out of file descriptors
+  // Balancers whose connections name their client in a PROXY header first;
+  // a balancer writes it at once, so a short wait is plenty.
+  ProxyTrust proxyFrom;
+  int proxyHeaderTimeoutMs = 5000;
   int housekeepingMs = 250;  // how often timeouts and waiting jobs are looked at
   ConnectionLimits limits;
   LogSettings logRepeats;
@@ -62,6 +73,8 @@ struct ServerConfig {
   // turn on its secure connection and closed.
   std::optional<QSslConfiguration> tls;
   bool requireTls = false;
+  // Without TLS, why: what the start's log line says.
+  QString noTlsReason;
   Log::Sink logSink;  // empty: standard output
   // Tests: the database is unreachable while this says so.
   std::function<bool()> storeOutage;

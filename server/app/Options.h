@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/BuildSettings.h"
+#include "server/net/ProxyTrust.h"
+
 #include <QHostAddress>
 #include <QString>
 #include <QStringList>
@@ -23,8 +26,8 @@ inline constexpr int kMostConnections = 1'000'000;
 
 struct Options {
   QHostAddress listen{QHostAddress::LocalHost};
-  quint16 port = 0;
-  QString databasePath;
+  quint16 port = BuildSettings::kServerPort;
+  QString databasePath;  // the parser puts DefaultDatabasePath() here
   std::optional<Grant> grant;
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
@@ -37,9 +40,11 @@ struct Options {
   QString tlsKey;
   bool requireTls = false;
   bool noTls = false;
+  ProxyTrust proxyFrom;  // --proxy-from, repeatable
 };
 
-// Reads the command line; on a mistake `error` says what, on --help or
+// Reads the command line and the --config file it names (the command line
+// wins); on a mistake `error` says what, on --help, --help-all or
 // --version `exitMessage` holds the text to print.
 std::optional<Options> ParseOptions(const QStringList& arguments, QString* error, QString* exitMessage);
 

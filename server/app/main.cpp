@@ -2,6 +2,8 @@
 #include "server/app/Grant.h"
 #include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
+#include "server/app/Reload.h"
+#include "server/app/SignalPipe.h"
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
 #include "server/ops/HealthAndMetrics.h"
@@ -9,6 +11,7 @@
 #include <QCoreApplication>
 #include <QTimer>
 
+#include <csignal>
 #include <cstdio>
 
 using namespace Qt::StringLiterals;
@@ -51,6 +54,7 @@ int main(int argc, char* argv[]) {
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
   config.roomLimits.roomSize = options->roomSize;
+  config.proxyFrom = options->proxyFrom;
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
@@ -67,6 +71,7 @@ int main(int argc, char* argv[]) {
     server.drain(u"The server is restarting; please log in again."_s);
     QTimer::singleShot(kDrainDeadlineMs, &app, &QCoreApplication::quit);
   });
+  lobbyd::OnSignals(app, {SIGHUP}, [&server, &options](int) { lobbyd::Reload(server, *options); });
   const int status = app.exec();
   server.log().write(u"stopped"_s);
   return status;

@@ -42,22 +42,19 @@ Session* Lobby::find(const Connection* connection) const {
 
 Session* Lobby::findOnline(QStringView name) const { return online_.value(NameKey(name)); }
 
-Session* Lobby::oldestGuestOfBusiestAddress() const {
-  QString busiest;
-  int most = 1;
-  for (auto it = guestsByAddress_.cbegin(); it != guestsByAddress_.cend(); ++it) {
-    if (it.value() > most) {
-      most = it.value();
-      busiest = it.key();
-    }
-  }
-  if (busiest.isEmpty()) return nullptr;
-  Session* oldest = nullptr;
-  for (const auto& s : sessions_) {
-    if (s->loggedIn() || s->address != busiest) continue;
-    if (!oldest || s->connection->openedAtMs() < oldest->connection->openedAtMs()) oldest = s.get();
-  }
-  return oldest;
+QList<Session*> Lobby::silentGuests(qint64 nowMs, qint64 silentMs) const {
+  QList<Session*> out;
+  for (const auto& s : sessions_)
+    if (!s->loggedIn() && !s->hashing && nowMs - s->silentSinceMs >= silentMs) out.append(s.get());
+  return out;
+}
+
+Session* Lobby::longestSilentGuest(qint64 nowMs, qint64 silentMs) const {
+  const QList<Session*> silent = silentGuests(nowMs, silentMs);
+  const auto longest = std::min_element(silent.begin(), silent.end(), [](const Session* a, const Session* b) {
+    return a->silentSinceMs < b->silentSinceMs;
+  });
+  return longest == silent.end() ? nullptr : *longest;
 }
 
 void Lobby::logIn(Session& session, const QString& name, int index, int level) {
@@ -66,8 +63,7 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
   session.index = index;
   session.level = level;
   session.since = QDateTime::currentDateTimeUtc();
-  session.playerDelta = false;
-  session.tookRooms = false;
+  session.features.clear();
   session.wholeListDue = true;
   online_.insert(NameKey(name), &session);
   countGuest(session.address, -1);

@@ -30,9 +30,12 @@ class Lobby {
   void remove(Connection* connection);
   Session* find(const Connection* connection) const;
   Session* findOnline(QStringView name) const;
-  // The longest-waiting guest of the address with the most guests, when
-  // that address has more than one: whom a newcomer may replace.
-  Session* oldestGuestOfBusiestAddress() const;
+  // The guest silent the longest, at least `silentMs`, whatever its
+  // address, that is not waiting for its password to be checked: whom a
+  // newcomer may replace.
+  Session* longestSilentGuest(qint64 nowMs, qint64 silentMs) const;
+  // Guests silent at least `silentMs`, not waiting for a password check.
+  QList<Session*> silentGuests(qint64 nowMs, qint64 silentMs) const;
   QList<Session*> sessions() const;
 
   // Puts the session online under the index the lobby gave it, with the

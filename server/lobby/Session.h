@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/Features.h"
 #include "server/net/FloodLimit.h"
 
 #include <QDateTime>
@@ -24,12 +25,19 @@ struct Session {
   enum class State { Connected, Verifying, LoggedIn };
 
   Session(Connection* c, const QString& from, SessionLimits limits, qint64 nowMs)
-      : connection(c), address(from), requestLimit(limits.requests, nowMs), chatLimit(limits.chat, nowMs) {}
+      : connection(c),
+        address(from),
+        silentSinceMs(nowMs),
+        requestLimit(limits.requests, nowMs),
+        chatLimit(limits.chat, nowMs) {}
 
   bool loggedIn() const { return state == State::LoggedIn; }
 
   Connection* connection;
   QString address;  // the peer's, without the port
+  // When it connected or last sent a complete message: a guest silent the
+  // longest is the first to give its place up.
+  qint64 silentSinceMs;
   State state = State::Connected;
   QString name;   // the account's name while logged in
   int index = 0;  // the player's index while logged in, from 1
@@ -40,12 +48,11 @@ struct Session {
   QDateTime since;
   bool away = false;
   QString awayReason;
-  // Took the player-delta feature: joins and leaves instead of new lists,
-  // once it has had a whole list since its login.
-  bool playerDelta = false;
+  // What the session took of loginok's offer. With playerdelta: joins and
+  // leaves instead of new lists, once it has had a whole list since its login;
+  // with rooms: may join them, and hears of every room's number of players.
+  protocol::FeatureSet features;
   bool wholeListDue = true;
-  // Took rooms: may join them, and hears of every room's number of players.
-  bool tookRooms = false;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

@@ -48,6 +48,21 @@ Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const
   }
   closeTimer_.setSingleShot(true);
   connect(&closeTimer_, &QTimer::timeout, this, [this] { cutOff(QStringLiteral("did not close in time")); });
+  // Handed over after a PROXY header: what came with it raises no readyRead.
+  if (socket_->bytesAvailable() > 0 || socket_->state() != QAbstractSocket::ConnectedState) {
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+          peerGone_ = peerGone_ || socket_->state() != QAbstractSocket::ConnectedState;
+          readAvailable();
+        },
+        Qt::QueuedConnection);
+  }
+}
+
+void Connection::setClient(const QHostAddress& address, quint16 port) {
+  address_ = address.toString();
+  peer_ = address_ + u':' + QString::number(port);
 }
 
 Connection::~Connection() { socket_->disconnect(this); }

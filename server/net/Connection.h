@@ -5,6 +5,7 @@
 #include "server/net/Traffic.h"
 
 #include <QByteArray>
+#include <QHostAddress>
 #include <QObject>
 #include <QSslConfiguration>
 #include <QStringList>
@@ -47,6 +48,8 @@ class Connection : public QObject {
   // "address:port" of the peer, for the log; the address alone.
   QString peer() const { return peer_; }
   QString address() const { return address_; }
+  // The client a balancer's PROXY header named stands for the peer.
+  void setClient(const QHostAddress& address, quint16 port);
   bool isOpen() const { return !closing_; }
   // True once the TLS handshake has finished; the messages are encrypted.
   bool encrypted() const;

@@ -40,8 +40,8 @@ void admin(Context& context, Session& session, const QString& text) {
 
 // A staff member whose client did not know their level sends global (")
 // and admin (=) lines as plain chat; they still mean what they say.
-void Say(Context& context, Session& session, const QStringList& f) {
-  const QString text = f.value(1);
+void Say(Context& context, Session& session, const protocol::client::SayMsg& say) {
+  const QString& text = say.text;
   if (blank(text)) return;
   if ((text.startsWith(u'"') || text.startsWith(u'=')) && HasLevel(session, kMonitorLevel))
     return (text[0] == u'"' ? global : admin)(context, session, text.mid(1));

@@ -25,7 +25,7 @@ struct Route {
 constexpr Route kRoutes[] = {
     {Kind::NewAccount, Gate::Anyone, &CreateAccount},
     {Kind::DeleteAccount, Gate::Anyone, &DeleteAccount},
-    {Kind::SayMsg, Gate::LoggedInChat, &Say},
+    {Kind::SayMsg, Gate::LoggedInChat, &Decoded<protocol::client::SayMsg, &Say>},
     {Kind::BroadcastMsg, Gate::LoggedInChat, &Broadcast},
     {Kind::EmoteMsg, Gate::LoggedInChat, &Emote},
     {Kind::PlayerMsg, Gate::LoggedInChat, &PrivateMessage},
@@ -40,12 +40,12 @@ constexpr Route kRoutes[] = {
     {Kind::AddBuddy, Gate::LoggedIn, &AddBuddy},
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
-    {Kind::Features, Gate::LoggedIn, &Features},
-    {Kind::JoinRoom, Gate::Rooms, &JoinRoom},
-    {Kind::LeaveRoom, Gate::Rooms, &LeaveRoom},
-    {Kind::RoomSay, Gate::RoomChat, &RoomSay},
-    {Kind::MakeRoom, Gate::Rooms, &MakeRoom},
-    {Kind::CloseRoom, Gate::Rooms, &CloseRoom},
+    {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
+    {Kind::JoinRoom, Gate::Rooms, &Decoded<protocol::client::JoinRoom, &JoinRoom>},
+    {Kind::LeaveRoom, Gate::Rooms, &Decoded<protocol::client::LeaveRoom, &LeaveRoom>},
+    {Kind::RoomSay, Gate::RoomChat, &Decoded<protocol::client::RoomSay, &RoomSay>},
+    {Kind::MakeRoom, Gate::Rooms, &Decoded<protocol::client::MakeRoom, &MakeRoom>},
+    {Kind::CloseRoom, Gate::Rooms, &Decoded<protocol::client::CloseRoom, &CloseRoom>},
 };
 
 const Route* findRoute(Kind kind) {
@@ -95,7 +95,8 @@ QStringList withoutControls(QStringList fields) {
 bool passes(Context& context, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
-  if ((gate == Gate::Rooms || gate == Gate::RoomChat) && !session.tookRooms) return false;
+  const bool rooms = gate == Gate::Rooms || gate == Gate::RoomChat;
+  if (rooms && !session.features.has(protocol::Feature::Rooms)) return false;
   return gate == Gate::LoggedIn || gate == Gate::Rooms || withinFloodLimit(context, session);
 }
 
@@ -105,7 +106,9 @@ void Dispatch(Context& context, Session& session, const QStringList& fields) {
   if (!withinBudget(context, session)) return;
   const QString keyword = fields.value(0).toLower();
   const QString& login = protocol::LowerWord(Kind::Login);
-  if (keyword.endsWith(login)) return Login(context, session, fields, QStringView(fields[0]).chopped(login.size()));
+  if (keyword.endsWith(login))
+    return Login(context, session, protocol::client::Login::decode(protocol::Message::FromFields(fields)),
+                 QStringView(fields[0]).chopped(login.size()));
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {
     if (!passes(context, session, route->gate)) return;

@@ -2,6 +2,7 @@
 #include "core/protocol/Keywords.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Context.h"
+#include "server/protocol/Features.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/Rooms.h"
 
@@ -43,14 +44,11 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
   session.wholeListDue = false;
 }
 
-// The features the client takes, one per field, from those loginok offered.
-void Features(Context& context, Session& session, const QStringList& f) {
-  for (const QString& feature : f.mid(1)) {
-    if (feature.compare(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive) == 0) session.playerDelta = true;
-    // The room list came before the feature was taken: its numbers follow.
-    if (feature.compare(protocol::kRoomsFeature, Qt::CaseInsensitive) == 0 && !std::exchange(session.tookRooms, true))
-      SendEveryRoomCount(context, session);
-  }
+void Features(Context& context, Session& session, const protocol::client::Features& named) {
+  const bool hadRooms = session.features.has(protocol::Feature::Rooms);
+  TakeFeatures(session, named);
+  // The room list came before the feature was taken: its numbers follow.
+  if (!hadRooms && session.features.has(protocol::Feature::Rooms)) SendEveryRoomCount(context, session);
 }
 
 void PlayerStats(Context& context, Session& session, const QStringList& f) {

@@ -1,5 +1,4 @@
 #include "core/BuildSettings.h"
-#include "core/Numbers.h"
 #include "core/Texts.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Buddies.h"
@@ -11,20 +10,6 @@ namespace lobbyd {
 namespace {
 
 using namespace Qt::StringLiterals;
-
-// logination: name, password, major, minor, revision, identification 1 to 4.
-bool isOurClient(const QStringList& f) {
-  const int version[] = {BuildSettings::kVersionMajor, BuildSettings::kVersionMinor, BuildSettings::kVersionRevision};
-  for (int i = 0; i < 3; ++i) {
-    if (Numbers::StrictLong(f.value(3 + i)) != version[i]) return false;
-  }
-  const char* const ids[] = {BuildSettings::kClientId1, BuildSettings::kClientId2, BuildSettings::kClientId3,
-                             BuildSettings::kClientId4};
-  for (int i = 0; i < 4; ++i) {
-    if (f.value(6 + i) != QLatin1StringView(ids[i])) return false;
-  }
-  return true;
-}
 
 QString wrongClient() {
   return u"This server needs the Vintrel client, version %1.%2.%3. Please use that client to log in."_s
@@ -102,14 +87,15 @@ void admit(Context& context, Session& session, const QString& typedName) {
 
 }  // namespace
 
-void Login(Context& context, Session& session, const QStringList& fields, QStringView bareName) {
+void Login(Context& context, Session& session, const protocol::client::Login& login, QStringView bareName) {
   if (session.state != Session::State::Connected) {
     if (session.loggedIn()) session.connection->send(Out::AlertMsg(u"You are already logged in."_s));
     return;
   }
-  const QString name = Texts::Trimmed(fields.value(1));
-  const QString password = fields.value(2);
-  if (Texts::TrimSpaces(bareName) != name || !isOurClient(fields)) return refuse(context, session, name, wrongClient());
+  const QString& name = login.name;
+  const QString& password = login.password;
+  if (Texts::TrimSpaces(bareName) != name || !login.fromOurClient())
+    return refuse(context, session, name, wrongClient());
   if (name.isEmpty() || password.isEmpty())
     return refuse(context, session, name, u"Please enter your user name and password."_s);
   if (!context.sessions.acceptingLogins()) return refuse(context, session, name, kCannotCheck);

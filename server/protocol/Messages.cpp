@@ -2,6 +2,9 @@
 
 #include "core/Ansi.h"
 #include "core/Framing.h"
+#include "core/protocol/RoomMessages.h"
+#include "core/protocol/ServerMessages.h"
+#include "server/protocol/Features.h"
 
 namespace lobbyd::Out {
 namespace {
@@ -18,32 +21,39 @@ using protocol::Kind;
 // Every keyword the server sends goes in lower case.
 const QString& word(Kind kind) { return protocol::LowerWord(kind); }
 
+namespace layout = protocol::server;
+
+template <class Layout>
+QByteArray bytes(const Layout& message) {
+  return Ansi::encode(message.encode());
+}
+
 }  // namespace
 
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra) {
-  return build({word(Kind::MaxInfo), serverName.toString(), number(maxPlayers), number(maxRooms), number(extra)});
+  return bytes(layout::MaxInfo{serverName.toString(), maxPlayers, maxRooms, extra});
 }
 
-QByteArray AlertMsg(QStringView text) { return build({word(Kind::AlertMsg), text.toString()}); }
+QByteArray AlertMsg(QStringView text) { return bytes(layout::AlertMsg{text.toString()}); }
 
-QByteArray PlainMsg(QStringView text, Window window) {
-  return build({word(Kind::PlainMsg), text.toString(), number(int(window))});
-}
+QByteArray PlainMsg(QStringView text, Window window) { return bytes(layout::PlainMsg{text.toString(), int(window)}); }
 
 QByteArray LoginOk(int index, const Account& a) {
-  return build({word(Kind::LoginOk), number(index), a.name, number(a.level), a.guild, number(a.guildRank),
-                protocol::kPlayerDeltaFeature.toString() + u' ' + protocol::kRoomsFeature.toString()});
+  return bytes(layout::LoginOk{.index = index,
+                               .name = a.name,
+                               .level = a.level,
+                               .guild = a.guild,
+                               .guildRank = a.guildRank,
+                               .features = OfferedFeatures()});
 }
 
 // The index tells the client where in its list, which is in index order,
 // the newcomer goes.
-QByteArray PlayerJoined(const OnlineEntry& player) {
-  return build({word(Kind::PlayerJoined), player.name, number(player.index)});
-}
+QByteArray PlayerJoined(const OnlineEntry& player) { return bytes(layout::PlayerJoined{player.name, player.index}); }
 
-QByteArray PlayerLeft(QStringView name) { return build({word(Kind::PlayerLeft), name.toString()}); }
+QByteArray PlayerLeft(QStringView name) { return bytes(layout::PlayerLeft{name.toString()}); }
 
-QByteArray News(QStringView motd) { return build({word(Kind::News), motd.toString()}); }
+QByteArray News(QStringView motd) { return bytes(layout::News{motd.toString()}); }
 
 // Field 1 is the number of the last field holding a name, not the count.
 QByteArray GamesList(const QStringList& names) {
@@ -65,12 +75,18 @@ QByteArray PlayerAway(QStringView name, QStringView reason) {
 // The client inserts each room at the position of field 6, so rooms sent in
 // order carry 0, 1, 2, ...
 QByteArray RoomData(const Room& room, int position, int playersInRoom) {
-  return build({word(Kind::RoomData), room.name, room.topic, room.title, room.game, number(playersInRoom),
-                number(position), number(room.capacity), QString()});
+  return bytes(layout::RoomData{.name = room.name,
+                                .topic = room.topic,
+                                .title = room.title,
+                                .game = room.game,
+                                .players = playersInRoom,
+                                .position = position,
+                                .capacity = room.capacity,
+                                .extra = {}});
 }
 
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
-  return build({word(protocol::KindOf(kind)), text.toString(), number(int(colour))});
+  return bytes(layout::ChatLine{kind, text.toString(), std::int16_t(colour)});
 }
 
 // The client reads the even fields as names; each is followed by the index.
@@ -83,32 +99,6 @@ QByteArray OnlineList(const QList<OnlineEntry>& players) {
 
 QByteArray Prompt(QStringView question, int id) { return build({word(Kind::Prompt), question.toString(), number(id)}); }
 
-QByteArray RoomJoined(QStringView room, const QStringList& members) {
-  return build(QStringList{word(Kind::RoomJoined), room.toString(), number(members.size())} + members);
-}
-
-QByteArray RoomLeft(QStringView room, QStringView why) {
-  return build({word(Kind::RoomLeft), room.toString(), why.toString()});
-}
-
-QByteArray RoomPlayerJoined(QStringView room, QStringView name) {
-  return build({word(Kind::RoomPlayerJoined), room.toString(), name.toString()});
-}
-
-QByteArray RoomPlayerLeft(QStringView room, QStringView name) {
-  return build({word(Kind::RoomPlayerLeft), room.toString(), name.toString()});
-}
-
-QByteArray RoomMsg(QStringView room, QStringView line, Colour colour) {
-  return build({word(Kind::RoomMsg), room.toString(), line.toString(), number(int(colour))});
-}
-
-QByteArray RoomCount(QStringView room, int players) {
-  return build({word(Kind::RoomCount), room.toString(), number(players)});
-}
-
-QByteArray RoomClosed(QStringView room) { return build({word(Kind::RoomClosed), room.toString()}); }
-
 // The count, then per friend the name and 1 (online) or 0.
 QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
   QStringList fields{word(Kind::BuddyList), number(buddies.size())};
@@ -116,5 +106,27 @@ QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
   for (const BuddyEntry& b : buddies) fields << b.name << number(b.online ? 1 : 0);
   return build(fields);
 }
+
+QByteArray RoomJoined(QStringView room, const QStringList& members) {
+  return bytes(layout::RoomJoined{room.toString(), members});
+}
+
+QByteArray RoomLeft(QStringView room, QStringView why) { return bytes(layout::RoomLeft{room.toString(), why.toString()}); }
+
+QByteArray RoomPlayerJoined(QStringView room, QStringView name) {
+  return bytes(layout::RoomPlayerJoined{room.toString(), name.toString()});
+}
+
+QByteArray RoomPlayerLeft(QStringView room, QStringView name) {
+  return bytes(layout::RoomPlayerLeft{room.toString(), name.toString()});
+}
+
+QByteArray RoomMsg(QStringView room, QStringView line, Colour colour) {
+  return bytes(layout::RoomMsg{room.toString(), line.toString(), std::int16_t(colour)});
+}
+
+QByteArray RoomCount(QStringView room, int players) { return bytes(layout::RoomCount{room.toString(), players}); }
+
+QByteArray RoomClosed(QStringView room) { return bytes(layout::RoomClosed{room.toString()}); }
 
 }  // namespace lobbyd::Out

@@ -82,8 +82,8 @@ void join(Context& context, Session& session, const Room& room) {
 }  // namespace
 
 // joinroom: the room's name. Asked again, it answers with the members.
-void JoinRoom(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
+void JoinRoom(Context& context, Session& session, const protocol::client::JoinRoom& request) {
+  const QString name = Texts::Trimmed(request.room);
   bool failed = false;
   const std::optional<Room> room = context.store.lobbyData.room(name, &failed);
   if (failed) return context.notice(session, kCannotReach, Out::Colour::Error);
@@ -91,8 +91,8 @@ void JoinRoom(Context& context, Session& session, const QStringList& f) {
   join(context, session, *room);
 }
 
-void LeaveRoom(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
+void LeaveRoom(Context& context, Session& session, const protocol::client::LeaveRoom& request) {
+  const QString name = Texts::Trimmed(request.room);
   if (!member(context, session, name)) return;
   const std::optional<Room> room = context.store.lobbyData.room(name);
   session.connection->send(Out::RoomLeft(room ? room->name : name, {}));
@@ -100,9 +100,9 @@ void LeaveRoom(Context& context, Session& session, const QStringList& f) {
 }
 
 // roomsay: the room, then the text; the line reads as the lobby's own.
-void RoomSay(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
-  const QString text = f.value(2);
+void RoomSay(Context& context, Session& session, const protocol::client::RoomSay& request) {
+  const QString name = Texts::Trimmed(request.room);
+  const QString& text = request.text;
   if (Texts::TrimSpaces(text).isEmpty() || !member(context, session, name)) return;
   const std::optional<Room> room = context.store.lobbyData.room(name);
   context.delivery.roomLine(
@@ -111,9 +111,9 @@ void RoomSay(Context& context, Session& session, const QStringList& f) {
 }
 
 // makeroom: the name, then the title. The maker is its first member.
-void MakeRoom(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
-  QString title = Texts::Trimmed(f.value(2)).left(kMaxTitleLength);
+void MakeRoom(Context& context, Session& session, const protocol::client::MakeRoom& request) {
+  const QString name = Texts::Trimmed(request.room);
+  QString title = Texts::Trimmed(request.title).left(kMaxTitleLength);
   if (title.isEmpty()) title = name;
   bool failed = false;
   const bool exists = context.store.lobbyData.room(name, &failed).has_value();
@@ -159,8 +159,8 @@ void MakeRoom(Context& context, Session& session, const QStringList& f) {
 }
 
 // closeroom: the name. Staff close any room, a player their own.
-void CloseRoom(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
+void CloseRoom(Context& context, Session& session, const protocol::client::CloseRoom& request) {
+  const QString name = Texts::Trimmed(request.room);
   bool failed = false;
   const std::optional<Room> room = context.store.lobbyData.room(name, &failed);
   if (failed) return context.notice(session, kCannotReach, Out::Colour::Error);
@@ -183,7 +183,7 @@ void RoomClosedHere(Context& context, const QString& roomKey, const QString& roo
   for (Session* s : context.lobby.rooms().drop(roomKey)) s->connection->send(Out::RoomLeft(room, u"closed"_s));
   const QByteArray closed = Out::RoomClosed(room);
   for (Session* s : context.lobby.online()) {
-    if (s->tookRooms) s->connection->send(closed);
+    if (s->features.has(protocol::Feature::Rooms)) s->connection->send(closed);
   }
 }
 
@@ -196,7 +196,7 @@ void SendRoomCounts(Context& context, const QSet<QString>& roomKeys) {
   }
   if (messages.isEmpty()) return;
   for (Session* s : context.lobby.online()) {
-    if (!s->tookRooms) continue;
+    if (!s->features.has(protocol::Feature::Rooms)) continue;
     for (const QByteArray& m : std::as_const(messages)) s->connection->send(m);
   }
 }

@@ -1,5 +1,7 @@
 #include "server/store/Database.h"
 
+#include "server/store/PrivateFiles.h"
+
 #include <QAtomicInt>
 #include <QDir>
 #include <QFileInfo>
@@ -61,12 +63,24 @@ bool Database::open(const QString& target, QString* error) {
     db_ = QSqlDatabase::addDatabase(u"QPSQL"_s, connectionName_);
     configurePostgres(db_, target);
   } else {
-    QDir().mkpath(QFileInfo(target).absolutePath());
+    QString failure;
+    const auto log = [this](const QString& line) {
+      if (errorLog_) errorLog_(line);
+    };
+    if (!MakePrivateFolder(QFileInfo(target).absolutePath(), false, &failure) ||
+        !MakeDatabasePrivate(target, log, &failure)) {
+      if (error) *error = failure;
+      return false;
+    }
     db_ = QSqlDatabase::addDatabase(u"QSQLITE"_s, connectionName_);
     db_.setDatabaseName(target);
   }
   if (!db_.isValid()) {
-    if (error) *error = u"the Qt SQL driver for this database is not installed"_s;
+    // Debian packs each driver on its own; the operator needs its name.
+    if (error)
+      *error = backend_ == Backend::Postgres
+                   ? u"the Qt SQL driver for PostgreSQL is not installed (on Debian: the package libqt6sql6-psql)"_s
+                   : u"the Qt SQL driver for SQLite is not installed (on Debian: the package libqt6sql6-sqlite)"_s;
     return false;
   }
   if (!connect() || !createSchema()) {

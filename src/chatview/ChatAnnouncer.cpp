@@ -45,6 +45,9 @@ ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> 
   setFocusPolicy(Qt::NoFocus);
   setAttribute(Qt::WA_TransparentForMouseEvents);
   setGeometry(log.x(), log.y(), 0, 0);  // nothing to see: it speaks
+  // A reader speaks a notification as it appears: shown empty, it would
+  // say a bare "notification". It shows with the first thing it says.
+  hide();
   log.setProperty(kAnnouncerProperty, QVariant::fromValue(QPointer<QObject>(this)));
 }
 
@@ -68,6 +71,7 @@ void ChatAnnouncer::tellHeldBack() {
 void ChatAnnouncer::say(const QString& text) {
   if (!Preferences::Read(Preferences::Flag::AnnounceChat)) return;
   said_ = text;
+  if (isHidden()) show();
   QAccessibleEvent named(this, QAccessible::NameChanged);
   QAccessible::updateAccessibility(&named);
   QAccessibleEvent shown(this, QAccessible::ObjectShow);

@@ -7,7 +7,9 @@
 #include <QAccessibleWidget>
 #include <QScrollBar>
 
+#include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace chatview {
 
@@ -65,13 +67,76 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
     log().setTextCursor(ChatCursor(log().Lines(), start, start));
     log().ensureCursorVisible();
   }
+  QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (!ByLines(type)) return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+    return lineText(lineAt(offset) - 1, start, end);
+  }
+  QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (!ByLines(type)) return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    return lineText(lineAt(offset), start, end);
+  }
+  QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
+    if (!ByLines(type)) return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+    return lineText(lineAt(offset) + 1, start, end);
+  }
+
+  // One run per colour, never empty: a reader joins the runs of a line to
+  // speak it, so a run that missed a character would lose it. A line's
+  // break belongs to its last run; the end of the text is read as the run
+  // before it, as Qt's text boxes do.
   QString attributes(int offset, int* start, int* end) const override {
-    *start = *end = offset;
-    return {};
+    const qint64 count = log().Length();
+    if (offset == -2) offset = cursorPosition();
+    if (offset == count) offset = int(count) - 1;
+    if (offset < 0 || offset >= count) {
+      *start = *end = -1;
+      return {};
+    }
+    const ChatLines& lines = log().Lines();
+    const qsizetype line = lines.LineAt(offset);
+    const qint64 lineStart = lines.Start(line), column = offset - lineStart;
+    qint64 runStart = 0, runEnd = LineEnd(line) - lineStart;
+    std::optional<QRgb> colour;
+    for (const ChatLines::Run& run : lines.Runs(line)) {
+      if (run.start > column) {
+        runEnd = run.start;
+        break;
+      }
+      runStart = run.start;
+      colour = run.colour;
+    }
+    *start = Offset(lineStart + runStart);
+    *end = Offset(lineStart + runEnd);
+    const QColor shown = colour ? QColor(*colour) : log().palette().color(QPalette::Text);
+    return QStringLiteral("fg-color:%1,%2,%3;").arg(shown.red()).arg(shown.green()).arg(shown.blue());
   }
 
  private:
   ChatLogView& log() const { return *static_cast<ChatLogView*>(widget()); }
+
+  static bool ByLines(QAccessible::TextBoundaryType type) {
+    return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
+  }
+  qsizetype lineAt(int offset) const {
+    if (offset == -2) offset = cursorPosition();
+    return log().Lines().LineAt(std::clamp<qint64>(offset, 0, log().Length()));
+  }
+  // Where the line ends, its line break included.
+  qint64 LineEnd(qsizetype line) const {
+    const ChatLines& lines = log().Lines();
+    return lines.Start(line) + lines.TextLength(line) + (line + 1 < lines.Count() ? 1 : 0);
+  }
+  // Lines of the log are read straight from it, never through its whole text.
+  QString lineText(qsizetype line, int* start, int* end) const {
+    const ChatLines& lines = log().Lines();
+    if (line < 0 || line >= lines.Count()) {
+      *start = *end = -1;
+      return {};
+    }
+    *start = Offset(lines.Start(line));
+    *end = Offset(LineEnd(line));
+    return lines.Slice(lines.Start(line), LineEnd(line), u"\n");
+  }
 };
 
 QAccessibleInterface* MakeChatLogAccessible(const QString& className, QObject* object) {
@@ -81,6 +146,38 @@ QAccessibleInterface* MakeChatLogAccessible(const QString& className, QObject* o
 }
 
 }  // namespace
+
+bool AssistiveTechnologyListens() { return QAccessible::isActive(); }
+
+void TellAdded(ChatLogView& log, qint64 from) {
+  if (from >= log.Length()) return;
+  QAccessibleTextInsertEvent added(&log, Offset(from), log.Lines().Slice(from, log.Length(), u"\n"));
+  QAccessible::updateAccessibility(&added);
+}
+
+void TellRemoved(ChatLogView& log, const QString& text) {
+  if (text.isEmpty()) return;
+  QAccessibleTextRemoveEvent removed(&log, 0, text);
+  QAccessible::updateAccessibility(&removed);
+}
+
+void TellReplaced(ChatLogView& log, const QString& before) {
+  QAccessibleTextUpdateEvent replaced(&log, 0, before, log.toPlainText());
+  QAccessible::updateAccessibility(&replaced);
+}
+
+void TellCaret(ChatLogView& log, bool selectionChanged, bool caretMoved) {
+  const ChatCursor cursor = log.textCursor();
+  if (selectionChanged) {
+    QAccessibleTextSelectionEvent selected(&log, Offset(cursor.selectionStart()), Offset(cursor.selectionEnd()));
+    selected.setCursorPosition(Offset(cursor.position()));
+    QAccessible::updateAccessibility(&selected);
+  }
+  if (caretMoved) {
+    QAccessibleTextCursorEvent moved(&log, Offset(cursor.position()));
+    QAccessible::updateAccessibility(&moved);
+  }
+}
 
 void InstallChatLogAccessible() {
   static const bool installed = [] {

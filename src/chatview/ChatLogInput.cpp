@@ -3,16 +3,14 @@
 // and End; select all), copying, finding text and the web address under the
 // pointer.
 #include "chatview/ChatLinks.h"
+#include "chatview/ChatLogAccessible.h"
 #include "chatview/ChatLogView.h"
 
-#include <QAccessible>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
-
-#include <limits>
 
 namespace chatview {
 
@@ -21,15 +19,13 @@ void ChatLogView::Select(qint64 anchor, qint64 position) {
   position = std::clamp<qint64>(position, 0, Length());
   const bool had = anchor_ != caret_, has = anchor != position;
   if (anchor == anchor_ && position == caret_) return;
+  const bool moved = position != caret_;
   anchor_ = anchor;
   caret_ = position;
   viewport()->update();
   if (had != has) emit copyAvailable(has);
   emit selectionChanged();
-  if (QAccessible::isActive()) {
-    QAccessibleTextCursorEvent moved(this, int(std::min<qint64>(caret_, std::numeric_limits<int>::max())));
-    QAccessible::updateAccessibility(&moved);
-  }
+  if (AssistiveTechnologyListens()) TellCaret(*this, had || has, moved);
 }
 
 void ChatLogView::setTextCursor(const ChatCursor& cursor) { Select(cursor.anchor(), cursor.position()); }

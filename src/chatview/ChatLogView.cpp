@@ -57,7 +57,9 @@ void ChatLogView::AppendText(QStringView text, std::optional<QRgb> colour) {
     QMetaObject::invokeMethod(this, &ChatLogView::Settle, Qt::QueuedConnection);
   }
   layouts_.Forget(lines_.Id(lines_.Count() - 1));  // the text may continue the last line
+  const qint64 before = lines_.Length();
   lines_.Append(text, colour);
+  addedInBurst_ += lines_.Length() - before;
   // A flood can keep the event loop from coming back for a million lines:
   // the oldest leave on the way, so the log never holds many more than it
   // keeps.
@@ -66,6 +68,9 @@ void ChatLogView::AppendText(QStringView text, std::optional<QRgb> colour) {
 
 void ChatLogView::setPlainText(const QString& text) {
   const bool hadSelection = anchor_ != caret_;
+  const bool told = AssistiveTechnologyListens();
+  const QString before = told ? toPlainText() : QString();
+  addedInBurst_ = 0;
   lines_.Clear();
   lines_.Append(text, std::nullopt);
   layouts_.Forget();
@@ -78,6 +83,7 @@ void ChatLogView::setPlainText(const QString& text) {
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
   emit TextChanged();
+  if (told) TellReplaced(*this, before);
 }
 
 void ChatLogView::KeepLines(int lines) {
@@ -94,6 +100,8 @@ int ChatLogView::DropOldestLines() {
   const qsizetype extra = lines_.Count() - keptLines_;
   if (keptLines_ <= 0 || extra <= 0) return 0;
   const qint64 gone = lines_.Start(extra);
+  // Lines a flood pushes out before the view catches up were never told.
+  const QString removed = !burst_ && AssistiveTechnologyListens() ? lines_.Slice(0, gone, u"\n") : QString();
   lines_.DropOldest(extra);
   const auto shift = [gone](TextSpan span) {
     return span.start < gone ? TextSpan{} : TextSpan{span.start - gone, span.length};
@@ -105,6 +113,7 @@ int ChatLogView::DropOldestLines() {
   current_ = shift(current_);
   anchor_ = std::max<qint64>(0, anchor_ - gone);
   caret_ = std::max<qint64>(0, caret_ - gone);
+  TellRemoved(*this, removed);
   return int(extra);
 }
 
@@ -113,6 +122,8 @@ void ChatLogView::Settle() {
   burst_ = false;
   const bool hadSelection = anchor_ != caret_;
   const int dropped = std::exchange(droppedInBurst_, 0) + DropOldestLines();
+  const qint64 added = std::exchange(addedInBurst_, 0);
+  const qint64 caretWas = caret_;
   anchor_ = caret_ = std::max<qint64>(0, Length() - 1);
   UpdateRange();
   QScrollBar& bar = *verticalScrollBar();
@@ -120,6 +131,11 @@ void ChatLogView::Settle() {
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
   emit TextChanged();
+  // One event for all the lines of a burst, however many they were.
+  if (AssistiveTechnologyListens()) {
+    TellAdded(*this, std::max<qint64>(0, Length() - added));
+    TellCaret(*this, hadSelection, caret_ != caretWas);
+  }
 }
 
 void ChatLogView::UpdateLook() {

@@ -135,7 +135,8 @@ class ChatLogView final : public QAbstractScrollArea {
   bool burst_ = false;
   bool following_ = true;
   int readingAt_ = 0;
-  int droppedInBurst_ = 0;  // lines that left before the burst was settled
+  int droppedInBurst_ = 0;   // lines that left before the burst was settled
+  qint64 addedInBurst_ = 0;  // characters
   bool dragging_ = false;
 };
 

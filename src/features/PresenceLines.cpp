@@ -6,8 +6,7 @@
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
-#include <QSet>
-
+#include <algorithm>
 #include <utility>
 
 namespace features {
@@ -42,37 +41,67 @@ QStringList PresenceReport(const PresenceChange& change) {
   return lines;
 }
 
+namespace {
+
+QStringList InArrivalOrder(const QHash<QString, std::uint64_t>& names) {
+  QList<std::pair<std::uint64_t, QString>> ordered;
+  ordered.reserve(names.size());
+  for (auto it = names.cbegin(); it != names.cend(); ++it) ordered.append({it.value(), it.key()});
+  std::sort(ordered.begin(), ordered.end());
+  QStringList out;
+  out.reserve(ordered.size());
+  for (const auto& entry : std::as_const(ordered)) out.append(entry.second);
+  return out;
+}
+
+}  // namespace
+
 PresenceLines::PresenceLines(lobby::LobbyEvents& events) : alarm_(NewAlarm()) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &PresenceLines::loggedIn);
-  connect(&events, &lobby::LobbyEvents::PlayerListReplaced, this, &PresenceLines::listReplaced);
+  connect(&events, &lobby::LobbyEvents::PlayersCameAndWent, this, &PresenceLines::cameAndWent);
 }
 
 PresenceLines::~PresenceLines() { alarm_->Cancel(); }
 
 void PresenceLines::loggedIn() {
   alarm_->Cancel();
-  known_.reset();
+  listSeen_ = false;
+  joined_.clear();
+  left_.clear();
   toldAt_.reset();
 }
 
 // The list is followed with the preference off too, so turning it on
 // reports the next change, not everyone online.
-void PresenceLines::listReplaced(const QStringList& names) {
-  const bool first = !known_;
-  known_ = names;
-  if (first || !Preferences::Read(Preferences::Flag::ShowPresence)) {
-    alarm_->Cancel();
-    told_ = names;
+void PresenceLines::cameAndWent(const QStringList& joined, const QStringList& left, bool wholeList) {
+  if (!listSeen_) {
+    listSeen_ = wholeList;
     return;
   }
+  for (const QString& name : left)
+    if (!joined_.remove(name)) left_.insert(name, arrivals_++);
+  for (const QString& name : joined)
+    if (!left_.remove(name)) joined_.insert(name, arrivals_++);
+  changed();
+}
+
+void PresenceLines::changed() {
+  if (!Preferences::Read(Preferences::Flag::ShowPresence)) {
+    alarm_->Cancel();
+    joined_.clear();
+    left_.clear();
+    return;
+  }
+  if (joined_.isEmpty() && left_.isEmpty()) return;
   const std::uint32_t now = Platform::installed().ticks->Now();
   if (!toldAt_ || now - *toldAt_ >= kQuietMs) return tell();
   alarm_->Set(int(kQuietMs - (now - *toldAt_)), [this] { tell(); });
 }
 
 void PresenceLines::tell() {
-  const QStringList lines = PresenceReport(ComparePlayers(told_, *known_));
-  told_ = *known_;
+  const QStringList lines = PresenceReport({InArrivalOrder(joined_), InArrivalOrder(left_)});
+  joined_.clear();
+  left_.clear();
   if (lines.isEmpty()) return;
   toldAt_ = Platform::installed().ticks->Now();
   for (const QString& line : lines) AddNotice(line);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QObject>
 #include <QStringList>
 
@@ -32,7 +33,8 @@ constexpr int kMostNamed = 5;
 // or leave. The first list after a login only says who was there already, so
 // it adds nothing. Changes are told at most once a second: those that come
 // sooner are held and told together when the second is over, as the change
-// from the list last told.
+// from the list last told. Each change costs the players it names, not the
+// whole list.
 class PresenceLines final : public QObject {
  public:
   static constexpr std::uint32_t kQuietMs = 1000;
@@ -42,11 +44,15 @@ class PresenceLines final : public QObject {
 
  private:
   void loggedIn();
-  void listReplaced(const QStringList& names);
+  void cameAndWent(const QStringList& joined, const QStringList& left, bool wholeList);
+  void changed();
   void tell();
 
-  std::optional<QStringList> known_;  // none until the first list after a login
-  QStringList told_;                  // the list as the log last told of it
+  bool listSeen_ = false;  // the first whole list after a login has come
+  // The change since the list the log last told of: names by when they
+  // came or went.
+  QHash<QString, std::uint64_t> joined_, left_;
+  std::uint64_t arrivals_ = 0;
   std::optional<std::uint32_t> toldAt_;
   std::unique_ptr<Alarm> alarm_;
 };

@@ -21,7 +21,12 @@ class LobbyEvents final : public QObject {
   // colourIndex: as the server sent it, -1 when that was no 16-bit number;
   // 0 to 15 are palette colours, anything else the log's own colour.
   void ChatLineReceived(lobby::ChatKind kind, const QString& text, int colourIndex);
+  // A whole new list of players came.
   void PlayerListReplaced(const QStringList& names);
+  // Who is new and who is gone since the last time, each in the order they
+  // came or went: after joins and leaves (a burst of them told at once), or
+  // a whole new list (then just after PlayerListReplaced, with wholeList).
+  void PlayersCameAndWent(const QStringList& joined, const QStringList& left, bool wholeList);
   void RoomAdded(const QString& title, int position);
   void LoginConfirmed(std::int32_t localPlayerIndex);
   // The message of the day took the place of everything in the chat log.

@@ -8,6 +8,14 @@ class QObject;
 
 namespace lobby {
 
+// One change of the player list: a player in at `position`, or out of it.
+struct PlayerStep {
+  int position = 0;
+  QString name;
+  bool joined = true;
+  bool operator==(const PlayerStep&) const = default;
+};
+
 // One entry of the friends list, as the server reports it.
 struct Friend {
   QString name;
@@ -35,10 +43,10 @@ class LobbyView {
   virtual void ClearRooms() = 0;
   // The players online, replacing whatever the list showed.
   virtual void SetPlayers(const QStringList& names) = 0;
-  // One player more at `position` (0 the top, at most the count), or one
-  // fewer; the rest of the list, its selection included, stays.
-  virtual void InsertPlayer(int position, const QString& name) = 0;
-  virtual void RemovePlayer(int position) = 0;
+  // Players in and out, one step after the other, each position (0 the
+  // top) counted in the list as the steps before it left it; the rest of the
+  // list, its selection included, stays. Shown once, after the last step.
+  virtual void ChangePlayers(const QList<PlayerStep>& steps) = 0;
   // The friends and whether each is online, replacing the list.
   virtual void SetFriends(const QList<Friend>& friends) = 0;
 

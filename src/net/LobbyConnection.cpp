@@ -7,8 +7,8 @@
 
 namespace modClientTCP {
 
-LobbyConnection::LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handler)
-    : socket_(std::move(socket)), handle_(std::move(handler)) {
+LobbyConnection::LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handler, BurstHandler burstDone)
+    : socket_(std::move(socket)), handle_(std::move(handler)), burstDone_(std::move(burstDone)) {
   connect(socket_.get(), &Socket::DataArrival, this, &LobbyConnection::receiveData);
   connect(socket_.get(), &Socket::StateChanged, this, &LobbyConnection::stateChanged);
   connected_ = isConnected();

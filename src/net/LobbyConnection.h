@@ -15,13 +15,15 @@ namespace modClientTCP {
 
 // The server connection: its socket, what has arrived and not yet been cut
 // into messages, and how deep the receive path is nested in itself. Complete
-// messages go to the packet handler (HandlePacket in the program).
+// messages go to the packet handler (HandlePacket in the program), and the
+// end of each run of them to the burst handler (EndOfBurst).
 class LobbyConnection final : public QObject {
   Q_OBJECT
  public:
   using PacketHandler = std::function<void(const QString& message)>;
+  using BurstHandler = std::function<void()>;
 
-  LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handle);
+  LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handle, BurstHandler burstDone = {});
   ~LobbyConnection() override;
 
   Socket& socket() { return *socket_; }
@@ -50,6 +52,7 @@ class LobbyConnection final : public QObject {
 
   std::unique_ptr<Socket> socket_;
   const PacketHandler handle_;
+  const BurstHandler burstDone_;
   Framing::Framer recvBuffer_;
   int receiveDepth_ = 0;
   bool connected_ = false;

@@ -1,41 +1,159 @@
 #include "net/PlayerRoster.h"
 
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
+
+#include <QSet>
+
+#include <algorithm>
+#include <functional>
+#include <utility>
+
 namespace modClientTCP {
 
-std::optional<int> PlayerRoster::find(const QString& name) const {
-  for (int i = 0; i < entries_.size(); ++i) {
-    if (entries_[i].name.compare(name, Qt::CaseInsensitive) == 0) return i;
+namespace {
+
+// A place in the list: the index the entry sorts by, then when it came.
+struct Place {
+  std::int64_t index = 0;
+  std::uint64_t arrival = 0;
+  bool operator==(const Place&) const = default;
+  bool operator<(const Place& other) const {
+    return index != other.index ? index < other.index : arrival < other.arrival;
   }
-  return std::nullopt;
+};
+
+// Names from `names` that `others` lacks, in their order.
+QStringList Without(const QStringList& names, const QSet<QString>& others) {
+  QStringList kept;
+  for (const QString& name : names)
+    if (!others.contains(name)) kept.append(name);
+  return kept;
+}
+
+}  // namespace
+
+// The entries by place, each node knowing the size of its subtree, so that a
+// place's position is a logarithm away; and the place of each name without
+// regard to case. A whole list may name a player twice: the first counts,
+// the others wait in `doubles` for it to leave.
+struct PlayerRoster::Order {
+  using Tree = __gnu_pbds::tree<Place, QString, std::less<Place>, __gnu_pbds::rb_tree_tag,
+                                __gnu_pbds::tree_order_statistics_node_update>;
+  Tree entries;
+  QHash<QString, Place> byName;
+  QMultiHash<QString, Place> doubles;
+  std::uint64_t arrivals = 0;
+
+  void clear() {
+    entries.clear();
+    byName.clear();
+    doubles.clear();
+  }
+};
+
+// Within a burst, the joins by place (a join whose place is gone again by
+// the end is no news) and the names that left what was there before it.
+struct PlayerRoster::Changes {
+  std::uint64_t firstArrival = 0;
+  QList<Place> joins;
+  QStringList left;
+};
+
+PlayerRoster::PlayerRoster() : order_(std::make_unique<Order>()), changes_(std::make_unique<Changes>()) {}
+PlayerRoster::~PlayerRoster() = default;
+
+void PlayerRoster::Replace(QList<Entry> entries) {
+  const QStringList before = Names();
+  order_->clear();
+  std::int64_t highest = entries.isEmpty() ? 0 : entries.front().index;
+  for (const Entry& e : entries) {
+    highest = std::max(highest, e.index);
+    const Place place{highest, order_->arrivals++};
+    order_->entries.insert({place, e.name});
+    const QString folded = e.name.toCaseFolded();
+    if (order_->byName.contains(folded)) order_->doubles.insert(folded, place);
+    else order_->byName.insert(folded, place);
+  }
+  const QStringList now = Names();
+  burst_ = {};
+  burst_.replaced = true;
+  burst_.joined = Without(now, QSet<QString>(before.begin(), before.end()));
+  burst_.left = Without(before, QSet<QString>(now.begin(), now.end()));
+  *changes_ = {order_->arrivals, {}, {}};
 }
 
 std::optional<int> PlayerRoster::Join(const QString& name, std::optional<std::int64_t> index) {
-  if (find(name)) return std::nullopt;
-  int position = int(entries_.size());
-  if (index) {
-    for (int i = 0; i < entries_.size(); ++i) {
-      if (entries_[i].index > *index) {
-        position = i;
-        break;
-      }
-    }
-  }
-  const std::int64_t stored = index ? *index : (entries_.isEmpty() ? 0 : entries_.last().index);
-  entries_.insert(position, {name, stored});
+  const QString folded = name.toCaseFolded();
+  const auto listed = order_->byName.find(folded);
+  if (listed != order_->byName.end()) return std::nullopt;
+  Order::Tree& entries = order_->entries;
+  const std::int64_t last = entries.empty() ? 0 : std::prev(entries.end())->first.index;
+  const Place place{index.value_or(last), order_->arrivals++};
+  entries.insert({place, name});
+  order_->byName.insert(folded, place);
+  const int position = int(entries.order_of_key(place));
+  if (!burst_.replaced) burst_.steps.append({position, name, true});
+  changes_->joins.append(place);
   return position;
+}
+
+void PlayerRoster::JoinAll(const QList<Arrival>& arrivals) {
+  for (const Arrival& a : arrivals) Join(a.name, a.index);
 }
 
 std::optional<int> PlayerRoster::Leave(const QString& name) {
-  const std::optional<int> position = find(name);
-  if (position) entries_.removeAt(*position);
+  const QString folded = name.toCaseFolded();
+  const auto listed = order_->byName.find(folded);
+  if (listed == order_->byName.end()) return std::nullopt;
+  const Place place = *listed;
+  if (const auto next = order_->doubles.find(folded); next != order_->doubles.end()) {
+    *listed = *next;  // a whole list's places come in list order: the next is the first left
+    order_->doubles.erase(next);
+  } else {
+    order_->byName.erase(listed);
+  }
+  const auto entry = order_->entries.find(place);
+  const QString shown = entry->second;
+  const int position = int(order_->entries.order_of_key(place));
+  order_->entries.erase(entry);
+  if (!burst_.replaced) burst_.steps.append({position, shown, false});
+  if (place.arrival < changes_->firstArrival) changes_->left.append(shown);
   return position;
 }
 
+int PlayerRoster::Count() const { return int(order_->entries.size()); }
+
 QStringList PlayerRoster::Names() const {
   QStringList names;
-  names.reserve(entries_.size());
-  for (const Entry& e : entries_) names.append(e.name);
+  names.reserve(qsizetype(order_->entries.size()));
+  for (const auto& entry : order_->entries) names.append(entry.second);
   return names;
+}
+
+PlayerRoster::Burst PlayerRoster::TakeBurst() {
+  Burst taken = std::exchange(burst_, {});
+  for (const Place& place : std::as_const(changes_->joins))
+    if (const auto entry = order_->entries.find(place); entry != order_->entries.end())
+      taken.joined.append(entry->second);
+  taken.left.append(changes_->left);
+  // Who went and came back within the burst (and may have gone again) is
+  // no news, nor who came with a whole list and went.
+  if (!taken.left.isEmpty() && (!taken.joined.isEmpty() || !changes_->joins.isEmpty())) {
+    const QSet<QString> came(taken.joined.begin(), taken.joined.end());
+    const QSet<QString> went(taken.left.begin(), taken.left.end());
+    taken.joined = Without(taken.joined, went);
+    QStringList left;
+    QSet<QString> told = came;
+    for (const QString& name : std::as_const(taken.left))
+      if (!told.contains(name)) {
+        told.insert(name);
+        left.append(name);
+      }
+    taken.left = left;
+  }
+  *changes_ = {order_->arrivals, {}, {}};
+  return taken;
 }
 
 }  // namespace modClientTCP

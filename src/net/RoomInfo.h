@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/protocol/Message.h"
+#include "core/protocol/ServerMessages.h"
 
 #include <QString>
 
@@ -23,7 +23,7 @@ struct RoomInfo {
   std::uint8_t Field7 = 0;               // 0 when the field is no byte
   std::optional<std::int16_t> Position;  // from the top, counted from 0; empty when no 16-bit number
 
-  static RoomInfo FromFields(const protocol::Message& fields);
+  static RoomInfo From(const protocol::server::RoomData& data);
 };
 
 }  // namespace modClientTCP

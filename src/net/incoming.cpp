@@ -1,4 +1,5 @@
 #include "core/protocol/Message.h"
+#include "core/protocol/ServerMessages.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
 
@@ -6,7 +7,14 @@ namespace modClientTCP {
 namespace {
 
 using protocol::Kind;
+namespace server = protocol::server;
 using Handler = void (*)(const protocol::Message&);
+
+// A handler of one layout, given the message read into it.
+template <class Layout, void (*Handle)(const Layout&)>
+void Decoded(const protocol::Message& message) {
+  Handle(Layout::decode(message));
+}
 
 struct Route {
   Kind kind;
@@ -15,27 +23,27 @@ struct Route {
 
 // What the client acts on; any other message is dropped without any effect.
 constexpr Route kRoutes[] = {
-    {Kind::MaxInfo, &incoming::MaxInfo},
-    {Kind::AlertMsg, &incoming::AlertMsg},
-    {Kind::PlainMsg, &incoming::PlainMsg},
-    {Kind::LoginOk, &incoming::LoginOk},
-    {Kind::News, &incoming::News},
+    {Kind::MaxInfo, &Decoded<server::MaxInfo, &incoming::MaxInfo>},
+    {Kind::AlertMsg, &Decoded<server::AlertMsg, &incoming::AlertMsg>},
+    {Kind::PlainMsg, &Decoded<server::PlainMsg, &incoming::PlainMsg>},
+    {Kind::LoginOk, &Decoded<server::LoginOk, &incoming::LoginOk>},
+    {Kind::News, &Decoded<server::News, &incoming::News>},
     {Kind::GamesList, &incoming::GamesList},
     {Kind::InGame, &incoming::InGame},
     {Kind::PlayerStatsPacket, &incoming::PlayerStatsPacket},
     {Kind::PlayerAway, &incoming::PlayerAway},
-    {Kind::RoomData, &incoming::RoomData},
-    {Kind::SayMsg, &incoming::ChatMessage},
-    {Kind::BroadcastMsg, &incoming::ChatMessage},
-    {Kind::GlobalMsg, &incoming::ChatMessage},
-    {Kind::PlayerMsg, &incoming::ChatMessage},
-    {Kind::MapMsg, &incoming::ChatMessage},
-    {Kind::AdminMsg, &incoming::ChatMessage},
+    {Kind::RoomData, &Decoded<server::RoomData, &incoming::RoomData>},
+    {Kind::SayMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::BroadcastMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::GlobalMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::PlayerMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::MapMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::AdminMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
     {Kind::OnlineList, &incoming::OnlineList},
     {Kind::Prompt, &incoming::Prompt},
     {Kind::BuddyList, &incoming::BuddyList},
-    {Kind::PlayerJoined, &incoming::PlayerJoined},
-    {Kind::PlayerLeft, &incoming::PlayerLeft},
+    {Kind::PlayerJoined, &Decoded<server::PlayerJoined, &incoming::PlayerJoined>},
+    {Kind::PlayerLeft, &Decoded<server::PlayerLeft, &incoming::PlayerLeft>},
 };
 
 Handler findHandler(Kind kind) {

@@ -24,8 +24,8 @@ const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 // lines that say what was not sent, which follow the message. After a login
 // by the Reconnect feature the conversation stays and the message joins it,
 // framed as one block.
-void News(const protocol::Message& fields) {
-  const QString news = fields[1];
+void News(const protocol::server::News& message) {
+  const QString& news = message.text;
   lobby::LobbyView& log = lobby::LobbyWindow();
   QList<State::UnsentLine>& unsent = modClientTCP::state().UnsentLines;
   if (modClientTCP::state().LoginByReconnect) {
@@ -49,10 +49,10 @@ void PlayerAway(const protocol::Message& fields) {
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.
-void ChatMessage(const protocol::Message& fields) {
-  const int colour = Numbers::StrictInt16(fields[2]).value_or(kDefaultColour);
-  lobby::LobbyWindow().AddChatLine(fields[1], colour);
-  emit lobby::Events().ChatLineReceived(fields.chat().value_or(lobby::ChatKind::Say), fields[1], colour);
+void ChatMessage(const protocol::server::ChatLine& chat) {
+  const int colour = chat.colour.value_or(kDefaultColour);
+  lobby::LobbyWindow().AddChatLine(chat.line, colour);
+  emit lobby::Events().ChatLineReceived(chat.chat, chat.line, colour);
 }
 
 }  // namespace modClientTCP::incoming

@@ -38,8 +38,8 @@ void GamesList(const protocol::Message& fields) {
 }
 
 // At its position when the list has one there, at the end otherwise.
-void RoomData(const protocol::Message& fields) {
-  const RoomInfo room = RoomInfo::FromFields(fields);
+void RoomData(const protocol::server::RoomData& data) {
+  const RoomInfo room = RoomInfo::From(data);
   lobby::LobbyView& view = lobby::LobbyWindow();
   const int count = view.RoomCount();
   const int position = room.Position && *room.Position >= 0 && *room.Position <= count ? *room.Position : count;
@@ -50,37 +50,23 @@ void RoomData(const protocol::Message& fields) {
 // The k-th name is field 2k. Our server puts each player's index after
 // the name, which places a player who later comes alone.
 void OnlineList(const protocol::Message& fields) {
-  QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
+  const QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
   QList<PlayerRoster::Entry> entries;
-  for (qsizetype k = 0; k < names.size(); ++k) {
-    names[k] = Texts::Trimmed(names[k]);
-    entries.append({names[k], Numbers::LeadingLong(fields[2 * k + 3]).value_or(0)});
-  }
+  entries.reserve(names.size());
+  for (qsizetype k = 0; k < names.size(); ++k)
+    entries.append({Texts::Trimmed(names[k]), Numbers::LeadingLong(fields[2 * k + 3]).value_or(0)});
   state().Players.Replace(std::move(entries));
-  lobby::LobbyWindow().SetPlayers(names);
-  emit lobby::Events().PlayerListReplaced(names);
 }
 
-// Field 1 the name, field 2 its index. A player already listed stays as
-// listed.
-void PlayerJoined(const protocol::Message& fields) {
-  const QString name = Texts::Trimmed(fields[1]);
+// A player already listed stays as listed.
+void PlayerJoined(const protocol::server::PlayerJoined& joined) {
+  const QString& name = joined.name;
   if (name.isEmpty()) return;
-  const std::optional<std::int32_t> index = Numbers::StrictLong(fields[2]);
-  const std::optional<int> position =
-      state().Players.Join(name, index ? std::optional<std::int64_t>(*index) : std::nullopt);
-  if (!position) return;
-  lobby::LobbyWindow().InsertPlayer(*position, name);
-  emit lobby::Events().PlayerListReplaced(state().Players.Names());
+  state().Players.Join(name, joined.index ? std::optional<std::int64_t>(*joined.index) : std::nullopt);
 }
 
-// Field 1 the name; one not listed changes nothing.
-void PlayerLeft(const protocol::Message& fields) {
-  const std::optional<int> position = state().Players.Leave(Texts::Trimmed(fields[1]));
-  if (!position) return;
-  lobby::LobbyWindow().RemovePlayer(*position);
-  emit lobby::Events().PlayerListReplaced(state().Players.Names());
-}
+// A name not listed changes nothing.
+void PlayerLeft(const protocol::server::PlayerLeft& left) { state().Players.Leave(left.name); }
 
 // The k-th friend's name is field 2k, whether it is online field 2k + 1
 // ("1" online, anything else offline).
@@ -93,3 +79,22 @@ void BuddyList(const protocol::Message& fields) {
 }
 
 }  // namespace modClientTCP::incoming
+
+namespace modClientTCP {
+
+void EndOfBurst() {
+  PlayerRoster& players = state().Players;
+  if (!players.HasBurst()) return;
+  const PlayerRoster::Burst burst = players.TakeBurst();
+  if (burst.replaced) {
+    const QStringList names = players.Names();
+    lobby::LobbyWindow().SetPlayers(names);
+    emit lobby::Events().PlayerListReplaced(names);
+  } else {
+    lobby::LobbyWindow().ChangePlayers(burst.steps);
+  }
+  if (burst.replaced || !burst.joined.isEmpty() || !burst.left.isEmpty())
+    emit lobby::Events().PlayersCameAndWent(burst.joined, burst.left, burst.replaced);
+}
+
+}  // namespace modClientTCP

@@ -6,6 +6,7 @@
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
 #include "lobby/WindowsView.h"
+#include "net/features.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
@@ -24,41 +25,36 @@ Dialogs& dialogs() { return *Platform::installed().dialogs; }
 // The log's own text colour.
 constexpr int kNoticeColour = -1;
 
-// Parsed to a long; a value outside the 32-bit range reads as 0.
-std::int32_t ParsedLong(const QString& field) { return Numbers::LeadingLong(field).value_or(0); }
-
 // The local player's entry, named as the login named it. A server may add
-// the account's name as it spells it (field 2), its staff level (3), guild
-// (4) and guild rank (5); what it leaves out keeps what the entry held.
-void FillLocalPlayer(const protocol::Message& fields) {
+// the account's name as it spells it, its staff level, guild and guild
+// rank; what it leaves out keeps what the entry held.
+void FillLocalPlayer(const protocol::server::LoginOk& ok) {
   modTypes::State& types = modTypes::state();
   modTypes::PlayerInfo local = types.Players.At(types.LocalPlayerIndex);
-  const QString spelled = Texts::Trimmed(fields[2]);
-  const QString name = spelled.isEmpty() ? state().LoginName : spelled;
+  const QString name = ok.name.isEmpty() ? state().LoginName : ok.name;
   if (!name.isEmpty()) local.SetName(name);
-  if (const auto level = Numbers::StrictByte(fields[3])) local.Access = *level;
-  if (fields.size() > 4) local.Guild = Texts::Trimmed(fields[4]);
-  if (const auto rank = Numbers::StrictByte(fields[5])) local.GuildAccess = *rank;
+  if (ok.level) local.Access = *ok.level;
+  if (ok.guild) local.Guild = *ok.guild;
+  if (ok.guildRank) local.GuildAccess = *ok.guildRank;
   types.Players.Set(types.LocalPlayerIndex, local);
   types.LocalPlayer = local;
 }
 
 }  // namespace
 
-void MaxInfo(const protocol::Message& fields) {
+void MaxInfo(const protocol::server::MaxInfo& info) {
   State& s = state();
-  s.ServerName = Texts::Trimmed(fields[1]);
-  const std::int32_t maxPlayers = ParsedLong(fields[2]);
-  s.MaxRooms = ParsedLong(fields[3]);
-  s.MaxInfoExtra = ParsedLong(fields[4]);
-  modTypes::state().Players.Recreate(maxPlayers);
+  s.ServerName = info.serverName;
+  s.MaxRooms = info.maxRooms;
+  s.MaxInfoExtra = info.extra;
+  modTypes::state().Players.Recreate(info.maxPlayers);
   lobby::LobbyWindow().SetCaption(s.ServerName + u" - Main Lobby");
   dialogs().SetApplicationTitle(s.ServerName);
 }
 
 // Back to the login window; the connection stays open.
-void AlertMsg(const protocol::Message& fields) {
-  const QString text = fields[1];
+void AlertMsg(const protocol::server::AlertMsg& alert) {
+  const QString& text = alert.text;
   state().ReconnectNoticePending = false;
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
@@ -72,8 +68,8 @@ void AlertMsg(const protocol::Message& fields) {
 
 // The welcome that follows a login by the Reconnect feature goes into the
 // log: a box in the middle of the screen would stop whatever the user does.
-void PlainMsg(const protocol::Message& fields) {
-  const QString text = fields[1];
+void PlainMsg(const protocol::server::PlainMsg& notice) {
+  const QString& text = notice.text;
   windows().Hide(Window::Status);
   if (std::exchange(state().ReconnectNoticePending, false)) {
     lobby::LobbyWindow().AddChatLine(text, kNoticeColour);
@@ -81,7 +77,7 @@ void PlainMsg(const protocol::Message& fields) {
     ++state().NoticesHandled;
     return;
   }
-  const std::int32_t window = ParsedLong(fields[2]);
+  const std::int32_t window = notice.window;
   switch (window) {
     case 1:
       windows().Show(Window::NewAccount);
@@ -103,10 +99,10 @@ void PlainMsg(const protocol::Message& fields) {
 // The status window stays shown: the lists that follow are the game data.
 // The lobby's staff menu and guild items follow the filled record when the
 // login is announced.
-void LoginOk(const protocol::Message& fields) {
+void LoginOk(const protocol::server::LoginOk& ok) {
   std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
-  localIndex = ParsedLong(fields[1]);
-  FillLocalPlayer(fields);
+  localIndex = ok.index;
+  FillLocalPlayer(ok);
   windows().Show(Window::Status);
   windows().Hide(Window::Login);
   SetStatus(QStringLiteral("Receiving game data..."));
@@ -114,11 +110,10 @@ void LoginOk(const protocol::Message& fields) {
   view.SetCaption(view.Caption() + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
   windows().Show(Window::Lobby);
   emit lobby::Events().LoginConfirmed(localIndex);
-  // Our server offers its features in field 6; the one this client uses is
-  // taken once per login, after everything above, so nothing else changes.
-  const QStringList offered = Texts::Trimmed(fields[6]).split(u' ', Qt::SkipEmptyParts);
-  if (offered.contains(protocol::kPlayerDeltaFeature, Qt::CaseInsensitive))
-    SendPacket(protocol::client::Features({protocol::kPlayerDeltaFeature.toString()}));
+  // What the client takes of the offer goes in one message per login, after
+  // everything above, so nothing else changes.
+  if (const protocol::client::Features taken = FeaturesToTake(ok.features); !taken.words.isEmpty())
+    SendPacket(taken.encode());
 }
 
 void InGame(const protocol::Message&) { state().InGame = true; }

@@ -37,6 +37,9 @@ void LoadServerAddress();
 // about a server that is down would say the wrong thing.
 bool ConnectToServer();
 bool ConnectFailureTold();
+// Opens Preferences when the user asked for them in that box; the caller
+// shows its own window first, so Preferences come in front of it.
+void ShowPreferencesIfAsked();
 bool IsConnected();
 // Sends one framed message while connected, then yields; drops it otherwise.
 void SendPacket(const QString& text);
@@ -62,6 +65,9 @@ bool ConnectSecurely();
 // One complete message from the server, without its PacketEnd (the
 // connection's ReceiveData cuts them).
 void HandlePacket(const QString& message);
+// The messages that arrived together are handled: the windows and the
+// lobby's events catch up with what they changed, once for all of them.
+void EndOfBurst();
 
 // --- outgoing messages ---
 void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,

@@ -22,7 +22,7 @@ void SendNewAccount(const QString& name, const QString& password, const QString&
 
 void SendDeleteAccount(const QString& name, const QString& password) { SendPacket(msg::DeleteAccount(name, password)); }
 
-void SendLogin(const QString& name, const QString& password) { SendPacket(msg::Login(name, password)); }
+void SendLogin(const QString& name, const QString& password) { SendPacket(msg::Login::Ours(name, password).encode()); }
 
 // Without the connected test and yield of a framed send: the connection was
 // found open just before, and a connection lost in this very instant drops
@@ -32,7 +32,7 @@ void SendLoginHandshake(const QString& typedName, const QString& password) {
   SendLogin(typedName, password);
 }
 
-void SendSay(const QString& text) { SendPacket(msg::Say(text)); }
+void SendSay(const QString& text) { SendPacket(msg::SayMsg{text}.encode()); }
 void SendGlobal(const QString& text) { SendPacket(msg::Global(text)); }
 void SendBroadcast(const QString& text) { SendPacket(msg::Broadcast(text)); }
 void SendEmote(const QString& text) { SendPacket(msg::Emote(text)); }

@@ -1,6 +1,8 @@
 #include "core/Ansi.h"
 #include "net/LobbyConnection.h"
+#include "platform/Platform.h"
 #include "platform/Socket.h"
+#include "platform/Ticks.h"
 
 #include <QPointer>
 
@@ -11,6 +13,10 @@ constexpr qsizetype kMaxUnterminatedBytes = 4 * 1024 * 1024;
 // Modal boxes and yields nest ReceiveData in itself; past this depth an
 // arrival only appends and an outer run handles its messages, in order.
 constexpr int kMaxReceiveDepth = 8;
+// A flood is handled in slices of about this long, the event loop turning
+// between them, so that the window answers the user however much the server
+// sends at once.
+constexpr std::uint32_t kSliceMs = 40;
 
 }  // namespace
 
@@ -44,12 +50,28 @@ void LobbyConnection::receiveData(qint64 bytes) {
   // Each pass starts from the shared buffer as the last handler left it: a
   // nested run may have taken messages meanwhile.
   QString text;  // reused: most handlers keep no copy, so its capacity serves the next message
+  Ticks& ticks = *Platform::installed().ticks;
+  const std::uint32_t began = ticks.Now();
+  bool sliced = false;
   while (auto message = recvBuffer_.next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
     Ansi::decodeAppend(*message, text);
     handle_(text);
     if (!guard.alive()) return;
+    // Only the outermost run slices: a nested one returns to a handler.
+    if (receiveDepth_ == 1 && ticks.Now() - began >= kSliceMs) {
+      sliced = true;
+      break;
+    }
+  }
+  if (burstDone_) {
+    burstDone_();
+    if (!guard.alive()) return;
+  }
+  if (sliced) {
+    QMetaObject::invokeMethod(this, [this] { receiveData(0); }, Qt::QueuedConnection);
+    return;
   }
   // A flood leaves megabytes allocated that the next message never needs.
   recvBuffer_.releaseIdle();

@@ -9,6 +9,7 @@
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/frmPreferences.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
 
@@ -40,6 +41,8 @@ decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
       return visit(std::type_identity<frmSendGetData>());
     case lobby::Window::GamesList:
       return visit(std::type_identity<frmGamesList>());
+    case lobby::Window::Preferences:
+      return visit(std::type_identity<frmPreferences>());
   }
   Q_UNREACHABLE();
 }
@@ -80,18 +83,23 @@ void RegistryLobbyView::SetPlayers(const QStringList& names) {
   players.addItems(names);
 }
 
-void RegistryLobbyView::InsertPlayer(int position, const QString& name) {
-  windows_.frmMain().lstPlayers->insertItem(position, name);
-}
-
-void RegistryLobbyView::RemovePlayer(int position) {
+void RegistryLobbyView::ChangePlayers(const QList<lobby::PlayerStep>& steps) {
   QListWidget& players = *windows_.frmMain().lstPlayers;
-  const QListWidgetItem* leaving = players.item(position);
-  const bool picked = leaving && (leaving->isSelected() || leaving == players.currentItem());
-  delete players.takeItem(position);
-  // Qt would move the pick to the next player, whom the user never chose;
-  // nobody is picked instead, as after a whole new list.
-  if (picked) players.setCurrentItem(nullptr);
+  // One repaint for the lot, however many steps a burst brought.
+  players.setUpdatesEnabled(false);
+  for (const lobby::PlayerStep& step : steps) {
+    if (step.joined) {
+      players.insertItem(step.position, step.name);
+      continue;
+    }
+    const QListWidgetItem* leaving = players.item(step.position);
+    const bool picked = leaving && (leaving->isSelected() || leaving == players.currentItem());
+    delete players.takeItem(step.position);
+    // Qt would move the pick to the next player, whom the user never chose;
+    // nobody is picked instead, as after a whole new list.
+    if (picked) players.setCurrentItem(nullptr);
+  }
+  players.setUpdatesEnabled(true);
 }
 
 void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
@@ -113,7 +121,10 @@ QObject& RegistryLobbyView::MusicNotifyTarget() { return windows_.frmMain(); }
 
 // --- the other windows ---
 
-void RegistryWindowsView::Show(lobby::Window window) { FormOf(windows_, window).widget().show(); }
+void RegistryWindowsView::Show(lobby::Window window) {
+  if (window == lobby::Window::Preferences) return OpenPreferences(windows_);
+  FormOf(windows_, window).widget().show();
+}
 
 void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).widget().hide(); }
 

@@ -23,8 +23,7 @@ class RegistryLobbyView final : public lobby::LobbyView {
   void InsertRoom(int position, const QString& title) override;
   void ClearRooms() override;
   void SetPlayers(const QStringList& names) override;
-  void InsertPlayer(int position, const QString& name) override;
-  void RemovePlayer(int position) override;
+  void ChangePlayers(const QList<lobby::PlayerStep>& steps) override;
   void SetFriends(const QList<lobby::Friend>& friends) override;
   void AddChatLine(const QString& text, int colourIndex) override;
   void ReplaceChatText(const QString& text) override;

@@ -2,6 +2,7 @@
 
 #include "platform/Installed.h"
 #include "platform/Platform.h"
+#include "ui/LineBoxAccessible.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
@@ -56,7 +57,8 @@ class Windows::CloseInterceptor : public QObject {
   QHash<QObject*, Form*> forms_;
 };
 
-Windows::Windows() : interceptor_(new CloseInterceptor(*this)) {}
+// Before any window makes a line box, so that every box gets our interface.
+Windows::Windows() : interceptor_(new CloseInterceptor(*this)) { InstallLineBoxAccessible(); }
 
 Windows& Windows::installed() { return Installed<Windows>::get(); }
 

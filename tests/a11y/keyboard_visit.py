@@ -10,39 +10,13 @@ import subprocess
 import sys
 
 import harness
+from keys import Keyboard
 
 harness.need_tools("Xvfb", "xdotool")
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
 # A box carries the application title, or the server's name once it is known.
 BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
-
-
-class Keyboard:
-    def __init__(self, display):
-        self.display = display.name
-
-    def xdotool(self, *arguments):
-        return subprocess.run(["xdotool", *arguments], capture_output=True, text=True,
-                              env={"DISPLAY": self.display}).stdout.split()
-
-    def window(self, title, seconds=15):
-        """The shown window whose title matches `title` (a pattern), once it is there."""
-        found = harness.wait_until(lambda: self.xdotool("search", "--onlyvisible", "--name", title), seconds)
-        return found[-1] if found else None
-
-    def gone(self, title, seconds=10):
-        return harness.wait_until(lambda: not self.xdotool("search", "--onlyvisible", "--name", title), seconds)
-
-    def focus(self, window):
-        """What a window manager does for a window the program showed."""
-        self.xdotool("windowfocus", "--sync", window)
-
-    def keys(self, *names):
-        self.xdotool("key", "--delay", "60", *names)
-
-    def type(self, text):
-        self.xdotool("type", "--delay", "40", text)
 
 
 def heard(observer, text, seconds=10):

@@ -74,6 +74,20 @@ TEST_F(ChatAnnouncerTest, ALineAddedToTheLogIsANotificationNamedByIt) {
   EXPECT_EQ(said(), u"bob: hello");
 }
 
+// Shown empty, it would be spoken as a bare "notification".
+TEST_F(ChatAnnouncerTest, TheNotificationShowsOnlyWithSomethingToSay) {
+  frame.show();
+  QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(announcer);
+  EXPECT_TRUE(accessible->state().invisible);
+  Preferences::Write(Preferences::Flag::AnnounceChat, false);
+  chatview::AnnounceLine(*log, QStringLiteral("quiet"));
+  EXPECT_TRUE(accessible->state().invisible);
+  Preferences::Write(Preferences::Flag::AnnounceChat, true);
+  chatview::AnnounceLine(*log, QStringLiteral("bob: hello"));
+  EXPECT_FALSE(accessible->state().invisible);
+  EXPECT_EQ(said(), u"bob: hello");
+}
+
 TEST_F(ChatAnnouncerTest, AFloodIsToldAsItsFirstLinesAndACount) {
   for (int i = 1; i <= 50; ++i) chatview::AnnounceLine(*log, QStringLiteral("line %1").arg(i));
   EXPECT_EQ(said(), u"line 3");

@@ -200,4 +200,77 @@ TEST_F(ChatLogViewTest, AssistiveTechnologyReadsTheTextAndTheSelection) {
   EXPECT_EQ(text->offsetAtPoint(log.viewport()->mapToGlobal(at(log.Lines().Start(2) + 2))), 9);
 }
 
+// A reader joins a line's attribute runs to speak it: every run holds at
+// least the character asked for, and the runs of a line make it whole.
+TEST_F(ChatLogViewTest, AttributeRunsAreNeverEmptyAndMakeTheLineWhole) {
+  add(u"bob: hello"_s);
+  log.AppendText(u"\r\nmea"_s, 0xffff0000);
+  log.AppendText(u"dow"_s, 0xff0000ff);  // one line in two colours
+  QCoreApplication::processEvents();
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&log)->textInterface();
+  const int count = text->characterCount();
+  ASSERT_EQ(count, 18);  // "\nbob: hello\nmeadow"
+  const struct {
+    int offset, start, end;
+    const char* attributes;
+  } cases[] = {
+      {0, 0, 1, nullptr},    // the first, empty line: its break alone
+      {1, 1, 12, nullptr},   // "bob: hello" and its break
+      {11, 1, 12, nullptr},  // the break belongs to the line's run
+      {12, 12, 15, "fg-color:255,0,0;"},
+      {15, 15, 18, "fg-color:0,0,255;"},
+      {17, 15, 18, "fg-color:0,0,255;"},
+      {18, 15, 18, "fg-color:0,0,255;"},  // the end reads as the run before it
+      {19, -1, -1, ""},
+  };
+  for (const auto& c : cases) {
+    int start = 0, end = 0;
+    const QString attributes = text->attributes(c.offset, &start, &end);
+    EXPECT_EQ(std::pair(start, end), std::pair(c.start, c.end)) << c.offset;
+    if (c.attributes) {
+      EXPECT_EQ(attributes, QString::fromLatin1(c.attributes)) << c.offset;
+    }
+  }
+  // Joined as a reader joins them from the line's start.
+  int start = 0, end = 0;
+  const QString line = text->textAtOffset(text->cursorPosition(), QAccessible::LineBoundary, &start, &end);
+  EXPECT_EQ(line, u"meadow"_s);
+  QString joined;
+  for (int at = start; at < end;) {
+    int runStart = 0, runEnd = 0;
+    text->attributes(at, &runStart, &runEnd);
+    ASSERT_GT(runEnd, at);
+    joined += text->text(at, std::min(runEnd, end));
+    at = runEnd;
+  }
+  EXPECT_EQ(joined, line);
+}
+
+// Lines are read from the log itself, with their line breaks, as Qt's text
+// boxes give them.
+TEST_F(ChatLogViewTest, LinesBeforeAtAndAfterAnOffset) {
+  add(u"one"_s);
+  add(u"two"_s);
+  QAccessibleTextInterface* text = QAccessible::queryAccessibleInterface(&log)->textInterface();
+  const struct {
+    int offset;
+    QString before, at, after;
+  } cases[] = {
+      {0, {}, u"\n"_s, u"one\n"_s},       {2, u"\n"_s, u"one\n"_s, u"two"_s},
+      {4, u"\n"_s, u"one\n"_s, u"two"_s},                                 // on the line break
+      {5, u"one\n"_s, u"two"_s, {}},      {8, u"one\n"_s, u"two"_s, {}},  // the end
+      {-2, u"one\n"_s, u"two"_s, {}},                                     // the caret
+  };
+  for (const auto& c : cases) {
+    int start = 0, end = 0;
+    EXPECT_EQ(text->textBeforeOffset(c.offset, QAccessible::LineBoundary, &start, &end), c.before) << c.offset;
+    EXPECT_EQ(text->textAtOffset(c.offset, QAccessible::LineBoundary, &start, &end), c.at) << c.offset;
+    EXPECT_EQ(text->text(start, end), c.at) << c.offset;
+    EXPECT_EQ(text->textAfterOffset(c.offset, QAccessible::LineBoundary, &start, &end), c.after) << c.offset;
+    if (c.after.isEmpty()) {
+      EXPECT_EQ(std::pair(start, end), std::pair(-1, -1)) << c.offset;
+    }
+  }
+}
+
 }  // namespace

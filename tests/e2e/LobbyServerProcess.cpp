@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QRegularExpression>
 
+#include <csignal>
+
 using namespace Qt::StringLiterals;
 
 LobbyServerProcess::LobbyServerProcess(int port) : target_(QDir(dir_.path()).filePath(u"lobby.sqlite"_s)) {
@@ -87,4 +89,8 @@ void LobbyServerProcess::kill() {
 QStringList LobbyServerProcess::arguments(const QStringList& extra) const {
   if (target_.isEmpty()) return extra;
   return QStringList{u"--db"_s, target_} + extra;
+}
+
+void LobbyServerProcess::signal(int number) {
+  if (process_.state() == QProcess::Running) ::kill(pid_t(process_.processId()), number);
 }

@@ -30,6 +30,8 @@ class LobbyServerProcess {
   // Sends SIGTERM and waits up to `timeoutMs` for the server to end; true
   // when it ended by itself with status 0.
   bool terminate(int timeoutMs);
+  // Sends the signal (SIGHUP, ...) to the running server.
+  void signal(int number);
   // The port of --http ADDR:0, read from the log; 0 without one.
   int httpPort();
   // Kills the server and starts it again on the same database, on any free

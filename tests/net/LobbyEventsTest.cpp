@@ -17,6 +17,10 @@ void Record(lobby::LobbyEvents& events, QStringList& lines) {
   });
   QObject::connect(&events, &LobbyEvents::PlayerListReplaced,
                    [&](const QStringList& names) { lines << u"players "_s + names.join(u'|'); });
+  QObject::connect(&events, &LobbyEvents::PlayersCameAndWent,
+                   [&](const QStringList& joined, const QStringList& left, bool whole) {
+                     lines << u"came %1 went %2%3"_s.arg(joined.join(u'|'), left.join(u'|'), whole ? u" whole"_s : u""_s);
+                   });
   QObject::connect(&events, &LobbyEvents::RoomAdded, [&](const QString& title, int position) {
     lines << u"room %1 at %2"_s.arg(title.trimmed()).arg(position);
   });
@@ -46,7 +50,9 @@ TEST_F(LobbyEvents, EachIsAnnouncedWhereItsMessageIsHandled) {
       {Message({"playermsg", "psst", "0"}), {u"chat %1 psst 0"_s.arg(int(ChatKind::Private))}},
       {Message({"mapmsg", "map", "9"}), {u"chat %1 map 9"_s.arg(int(ChatKind::Map))}},
       {Message({"adminmsg", "admin", "12"}), {u"chat %1 admin 12"_s.arg(int(ChatKind::Admin))}},
-      {Message({"onlinelist", "2", " ann ", "x", "bob", "y"}), {u"players ann|bob"_s}},
+      {Message({"onlinelist", "2", " ann ", "x", "bob", "y"}), {u"players ann|bob"_s, u"came ann|bob went  whole"_s}},
+      {Message({"playerjoined", "cy", "5"}), {u"came cy went "_s}},
+      {Message({"playerleft", "ANN"}), {u"came  went ann"_s}},
       {Message({"roomdata", "", "", "Hall", "", "", "0", "", ""}), {u"room Hall at 0"_s}},
       {Message({"roomdata", "", "", "Far", "", "", "99", "", ""}), {u"room Far at 1"_s}},
       {Message({"loginok", "3"}), {u"login 3"_s}},

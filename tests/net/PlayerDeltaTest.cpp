@@ -16,6 +16,8 @@ TEST_F(PlayerDelta, FeaturesAreTakenOnceWhenLoginOkOffersTheDifferences) {
       {"offered", Message({"loginok", "1", "ann", "0", "", "0", "playerdelta"}), Message({"FEATURES", "playerdelta"})},
       {"offered among others", Message({"loginok", "1", "ann", "0", "", "0", " colours  PlayerDelta zoom "}),
        Message({"FEATURES", "playerdelta"})},
+      {"offered twice: taken once", Message({"loginok", "1", "ann", "0", "", "0", "playerdelta PLAYERDELTA"}),
+       Message({"FEATURES", "playerdelta"})},
       {"not offered: a field 6 of another feature", Message({"loginok", "1", "ann", "0", "", "0", "colours"}), {}},
       {"not offered: no field 6", Message({"loginok", "1", "ann", "0", "", "0"}), {}},
       {"not offered: only the index", Message({"loginok", "1"}), {}},
@@ -29,40 +31,61 @@ TEST_F(PlayerDelta, FeaturesAreTakenOnceWhenLoginOkOffersTheDifferences) {
 }
 
 // Each step after a list of ann (1), bob (2), dan (4), as the server's
-// indices place them; the presence lines follow the list each time.
+// indices place them; the lobby is told who came or went.
 TEST_F(PlayerDelta, JoinsAndLeavesChangeTheListInPlace) {
   const struct {
     const char* what;
     QByteArray message;
     QStringList players;
-    bool changed;
+    QStringList told;  // who came, then who went; empty when nothing was told
   } cases[] = {
-      {"joins between", Message({"playerjoined", "cat", "3"}), {u"ann"_s, u"bob"_s, u"cat"_s, u"dan"_s}, true},
-      {"joins at the top", Message({"playerjoined", " al ", "0"}), {u"al"_s, u"ann"_s, u"bob"_s, u"dan"_s}, true},
-      {"joins at the end", Message({"playerjoined", "eve", "9"}), {u"ann"_s, u"bob"_s, u"dan"_s, u"eve"_s}, true},
+      {"joins between", Message({"playerjoined", "cat", "3"}), {u"ann"_s, u"bob"_s, u"cat"_s, u"dan"_s}, {u"+cat"_s}},
+      {"joins at the top", Message({"playerjoined", " al ", "0"}), {u"al"_s, u"ann"_s, u"bob"_s, u"dan"_s}, {u"+al"_s}},
+      {"joins at the end", Message({"playerjoined", "eve", "9"}), {u"ann"_s, u"bob"_s, u"dan"_s, u"eve"_s}, {u"+eve"_s}},
       {"joins at the end without an index",
        Message({"playerjoined", "eve"}),
        {u"ann"_s, u"bob"_s, u"dan"_s, u"eve"_s},
-       true},
-      {"already listed", Message({"playerjoined", "BOB", "7"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
-      {"no name", Message({"playerjoined", "  ", "3"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
-      {"leaves", Message({"playerleft", "bob"}), {u"ann"_s, u"dan"_s}, true},
-      {"leaves, named in another case", Message({"playerleft", " Dan "}), {u"ann"_s, u"bob"_s}, true},
-      {"an unknown name leaves nothing", Message({"playerleft", "zed"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
-      {"no name leaves nothing", Message({"playerleft"}), {u"ann"_s, u"bob"_s, u"dan"_s}, false},
+       {u"+eve"_s}},
+      {"already listed", Message({"playerjoined", "BOB", "7"}), {u"ann"_s, u"bob"_s, u"dan"_s}, {}},
+      {"no name", Message({"playerjoined", "  ", "3"}), {u"ann"_s, u"bob"_s, u"dan"_s}, {}},
+      {"leaves", Message({"playerleft", "bob"}), {u"ann"_s, u"dan"_s}, {u"-bob"_s}},
+      {"leaves, named in another case", Message({"playerleft", " Dan "}), {u"ann"_s, u"bob"_s}, {u"-dan"_s}},
+      {"an unknown name leaves nothing", Message({"playerleft", "zed"}), {u"ann"_s, u"bob"_s, u"dan"_s}, {}},
+      {"no name leaves nothing", Message({"playerleft"}), {u"ann"_s, u"bob"_s, u"dan"_s}, {}},
   };
-  QList<QStringList> replaced;
-  QObject::connect(&lobby::Events(), &lobby::LobbyEvents::PlayerListReplaced,
-                   [&replaced](const QStringList& names) { replaced.append(names); });
+  QStringList told;
+  QObject::connect(&lobby::Events(), &lobby::LobbyEvents::PlayersCameAndWent,
+                   [&told](const QStringList& joined, const QStringList& left, bool) {
+                     for (const QString& name : joined) told.append(u'+' + name);
+                     for (const QString& name : left) told.append(u'-' + name);
+                   });
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     receive(Message({"onlinelist", "3", "ann", "1", "bob", "2", "dan", "4"}));
-    replaced.clear();
+    told.clear();
     receive(c.message);
     EXPECT_EQ(views().players, c.players);
-    EXPECT_EQ(replaced, c.changed ? QList<QStringList>{c.players} : QList<QStringList>{});
+    EXPECT_EQ(told, c.told);
     EXPECT_EQ(takeSent(), QByteArray());
   }
+}
+
+// Messages that arrive together change the window once and are told once,
+// as their net change: a player who came and went within them is no news.
+TEST_F(PlayerDelta, ABurstIsShownAndToldOnce) {
+  receive(Message({"onlinelist", "2", "ann", "1", "bob", "2"}));
+  views().playerChanges.clear();
+  QList<QPair<QStringList, QStringList>> told;
+  QObject::connect(&lobby::Events(), &lobby::LobbyEvents::PlayersCameAndWent,
+                   [&told](const QStringList& joined, const QStringList& left, bool) { told.append({joined, left}); });
+  receive(Message({"playerjoined", "cy", "3"}) + Message({"playerleft", "ann"}) + Message({"playerjoined", "al", "0"}) +
+          Message({"playerleft", "cy"}) + Message({"playerjoined", "ANN", "1"}) + Message({"playerjoined", "dee", "4"}));
+  EXPECT_EQ(views().players, (QStringList{u"al"_s, u"ANN"_s, u"bob"_s, u"dee"_s}));
+  ASSERT_EQ(views().playerChanges.size(), 1);
+  EXPECT_EQ(views().playerChanges.front().size(), 6);
+  // ann went and ANN came: told apart by case, as the list shows them.
+  const QList<QPair<QStringList, QStringList>> expected = {{{u"al"_s, u"ANN"_s, u"dee"_s}, {u"ann"_s}}};
+  EXPECT_EQ(told, expected);
 }
 
 TEST_F(PlayerDelta, AWholeListAfterDifferencesReplacesThemAll) {

@@ -1,10 +1,12 @@
 #include "LobbyFixture.h"
 #include "TestDatabase.h"
+#include "core/BuildSettings.h"
 #include "server/app/Grant.h"
 #include "server/app/Options.h"
 
 #include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 
 using namespace Qt::StringLiterals;
 
@@ -81,12 +83,37 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"RequireTlsElsewhere",
                     {u"--require-tls"_s, u"--db"_s, u"/tmp/x.sqlite"_s},
                     u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s},
+        CommandLine{"BadProxyFrom",
+                    {u"--proxy-from"_s, u"10.0.0.5"_s, u"--proxy-from"_s, u"10.0.0.0/40"_s},
+                    u"--proxy-from needs an IP address or ADDR/BITS, not \"10.0.0.0/40\"."_s},
         CommandLine{"TlsOptions",
                     {u"--tls-cert"_s, u"c.pem"_s, u"--tls-key"_s, u"k.pem"_s, u"--require-tls"_s},
                     {},
                     u"127.0.0.1"_s,
                     16246}),
     ParamName<CommandLine>);
+
+TEST(ProxyFromOption, IsOffByDefaultAndRepeatable) {
+  QString error, message;
+  const auto plain = lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message);
+  ASSERT_TRUE(plain);
+  EXPECT_TRUE(plain->proxyFrom.empty());
+  const auto two = lobbyd::ParseOptions(
+      {u"vintrel-lobbyd"_s, u"--proxy-from"_s, u"10.0.0.5"_s, u"--proxy-from"_s, u"192.0.2.0/24"_s}, &error, &message);
+  ASSERT_TRUE(two) << error.toStdString();
+  EXPECT_TRUE(two->proxyFrom.trusts(QHostAddress(u"10.0.0.5"_s)));
+  EXPECT_TRUE(two->proxyFrom.trusts(QHostAddress(u"192.0.2.77"_s)));
+  EXPECT_FALSE(two->proxyFrom.trusts(QHostAddress(u"10.0.0.6"_s)));
+  const QTemporaryDir folder;
+  QFile file(folder.filePath(u"lobbyd.conf"_s));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write("proxy-from = 10.0.0.5 192.0.2.0/24\n");
+  file.close();
+  const auto fromFile = lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--config"_s, file.fileName()}, &error, &message);
+  ASSERT_TRUE(fromFile) << error.toStdString();
+  EXPECT_TRUE(fromFile->proxyFrom.trusts(QHostAddress(u"10.0.0.5"_s)));
+  EXPECT_TRUE(fromFile->proxyFrom.trusts(QHostAddress(u"192.0.2.77"_s)));
+}
 
 TEST(Grant, SetsTheLevelOfAnExistingAccountOnly) {
   const TestDatabase store;
@@ -140,11 +167,16 @@ TEST(HttpOption, ReadsAnAddressAndAPort) {
     quint16 port;
   };
   const Row rows[] = {
-      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080}, {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
-      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100}, {u"[::1]:9100"_s, u"::1"_s, 9100},
-      {u"127.0.0.1"_s, {}, 0},                     {u"127.0.0.1:"_s, {}, 0},
-      {u":8080"_s, {}, 0},                         {u"127.0.0.1:65536"_s, {}, 0},
-      {u"127.0.0.1:80.5"_s, {}, 0},                {u"127.0.0.1: 80"_s, {}, 0},
+      {u"127.0.0.1:8080"_s, u"127.0.0.1"_s, 8080},
+      {u"0.0.0.0:0"_s, u"0.0.0.0"_s, 0},
+      {u"localhost:9100"_s, u"127.0.0.1"_s, 9100},
+      {u"[::1]:9100"_s, u"::1"_s, 9100},
+      {u"127.0.0.1"_s, {}, 0},
+      {u"127.0.0.1:"_s, {}, 0},
+      {u":8080"_s, {}, 0},
+      {u"127.0.0.1:65536"_s, {}, 0},
+      {u"127.0.0.1:80.5"_s, {}, 0},
+      {u"127.0.0.1: 80"_s, {}, 0},
       {u"lobby:80"_s, {}, 0},
   };
   for (const Row& row : rows) {
@@ -160,6 +192,93 @@ TEST(HttpOption, ReadsAnAddressAndAPort) {
   EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--http"_s, u"nowhere"_s}, &error, &message));
   EXPECT_EQ(error, u"--http needs ADDR:PORT, an IP address and a port from 0 to 65535, not \"nowhere\"."_s);
   EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s}, &error, &message)->http);
+}
+
+// What a help or version option prints, and that it never starts a server.
+TEST(Options, HelpAndVersionPrintAndExit) {
+  struct Row {
+    QString option;
+    QStringList shows;
+    QStringList hides;
+  };
+  const Row rows[] = {
+      {u"--help"_s,
+       {u"--db"_s, u"--config"_s, u"--help-all"_s, u"passfile="_s},
+       {u"--test-hash-cost"_s, u":PASSWORD@"_s}},
+      {u"-h"_s, {u"--listen"_s}, {u"--test-hash-cost"_s}},
+      {u"--help-all"_s, {u"--db"_s, u"--test-hash-cost"_s}, {u":PASSWORD@"_s}},
+      {u"--version"_s,
+       {u"vintrel-lobbyd %1.%2."_s.arg(BuildSettings::kVersionMajor).arg(BuildSettings::kVersionMinor)},
+       {u"--db"_s}},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.option.toStdString());
+    QString error;
+    QString message;
+    // The port would be taken were a server started.
+    EXPECT_FALSE(lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--port"_s, u"1"_s, row.option}, &error, &message));
+    EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+    for (const QString& text : row.shows) EXPECT_TRUE(message.contains(text)) << text.toStdString();
+    for (const QString& text : row.hides) EXPECT_FALSE(message.contains(text)) << text.toStdString();
+    EXPECT_TRUE(message.endsWith(u'\n'));
+  }
+}
+
+// A --config file gives what the command line does not; the command line wins.
+TEST(Options, ConfigFileGivesWhatTheCommandLineDoesNot) {
+  struct Row {
+    const char* name;
+    QByteArray file;
+    QStringList arguments;
+    QString error;  // after "FILE:"; empty: accepted
+    quint16 port = 16246;
+    int maxConnections = 1000;
+    bool requireTls = false;
+  };
+  const Row rows[] = {
+      {"Values", "# the lobby\n\nport = 4000\n  max-connections=1250  \n", {}, {}, 4000, 1250},
+      {"CommandLineWins", "port = 4000\n", {u"--port"_s, u"5000"_s}, {}, 5000},
+      {"SwitchOn", "tls-cert = c.pem\ntls-key = k.pem\nrequire-tls = yes\n", {}, {}, 16246, 1000, true},
+      {"SwitchOff", "require-tls = false\n", {}, {}},
+      {"BadSwitch", "require-tls = maybe\n", {}, u"1: --require-tls is a switch: true or false, not \"maybe\""_s},
+      {"BadValue", "\nport = 99999\n", {}, u"2: --port needs a number from 0 to 65535."_s},
+      {"Unknown", "color = blue\n", {}, u"1: unknown option \"color\""_s},
+      {"NotKeyValue", "port 4000\n", {}, u"1: expected key = value"_s},
+      {"CommandLineOnly", "grant = bob\n", {}, u"1: --grant is given on the command line only"_s},
+      {"Together", "tls-cert = c.pem\n", {}, u"--tls-cert and --tls-key go together."_s},
+      {"OneOfSeveralBad",
+       "proxy-from = 10.0.0.5  nope\n",
+       {},
+       u"1: --proxy-from needs an IP address or ADDR/BITS, not \"nope\"."_s},
+  };
+  const QTemporaryDir folder;
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    const QString path = folder.filePath(QString::fromLatin1(row.name));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(row.file);
+    file.close();
+    QString error;
+    QString message;
+    const auto options =
+        lobbyd::ParseOptions(QStringList{u"vintrel-lobbyd"_s, u"--config"_s, path} + row.arguments, &error, &message);
+    if (!row.error.isEmpty()) {
+      EXPECT_FALSE(options);
+      const QString expected = row.error.startsWith(u"--"_s) ? row.error : path + u':' + row.error;
+      EXPECT_EQ(error, expected);
+      continue;
+    }
+    ASSERT_TRUE(options) << error.toStdString();
+    EXPECT_EQ(options->port, row.port);
+    EXPECT_EQ(options->maxConnections, row.maxConnections);
+    EXPECT_EQ(options->requireTls, row.requireTls);
+  }
+  QString error;
+  QString message;
+  EXPECT_FALSE(
+      lobbyd::ParseOptions({u"vintrel-lobbyd"_s, u"--config"_s, folder.filePath(u"none"_s)}, &error, &message));
+  EXPECT_TRUE(error.startsWith(u"--config: cannot read "_s)) << error.toStdString();
 }
 
 }  // namespace

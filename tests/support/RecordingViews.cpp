@@ -53,14 +53,13 @@ void RecordingViews::SetPlayers(const QStringList& names) {
   players = names;
 }
 
-void RecordingViews::InsertPlayer(int position, const QString& name) {
+void RecordingViews::ChangePlayers(const QList<lobby::PlayerStep>& steps) {
   use(lobby::Window::Lobby);
-  players.insert(position, name);
-}
-
-void RecordingViews::RemovePlayer(int position) {
-  use(lobby::Window::Lobby);
-  players.removeAt(position);
+  playerChanges.append(steps);
+  for (const lobby::PlayerStep& step : steps) {
+    if (step.joined) players.insert(step.position, step.name);
+    else players.removeAt(step.position);
+  }
 }
 
 void RecordingViews::AddChatLine(const QString& text, int colourIndex) {

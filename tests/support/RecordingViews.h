@@ -33,8 +33,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void InsertRoom(int position, const QString& title) override;
   void ClearRooms() override;
   void SetPlayers(const QStringList& names) override;
-  void InsertPlayer(int position, const QString& name) override;
-  void RemovePlayer(int position) override;
+  void ChangePlayers(const QList<lobby::PlayerStep>& steps) override;
   void SetFriends(const QList<lobby::Friend>& list) override;
   void AddChatLine(const QString& text, int colourIndex) override;
   void ReplaceChatText(const QString& text) override;
@@ -69,6 +68,7 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   QString caption;
   QStringList rooms;
   QStringList players;
+  QList<QList<lobby::PlayerStep>> playerChanges;  // one entry per call
   QList<lobby::Friend> friends;
   QString chatText;            // the log as plain text, line breaks as CR LF
   QList<ChatLine> addedLines;  // every line added, in order

@@ -5,6 +5,7 @@
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "core/protocol/Keywords.h"
+#include "core/protocol/Layout.h"
 
 #include <initializer_list>
 
@@ -33,15 +34,53 @@ QString DeleteAccount(const QString& name, const QString& password) {
 
 QString BareName(const QString& typedName) { return Framing::SendableText(typedName); }
 
-QString Login(const QString& name, const QString& password) {
-  return build(Kind::Login,
-               {Trimmed(name), Trimmed(password), QString::number(BuildSettings::kVersionMajor),
-                QString::number(BuildSettings::kVersionMinor), QString::number(BuildSettings::kVersionRevision),
-                latin(BuildSettings::kClientId1), latin(BuildSettings::kClientId2), latin(BuildSettings::kClientId3),
-                latin(BuildSettings::kClientId4)});
+Login Login::Ours(const QString& name, const QString& password, const QString& resumeToken) {
+  return {.name = name,
+          .password = password,
+          .major = BuildSettings::kVersionMajor,
+          .minor = BuildSettings::kVersionMinor,
+          .revision = BuildSettings::kVersionRevision,
+          .identification = {latin(BuildSettings::kClientId1), latin(BuildSettings::kClientId2),
+                             latin(BuildSettings::kClientId3), latin(BuildSettings::kClientId4)},
+          .resumeToken = resumeToken};
 }
 
-QString Say(const QString& text) { return build(Kind::SayMsg, {text}); }
+bool Login::fromOurClient() const {
+  const Login ours = Ours({}, {});
+  return major == ours.major && minor == ours.minor && revision == ours.revision &&
+         identification == ours.identification;
+}
+
+QString Login::encode() const {
+  QStringList fields{Trimmed(name),      Trimmed(password),     NumberField(major),
+                     NumberField(minor), NumberField(revision), identification[0],
+                     identification[1],  identification[2],     identification[3]};
+  // Only a login that has a token says so: every other goes as it always has.
+  if (!resumeToken.isEmpty()) fields << resumeToken;
+  return FromClientFields(Kind::Login, fields);
+}
+
+Login Login::decode(const Message& m) {
+  return {.name = Trimmed(m[1]),
+          .password = m[2],
+          .major = Numbers::StrictLong(m[3]),
+          .minor = Numbers::StrictLong(m[4]),
+          .revision = Numbers::StrictLong(m[5]),
+          .identification = {m[6], m[7], m[8], m[9]},
+          .resumeToken = m[10]};
+}
+
+QString SayMsg::encode() const { return FromClient(Kind::SayMsg, {text}); }
+SayMsg SayMsg::decode(const Message& m) { return {m[1]}; }
+
+Features Features::Of(const QList<Feature>& features) {
+  Features message;
+  for (const Feature feature : features) message.words << FeatureWord(feature).toString();
+  return message;
+}
+
+QString Features::encode() const { return FromClientFields(Kind::Features, words); }
+Features Features::decode(const Message& m) { return {FieldsUpTo(m, 1, m.size())}; }
 QString Global(const QString& text) { return build(Kind::GlobalMsg, {text}); }
 QString Broadcast(const QString& text) { return build(Kind::BroadcastMsg, {text}); }
 QString Emote(const QString& text) { return build(Kind::EmoteMsg, {text}); }
@@ -69,10 +108,6 @@ QString AddBuddy(const QString& playerName) { return build(Kind::AddBuddy, {play
 QString GamesListRequest() { return build(Kind::GamesList); }
 QString PromptReply(int answer, double number) {
   return build(Kind::Prompt, {Numbers::IntegerText(answer), Numbers::DoubleText(number)});
-}
-
-QString Features(const QStringList& features) {
-  return Framing::JoinFields(QStringList{Word(Kind::Features).toString()} + features);
 }
 
 }  // namespace protocol::client

@@ -78,10 +78,6 @@ enum class Kind {
 // How many kinds there are: one more than the last above.
 inline constexpr int kKindCount = int(Kind::Restarting) + 1;
 
-// What loginok's field 6 may offer and FEATURES may take.
-inline constexpr QStringView kPlayerDeltaFeature = u"playerdelta";
-inline constexpr QStringView kRoomsFeature = u"rooms";
-
 // Where a chat line came from, by the keyword that carried it.
 enum class ChatKind { Say, Broadcast, Global, Private, Map, Admin };
 

@@ -11,4 +11,10 @@ Message Message::Decode(const QString& text) {
   return Message(kind, std::move(fields));
 }
 
+Message Message::FromFields(QStringList fields) {
+  if (fields.size() > 1 && fields.last().isEmpty()) fields.removeLast();
+  const Kind kind = KindOf(fields.value(0).toLower());
+  return Message(kind, std::move(fields));
+}
+
 }  // namespace protocol

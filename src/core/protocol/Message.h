@@ -18,6 +18,9 @@ class Message {
   // The message as framed, without its PacketEnd. The empty text after a
   // closing FieldSep is no field, so counts see only real ones.
   static Message Decode(const QString& text);
+  // Fields already split, field 0 the keyword; the empty one a closing
+  // FieldSep leaves is dropped, as Decode drops it.
+  static Message FromFields(QStringList fields);
 
   Kind kind() const { return kind_; }
   std::optional<ChatKind> chat() const { return chat_; }
