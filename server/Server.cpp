@@ -34,7 +34,7 @@ Server::Server(ServerConfig config, QObject* parent)
       config_(std::move(config)),
       clock_(config_.clock),
       log_(config_.logSink, config_.logRepeats),
-      db_([this](const QString& error) { log_.write(error); }, config_.storeOutage),
+      db_([this](const QString& error) { log_.write(Severity::Error, error); }, config_.storeOutage),
       storeLink_(db_),
       accounts_(db_),
       lobbyData_(db_),
@@ -68,6 +68,7 @@ Server::Server(ServerConfig config, QObject* parent)
                {accounts_, lobbyData_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
+  logOpen_ = log_.setOutput(config_.logOutput, &logError_);
   connect(&listener_, &Listener::accepted, this, &Server::accept);
   connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
@@ -82,7 +83,7 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
   connect(&storeLink_, &StoreLink::lost, this,
-          [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
+          [this] { log_.write(Severity::Error, u"the database cannot be reached; logins wait until it is back"_s); });
   connect(&storeLink_, &StoreLink::restored, this, [this] {
     log_.write(u"the database connection is back"_s);
     cluster_->reconnected();
@@ -92,6 +93,7 @@ Server::Server(ServerConfig config, QObject* parent)
 Server::~Server() = default;
 
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
+  if (!logOpen_) return *error = logError_, false;
   if (!db_.open(config_.databasePath, error)) return false;
   if (db_.backend() == Backend::Postgres) {
     auto shared = std::make_unique<SharedCluster>(
@@ -119,7 +121,7 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   CloseEmptyTemporaryRooms(context_);
   connectionLimit_ = FitConnections(config_.maxConnections, RaiseDescriptorLimit());
   if (connectionLimit_ < config_.maxConnections)
-    log_.write(u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
+    log_.write(Severity::Warning, u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
   // A burst of connects waits in the backlog instead of losing its SYNs.
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
@@ -189,7 +191,7 @@ void Server::accept(qintptr descriptor) {
   auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
   connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
     gate->deleteLater();
-    admit(gate->socket(), QPair(client, port));
+    admit(gate->socket(), QPair<QHostAddress, quint16>(client, port));
   });
   connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
     QTcpSocket* held = gate->socket();
@@ -247,7 +249,7 @@ void Server::makeRoomFor(const QString& address) {
 // Out of descriptors: the waiting connects stay in the backlog until some
 // are free again, and the server does not spin meanwhile.
 void Server::acceptPaused(const QString& reason) {
-  log_.write(u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(reason));
+  log_.write(Severity::Warning, u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(reason));
   resumeAcceptingAtMs_ = now() + config_.acceptPauseMs;
 }
 
@@ -360,7 +362,7 @@ void Server::received(const BusMessage& m) { delivery_.here(m); }
 void Server::sessionsLost(const QStringList& nameKeys) {
   for (const QString& key : nameKeys) {
     if (Session* s = lobby_.findOnline(key)) {
-      log_.write(u"%1 was dropped from the lobby while this server was out of touch"_s.arg(s->name));
+      log_.write(Severity::Warning, u"%1 was dropped from the lobby while this server was out of touch"_s.arg(s->name));
       endSession(*s, u"The connection to the lobby was lost. Please log in again."_s);
     }
   }

@@ -140,6 +140,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QTimer levelTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
+  bool logOpen_ = true;
+  QString logError_;  // why the log file could not be opened
   bool started_ = false;
   bool draining_ = false;
   LoginCounts logins_;

@@ -75,7 +75,8 @@ struct ServerConfig {
   bool requireTls = false;
   // Without TLS, why: what the start's log line says.
   QString noTlsReason;
-  Log::Sink logSink;  // empty: standard output
+  Log::Sink logSink;  // empty: the output below
+  LogOutput logOutput;
   // Tests: the database is unreachable while this says so.
   std::function<bool()> storeOutage;
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();

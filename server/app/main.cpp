@@ -7,6 +7,7 @@
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
 #include "server/ops/HealthAndMetrics.h"
+#include "server/ops/QtMessages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -55,15 +56,17 @@ int main(int argc, char* argv[]) {
   config.maxConnections = options->maxConnections;
   config.roomLimits.roomSize = options->roomSize;
   config.proxyFrom = options->proxyFrom;
+  config.logOutput = options->log;
+  config.logOutput.journal = lobbyd::StandardOutputIsJournal();
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
+  const lobbyd::QtMessagesToLog qtMessages(server.log(), [&server] { return server.now(); });
   // Up before the lobby, so a balancer reads "not ready" while it starts.
   lobbyd::HealthAndMetrics health(server);
   if (options->http) {
     if (!health.listen(options->http->address, options->http->port, &error)) return fail(error);
-    server.log().write(
-        u"health and metrics on http://%1:%2/"_s.arg(options->http->address.toString()).arg(health.port()));
+    server.log().write(u"health and metrics on "_s + health.url());
   }
   if (!server.start(options->listen, options->port, &error)) return fail(error);
   QObject::connect(&server, &lobbyd::Server::drained, &app, &QCoreApplication::quit);
