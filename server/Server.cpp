@@ -181,6 +181,9 @@ std::optional<QString> Server::refusal(const QString& address) const {
 }
 
 void Server::accept(qintptr descriptor) {
+  // Neither TLS nor a balancer to hear first: no Qt socket is needed.
+  if (!config_.tls && config_.proxyFrom.empty())
+    return admit(new Connection(new DescriptorStream(int(descriptor)), config_.limits, *clock_, this));
   QTcpSocket* socket = config_.tls ? new QSslSocket : new QTcpSocket;
   if (!socket->setSocketDescriptor(descriptor)) {
     ::close(int(descriptor));
@@ -207,6 +210,10 @@ void Server::accept(qintptr descriptor) {
 void Server::admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client) {
   auto* connection = new Connection(socket, config_.limits, *clock_, this, config_.tls);
   if (client) connection->setClient(client->first, client->second);
+  admit(connection);
+}
+
+void Server::admit(Connection* connection) {
   connect(connection, &Connection::handshakeFailed, this, [this, connection](const QString& reason) {
     log_.fromClient(connection->address(), u"TLS handshake failed"_s,
                     u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),
@@ -342,13 +349,15 @@ void Server::sendOnlineListNow() {
   for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
   const QByteArray whole = Out::OnlineList(players);
   const QList<QByteArray> changes = PlayerListChanges(listed_, players);
+  // One write a session: a burst of changes would otherwise cost a system call each.
+  const QByteArray joined = changes.join();
   for (Session* s : lobby_.online()) {
     if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;
     }
-    for (const QByteArray& change : changes) s->connection->send(change);
+    if (!changes.isEmpty()) s->connection->send(joined, int(changes.size()));
   }
   listed_ = std::move(players);
 }

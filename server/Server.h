@@ -109,6 +109,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
  private:
   void accept(qintptr descriptor);
   void admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client);
+  void admit(Connection* connection);
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);

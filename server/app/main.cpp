@@ -1,4 +1,5 @@
 #include "server/Server.h"
+#include "server/app/EventLoop.h"
 #include "server/app/Grant.h"
 #include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
@@ -30,6 +31,7 @@ int fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  lobbyd::UseOwnEventLoop();
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName(u"Vintrel"_s);
   QCoreApplication::setApplicationName(u"lobbyd"_s);
