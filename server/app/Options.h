@@ -34,6 +34,8 @@ struct Options {
   int heartbeatMs = 5000;
   int maxConnections = 1000;
   int roomSize = 200;
+  int historyLines = 50;  // --history-lines: what a newcomer is shown
+  int historyDays = 7;    // --history-days: 0 keeps nothing
   std::optional<HttpAddress> http;  // --http: health and metrics
   // Both or neither; without them the default data folder's own
   // self-signed certificate serves, unless noTls.

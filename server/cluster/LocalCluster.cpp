@@ -29,6 +29,14 @@ std::optional<OnlinePlayer> LocalCluster::player(QStringView name) {
   return std::nullopt;
 }
 
+void LocalCluster::keep(const BusMessage& message, Kept done) {
+  QList<KeptLine> lines{message.line};
+  if (!db_.transaction([&] { return history_.insert(lines); })) return done(std::nullopt);
+  BusMessage kept = message;
+  kept.line.id = lines[0].id;
+  done(kept);
+}
+
 // The sessions here are the lobby: their rooms are everyone's.
 std::optional<rooms::Join> LocalCluster::joinRoom(const QString& roomKey, const QString& name,
                                                   std::optional<int> capacity, const rooms::Limits& limits) {

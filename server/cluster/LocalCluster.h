@@ -9,7 +9,8 @@ namespace lobbyd {
 // there is nobody to tell.
 class LocalCluster : public Cluster {
  public:
-  explicit LocalCluster(const Lobby& lobby, QObject* parent = nullptr) : Cluster(parent), lobby_(lobby) {}
+  LocalCluster(const Lobby& lobby, Database& db, QObject* parent = nullptr)
+      : Cluster(parent), lobby_(lobby), db_(db), history_(db) {}
 
   Claim claim(const QString& name, int* index) override;
   void release(const QString&) override {}
@@ -23,9 +24,13 @@ class LocalCluster : public Cluster {
   QHash<QString, int> roomCounts() override { return lobby_.rooms().counts(); }
   void dropRoom(const QString&) override {}
   void publish(const BusMessage&, Undelivered) override {}
+  // Kept at once: nobody else is waiting for it.
+  void keep(const BusMessage& message, Kept done) override;
 
  private:
   const Lobby& lobby_;
+  Database& db_;
+  ChatHistory history_;
 };
 
 }  // namespace lobbyd

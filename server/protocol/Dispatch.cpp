@@ -41,6 +41,7 @@ constexpr Route kRoutes[] = {
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
     {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
+    {Kind::History, Gate::LoggedIn, &Decoded<protocol::client::History, &History>},
     {Kind::JoinRoom, Gate::Rooms, &Decoded<protocol::client::JoinRoom, &JoinRoom>},
     {Kind::LeaveRoom, Gate::Rooms, &Decoded<protocol::client::LeaveRoom, &LeaveRoom>},
     {Kind::RoomSay, Gate::RoomChat, &Decoded<protocol::client::RoomSay, &RoomSay>},

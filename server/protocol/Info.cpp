@@ -46,7 +46,8 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
 
 void Features(Context& context, Session& session, const protocol::client::Features& named) {
   const bool hadRooms = session.features.has(protocol::Feature::Rooms);
-  TakeFeatures(session, named);
+  TakeFeatures(context.facts, session, named);
+  if (session.features.has(protocol::Feature::History)) ShowArrivalHistory(context, session, {});
   // The room list came before the feature was taken: its numbers follow.
   if (!hadRooms && session.features.has(protocol::Feature::Rooms)) SendEveryRoomCount(context, session);
 }
