@@ -38,11 +38,9 @@ INSTANTIATE_TEST_SUITE_P(Table, RoomsAcross, testing::ValuesIn(Cases()), ParamNa
 
 // Each server tells its own sessions a room's number, lobby-wide.
 TEST_F(TwoServerRooms, CountsReachBothServers) {
-  players["alice"]->send(kJoin);
-  EXPECT_EQ(players["alice"]->next(), kAliceIn);
-  players["bob"]->send(kJoin);
-  EXPECT_EQ(players["bob"]->next(), kBothIn);
-  EXPECT_EQ(players["alice"]->next(), kBobCame);
+  RunCase(players,
+          Case{"BothIn",
+               {{"alice", kJoin, {{"alice", kAliceIn}}}, {"bob", kJoin, {{"alice", kBobCame}, {"bob", kBothIn}}}}});
   server(1).sendRoomCountsNow();
   server(0).sendRoomCountsNow();
   for (auto& [name, client] : players) EXPECT_EQ(NextBesidesLists(*client), wire({"roomcount", "main", "2"})) << name;
