@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/ops/Counters.h"
+#include "server/ops/ProcessStats.h"
+
 #include <QByteArray>
 
 namespace lobbyd {
@@ -16,9 +19,17 @@ struct MetricsSnapshot {
   quint64 messagesOut = 0;
   int hashQueueDepth = 0;
   double busLagSeconds = 0;
-  int rooms = 0;            // in the lobby
-  int roomMembers = 0;      // this server's players, once per room they are in
+  int rooms = 0;             // in the lobby
+  int roomMembers = 0;       // this server's players, once per room they are in
   int lobbyRoomMembers = 0;  // the same on every server of the lobby
+  RefusalCounts refused;
+  bool draining = false;
+  bool storeUp = false;
+  quint64 linesUndelivered = 0;
+  quint64 bytesIn = 0;
+  quint64 bytesOut = 0;
+  QByteArray version;
+  ProcessStats process;
 };
 
 // The snapshot in Prometheus' text exposition format (version 0.0.4).
