@@ -123,7 +123,7 @@ TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
   EXPECT_EQ(metric("vintrel_hash_queue_depth"), 0);
   EXPECT_EQ(metric("vintrel_bus_lag_seconds"), 0);
   EXPECT_EQ(metric("vintrel_rooms"), 3);
-  EXPECT_EQ(metric("vintrel_room_members"), 0);
+  EXPECT_EQ(metric(R"(vintrel_room_members{scope="server"})"), 0);
 
   // One line said: one message in, and its echo the one message out.
   const double out = metric(R"(vintrel_messages_total{direction="out"})");
@@ -138,7 +138,7 @@ TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
   ASSERT_EQ(alice->nextWith("roomjoined"), wire({"roomjoined", "main", "1", "alice"}));
   ASSERT_EQ(alice->nextWith("roomjoined"), wire({"roomjoined", "mine", "1", "alice"}));
   EXPECT_EQ(metric("vintrel_rooms"), 4);
-  EXPECT_EQ(metric("vintrel_room_members"), 2);
+  EXPECT_EQ(metric(R"(vintrel_room_members{scope="server"})"), 2);
   EXPECT_EQ(metric(R"(vintrel_room_members{scope="lobby"})"), 2);
 }
 
