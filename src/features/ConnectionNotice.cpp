@@ -31,9 +31,12 @@ const QString& ConnectionNotice::TryingText() {
 
 void ConnectionNotice::lost() {
   if (reconnecting_.trying && reconnecting_.trying()) return;
+  Tell(reconnecting_.takesUpLoss && reconnecting_.takesUpLoss() ? TryingText() : Text());
+}
+
+void ConnectionNotice::Tell(const QString& text) {
   lobby::WindowsView& windows = lobby::Windows();
   if (!windows.IsShown(lobby::Window::Lobby)) return;
-  const QString& text = reconnecting_.takesUpLoss && reconnecting_.takesUpLoss() ? TryingText() : Text();
   lobby::LobbyWindow().AddChatLine(text, kConnectionNoticeColour);
   if (windows.IsShown(lobby::Window::Status)) windows.SetStatusText(text);
 }

@@ -27,6 +27,9 @@ class ConnectionNotice final : public QObject {
 
   static const QString& Text();
   static const QString& TryingText();
+  // The notice for a loss no try takes up, told by whoever knows of it (a
+  // login after a restart that did not come back).
+  static void Tell(const QString& text = Text());
 
  private:
   void lost();

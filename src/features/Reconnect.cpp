@@ -1,5 +1,6 @@
 #include "features/Reconnect.h"
 
+#include "features/ConnectionNotice.h"
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
@@ -27,6 +28,10 @@ Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm, Ticks& ticks, std
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &Reconnect::loggedIn);
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, &Reconnect::lost);
   connect(&events, &lobby::LobbyEvents::LoginRefused, this, &Reconnect::Stop);
+  connect(&events, &lobby::LobbyEvents::ServerRestarting, this, &Reconnect::serverRestarting);
+  connect(&events, &lobby::LobbyEvents::RestartLoginRefused, this, [this] {
+    if (phase_ == Phase::LoggingIn) closeTry();
+  });
 }
 
 Reconnect::~Reconnect() {
@@ -41,6 +46,8 @@ void Reconnect::Stop() {
   phase_ = Phase::Idle;
   attempt_ = 0;
   loggedIn_ = false;
+  restart_ = false;
+  resumeToken_.clear();
 }
 
 bool Reconnect::TakesUpLoss() const {
@@ -51,7 +58,9 @@ bool Reconnect::TakesUpLoss() const {
 // tries, which sent what is held already. The lobby's connection goes with
 // the lobby window: that ends any try.
 void Reconnect::loggedIn(std::int32_t, lobby::LoginOrigin origin) {
-  if (origin == lobby::LoginOrigin::Reconnect)
+  restart_ = false;
+  resumeToken_.clear();
+  if (lobby::ByProgram(origin))
     AddNotice(QStringLiteral("Logged in again."));
   else
     login_ = lobby::Forms().ReadLoginRequest();
@@ -79,7 +88,33 @@ void Reconnect::lost() {
   tryAgainLater();
 }
 
+// The server closes the connection on its way out; ours goes first, so it is
+// no loss to tell, and the try is set here.
+void Reconnect::serverRestarting(int seconds, const QString& token) {
+  if (!loggedIn_) return;
+  loggedIn_ = false;
+  alarm_.Cancel();
+  watchSocket(false);
+  restart_ = true;
+  resumeToken_ = token;
+  phase_ = Phase::Waiting;
+  modClientTCP::Connection().close();
+  AddNotice(QStringLiteral("The server is restarting; logging in again in %1 seconds...").arg(seconds));
+  alarm_.Set(seconds * 1000 + std::clamp(jitter_(), 0, kMostJitterMs), [this] { logInAgain(); });
+}
+
+bool Reconnect::restartFailed() {
+  restart_ = false;
+  resumeToken_.clear();
+  attempt_ = 0;
+  if (Preferences::Read(Preferences::Flag::Reconnect)) return true;
+  Stop();
+  ConnectionNotice::Tell();
+  return false;
+}
+
 void Reconnect::tryAgainLater() {
+  if (restart_ && !restartFailed()) return;
   watchSocket(false);
   ++attempt_;
   const int seconds = ReconnectDelaySeconds(attempt_);
@@ -110,7 +145,9 @@ void Reconnect::socketChanged() {
     phase_ = Phase::LoggingIn;
     // The server sends its rooms again after the login.
     lobby::LobbyWindow().ClearRooms();
-    modClientTCP::SendLoginHandshake(login_.name, login_.password, lobby::LoginOrigin::Reconnect);
+    modClientTCP::SendLoginHandshake(login_.name, login_.password,
+                                     restart_ ? lobby::LoginOrigin::Restart : lobby::LoginOrigin::Reconnect,
+                                     std::exchange(resumeToken_, {}));
   } else if (phase_ == Phase::Connecting && (state == Socket::kClosed || state == Socket::kError)) {
     // A certificate that is not trusted stays so: only the user can decide.
     if (modClientTCP::ServerNotTrusted()) {

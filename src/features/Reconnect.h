@@ -4,6 +4,7 @@
 #include "lobby/RequestForms.h"
 
 #include <QMetaObject>
+#include <QString>
 #include <QObject>
 
 #include <cstdint>
@@ -32,6 +33,11 @@ int ReconnectDelaySeconds(int attempt);
 // written. A refused login ends the tries; so do the user's logging out,
 // going back to the login window or quitting, all of which unload the lobby
 // and its connection, and the user's own login.
+//
+// A server that restarts asks to be logged in again after a few seconds,
+// with a one-use token: that try is made whether or not the preference is
+// on, the lobby kept as it is. Should it fail, the usual tries follow when
+// the preference is on, the lost-connection notice otherwise.
 class Reconnect final : public QObject {
  public:
   static constexpr int kLoginTimeoutMs = 15000;
@@ -60,6 +66,10 @@ class Reconnect final : public QObject {
 
   void loggedIn(std::int32_t localPlayerIndex, lobby::LoginOrigin origin);
   void lost();
+  void serverRestarting(int seconds, const QString& token);
+  // The try the server asked for did not come back; true when it goes on as
+  // the preference's tries.
+  bool restartFailed();
   void tryAgainLater();
   void logInAgain();
   void socketChanged();
@@ -74,6 +84,8 @@ class Reconnect final : public QObject {
   std::uint32_t loggedInAt_ = 0;
   Phase phase_ = Phase::Idle;
   int attempt_ = 0;  // tries since the waits last started over
+  bool restart_ = false;  // the try under way is the one a restart asked for
+  QString resumeToken_;   // one use: its try's login takes it
   QMetaObject::Connection lobbyGone_, socketWatch_;
 };
 

@@ -41,6 +41,11 @@ class LobbyEvents final : public QObject {
   // The lobby's connection left the connected state without the program
   // closing it itself.
   void ConnectionLost();
+  // The server is restarting: log in again after `seconds` (1 to 30), with
+  // the token when it gave one.
+  void ServerRestarting(int seconds, const QString& token);
+  // The login the program made after a restart was refused; no box said so.
+  void RestartLoginRefused(const QString& reason);
   void AwayNotice(const QString& player, const QString& reason);
   // The lines the lobby kept, for a room (empty: the lobby's own chat): a
   // live line's id; one replayed line; the end of a replay.

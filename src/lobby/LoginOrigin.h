@@ -3,7 +3,8 @@
 // Who made a login: the user, or the program by itself on the user's behalf.
 namespace lobby {
 
-enum class LoginOrigin { User, Reconnect };
+// Restart: the server asked to be logged in again after a while.
+enum class LoginOrigin { User, Reconnect, Restart };
 
 // A login the program made by itself keeps the conversation as it was: its
 // message of the day joins the log and its welcome is a line, not a box.

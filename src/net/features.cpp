@@ -11,6 +11,7 @@ constexpr Feature kSupported[] = {
     Feature::PlayerDelta,
     Feature::History,
     Feature::Rooms,
+    Feature::Restart,
 };
 
 }  // namespace

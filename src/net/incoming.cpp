@@ -53,6 +53,7 @@ constexpr Route kRoutes[] = {
     {Kind::RoomMsg, &Decoded<server::RoomMsg, &incoming::RoomMsg>},
     {Kind::RoomCount, &Decoded<server::RoomCount, &incoming::RoomCount>},
     {Kind::RoomClosed, &Decoded<server::RoomClosed, &incoming::RoomClosed>},
+    {Kind::Restarting, &Decoded<server::Restarting, &incoming::Restarting>},
 };
 
 Handler findHandler(Kind kind) {

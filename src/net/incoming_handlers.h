@@ -2,6 +2,7 @@
 
 #include "core/protocol/Message.h"
 #include "core/protocol/HistoryMessages.h"
+#include "core/protocol/RestartMessages.h"
 #include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
 
@@ -13,6 +14,7 @@ namespace modClientTCP::incoming {
 // incoming_session.cpp: the server's identity, login and its dialogs.
 void MaxInfo(const protocol::server::MaxInfo& message);
 void AlertMsg(const protocol::server::AlertMsg& message);
+void Restarting(const protocol::server::Restarting& message);
 void PlainMsg(const protocol::server::PlainMsg& message);
 void LoginOk(const protocol::server::LoginOk& message);
 void InGame(const protocol::Message& fields);

@@ -12,6 +12,7 @@
 #include "platform/Platform.h"
 #include "platform/Yield.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace modClientTCP::incoming {
@@ -52,10 +53,15 @@ void MaxInfo(const protocol::server::MaxInfo& info) {
   dialogs().SetApplicationTitle(s.ServerName);
 }
 
-// Back to the login window; the connection stays open.
+// Back to the login window; the connection stays open. A login the program
+// made after a restart is not the user's to answer: no box, no window.
 void AlertMsg(const protocol::server::AlertMsg& alert) {
   const QString& text = alert.text;
-  state().LoginUnderWay.reset();
+  const std::optional<State::LoginAnswer> login = std::exchange(state().LoginUnderWay, std::nullopt);
+  if (login && login->origin == lobby::LoginOrigin::Restart) {
+    emit lobby::Events().RestartLoginRefused(text);
+    return;
+  }
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
@@ -121,6 +127,14 @@ void LoginOk(const protocol::server::LoginOk& ok) {
   for (const protocol::Feature feature : taken.named()) state().Taken.add(feature);
   if (!taken.words.isEmpty()) SendPacket(taken.encode());
   RejoinRooms();
+}
+
+// Seconds the server may ask for: a number out of range, or none, is the
+// longest wait, which spares a server that is restarting the most.
+void Restarting(const protocol::server::Restarting& restarting) {
+  constexpr std::int32_t kFewest = 1, kMost = 30;
+  const std::int32_t seconds = std::clamp(restarting.seconds.value_or(kMost), kFewest, kMost);
+  emit lobby::Events().ServerRestarting(int(seconds), restarting.token);
 }
 
 void InGame(const protocol::Message&) { state().InGame = true; }

@@ -74,10 +74,11 @@ void EndOfBurst();
 void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,
                     const QString& website, const QString& email, const QString& message, const QString& avatar);
 void SendDeleteAccount(const QString& name, const QString& password);
-void SendLogin(const QString& name, const QString& password);
+void SendLogin(const QString& name, const QString& password, const QString& resumeToken = {});
 // The bare user name as typed, then the login: how every login begins. The
 // login's answer is handled as its origin asks.
-void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin);
+void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin,
+                        const QString& resumeToken = {});
 void SendSay(const QString& text);
 void SendGlobal(const QString& text);
 void SendBroadcast(const QString& text);

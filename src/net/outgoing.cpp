@@ -22,15 +22,18 @@ void SendNewAccount(const QString& name, const QString& password, const QString&
 
 void SendDeleteAccount(const QString& name, const QString& password) { SendPacket(msg::DeleteAccount(name, password)); }
 
-void SendLogin(const QString& name, const QString& password) { SendPacket(msg::Login::Ours(name, password).encode()); }
+void SendLogin(const QString& name, const QString& password, const QString& resumeToken) {
+  SendPacket(msg::Login::Ours(name, password, resumeToken).encode());
+}
 
 // Without the connected test and yield of a framed send: the connection was
 // found open just before, and a connection lost in this very instant drops
 // the name like every other send.
-void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin) {
+void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin,
+                        const QString& resumeToken) {
   state().LoginUnderWay = State::LoginAnswer{origin};
   Connection().sendWithoutYield(msg::BareName(typedName));
-  SendLogin(typedName, password);
+  SendLogin(typedName, password, resumeToken);
 }
 
 void SendSay(const QString& text) { SendPacket(msg::SayMsg{text}.encode()); }

@@ -18,6 +18,7 @@ void frmMain::WatchLobbyEvents() {
   });
   // The last names stay, greyed, until the next login's lists replace them.
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, [this] { ShowListsConnected(false); });
+  connect(&events, &lobby::LobbyEvents::ServerRestarting, this, [this] { ShowListsConnected(false); });
   connect(lstFriends, &QListWidget::itemDoubleClicked, this, &frmMain::lstFriends_DblClick);
   // The Options tab's room sounds, read from config.ini when they play.
   const auto play = [](const QString& key) {

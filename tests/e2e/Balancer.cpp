@@ -43,7 +43,7 @@ Balancer::Balancer(const QList<Backend>& backends) {
   // Quick to see a server go, but not fooled by one check slowed by a busy
   // machine.
   config.replace(u"inter 2s fall 2 rise 2"_s, u"inter 100ms fall 3 rise 1"_s);
-  config.replace(u"    maxconn 20000\n"_s, u"    maxconn 1000\n"_s);
+  config.replace(u"    maxconn 9900\n"_s, u"    maxconn 1000\n"_s);
   for (int attempt = 0; attempt < 5 && port_ == 0; ++attempt) {
     const int port = freePort();
     QString withPort = config;

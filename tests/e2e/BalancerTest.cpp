@@ -27,7 +27,8 @@ class BehindABalancer : public testing::Test {
     QList<Balancer::Backend> backends;
     for (auto& server : servers_) {
       server = std::make_unique<LobbyServerProcess>(
-          db_.target(), QStringList{u"--heartbeat"_s, u"200"_s, u"--http"_s, u"127.0.0.1:0"_s});
+          db_.target(), QStringList{u"--heartbeat"_s, u"200"_s, u"--http"_s, u"127.0.0.1:0"_s, u"--proxy-from"_s,
+                                    u"127.0.0.1"_s});
       ASSERT_TRUE(server->started()) << server->log().toStdString();
       ASSERT_GT(server->httpPort(), 0) << server->log().toStdString();
       backends.append({server->port(), server->httpPort()});
