@@ -83,6 +83,8 @@ void RoomTabs::OpenRoom(const QString& room, const QString& title, const QString
   r->log->setPalette(lobby_.txtChat->palette());
   r->log->setFont(lobby_.txtChat->font());
   r->log->setAccessibleName(QStringLiteral("Chat log of %1").arg(title));
+  // Its first line says where the user is; each line after it comes below.
+  r->log->setPlainText(QStringLiteral("You are in %1.").arg(title));
   r->log->hide();
   r->find = &AttachLogHelpers(lobby_, *r->log);
   r->members->setUniformItemSizes(true);
