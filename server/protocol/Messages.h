@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/Keywords.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/store/Accounts.h"
 #include "server/store/LobbyData.h"
 
@@ -30,10 +31,7 @@ enum class Window { None = 0, NewAccount = 1, DeleteAccount = 2, Login = 3 };
 // The six chat keywords the client shows alike, as a line in a colour.
 using Chat = protocol::ChatKind;
 
-struct OnlineEntry {
-  QString name;
-  int index;
-};
+using OnlineEntry = protocol::server::OnlineList::Player;
 
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
 QByteArray AlertMsg(QStringView text);
@@ -53,10 +51,7 @@ QByteArray PlayerJoined(const OnlineEntry& player);
 QByteArray PlayerLeft(QStringView name);
 QByteArray Prompt(QStringView question, int id);
 
-struct BuddyEntry {
-  QString name;
-  bool online;
-};
+using BuddyEntry = protocol::server::BuddyList::Buddy;
 QByteArray BuddyList(const QList<BuddyEntry>& buddies);
 
 }  // namespace lobbyd::Out

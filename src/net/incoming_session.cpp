@@ -117,18 +117,16 @@ void LoginOk(const protocol::server::LoginOk& ok) {
   // What the client takes of the offer goes in one message per login, after
   // everything above, so nothing else changes.
   if (const protocol::client::Features taken = FeaturesToTake(ok.features); !taken.words.isEmpty())
-    SendPacket(taken.encode());
+    Send(taken);
 }
 
-void InGame(const protocol::Message&) { state().InGame = true; }
+void InGame(const protocol::server::InGame&) { state().InGame = true; }
 
 // No title of its own: the box shows the application title. The reply is
 // built once the box has closed, from what was read before it opened.
-void Prompt(const protocol::Message& fields) {
-  const QString question = Texts::Trimmed(fields[1]);
-  const double number = Numbers::LeadingNumber(fields[2]);
-  const int answer = dialogs().MsgBox(question, Dialogs::Buttons::YesNo);
-  SendPacket(protocol::client::PromptReply(answer, number));
+void Prompt(const protocol::server::Prompt& prompt) {
+  const int answer = dialogs().MsgBox(prompt.question, Dialogs::Buttons::YesNo);
+  Send(protocol::client::Prompt{answer, prompt.number});
 }
 
 }  // namespace modClientTCP::incoming
