@@ -8,6 +8,7 @@
 // the byte after it picks a row of the message layout table, whose
 // well-formed message goes first: every kind of message is one step away.
 
+#include "ClientFuzzSetup.h"
 #include "core/Ansi.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
@@ -16,50 +17,13 @@
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-namespace {
-
-// The settings folders of the whole run, so the password key and the
-// per-user preferences stay out of the user's own: emptied after each input,
-// so that none starts from what another chose, and removed at exit.
-std::filesystem::path settingsFolder;
-
-void emptySettingsFolder() {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(settingsFolder, ignored))
-    std::filesystem::remove_all(entry.path(), ignored);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("SDL_AUDIODRIVER", "dummy");
-  // Never destroyed: at exit, Qt's own statics may already be gone, and a
-  // QApplication torn down after them crashes.
-  new QApplication(*argc, *argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  QTemporaryDir folder;  // 0700, as the runtime folder must be
-  folder.setAutoRemove(false);
-  settingsFolder = folder.path().toStdString();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(settingsFolder, ignored);
-  });
-  qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
-  qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+  fuzz::StartClientRun(argc, argv);
   return 0;
 }
 
@@ -102,11 +66,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QCoreApplication::processEvents();
   }
-  // Every window went with its program: none may outlive it.
-  if (const qsizetype left = QApplication::topLevelWidgets().size()) {
-    fprintf(stderr, "%lld windows outlived their program\n", static_cast<long long>(left));
-    abort();
-  }
-  emptySettingsFolder();
+  fuzz::EndClientInput();
   return 0;
 }

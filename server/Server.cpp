@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include "core/BuildSettings.h"
+
 #include "server/cluster/LocalCluster.h"
 #include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
@@ -11,6 +13,7 @@
 #include "server/protocol/PlayerChanges.h"
 #include "server/protocol/StaffCommands.h"
 
+#include <QDateTime>
 #include <QSslSocket>
 
 #include <unistd.h>
@@ -44,23 +47,28 @@ Server::Server(ServerConfig config, QObject* parent)
                            scheduleOnlineList();
                            TellBuddyOwners(context_, name);
                          },
-                         [](Connection& c) {
+                         [this](Connection& c) {
+                           ++linesUndelivered_;
                            c.send(Out::ChatLine(Out::Chat::Say,
                                                 u"Not delivered: the lobby is having trouble. Please try again."_s,
                                                 Out::Colour::Error));
+                         },
+                         [](const BusMessage& m, bool withId) {
+                           return Out::KeptChatLine(m.chat, m.line, withId);
                          }}),
-      cluster_(std::make_unique<LocalCluster>(lobby_)),
+      cluster_(std::make_unique<LocalCluster>(lobby_, db_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads),
-      context_{{config_.serverName, config_.maxConnections, config_.maxRooms},
+      context_{{config_.serverName, config_.maxConnections, config_.maxRooms,
+                config_.historyDays > 0, config_.historyLines},
                *clock_,
                log_,
                logins_,
                lobby_,
                delivery_,
-               {accounts_, lobbyData_, storeLink_},
+               {accounts_, lobbyData_, history_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
   logOpen_ = log_.setOutput(config_.logOutput, &logError_);
@@ -74,6 +82,7 @@ Server::Server(ServerConfig config, QObject* parent)
   levelTimer_.setInterval(config_.levelRefreshMs);
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
+  delivery_.keepLines(config_.historyDays > 0);
   connect(&storeLink_, &StoreLink::lost, this,
           [this] { log_.write(Severity::Error, u"the database cannot be reached; logins wait until it is back"_s); });
   connect(&storeLink_, &StoreLink::restored, this, [this] {
@@ -142,6 +151,15 @@ MetricsSnapshot Server::metrics() {
   s.messagesOut = traffic_.messagesOut;
   s.hashQueueDepth = hashQueue_.pending();
   s.busLagSeconds = cluster_->busLagSeconds();
+  s.refused = refusals_;
+  s.draining = draining_;
+  s.storeUp = db_.run(u"SELECT 1"_s).isActive();
+  s.linesUndelivered = linesUndelivered_;
+  s.bytesIn = traffic_.bytesIn;
+  s.bytesOut = traffic_.bytesOut;
+  s.version = QByteArray::number(BuildSettings::kVersionMajor) + '.' + QByteArray::number(BuildSettings::kVersionMinor) +
+              '.' + QByteArray::number(BuildSettings::kVersionRevision);
+  s.process = ReadProcessStats();
   return s;
 }
 
@@ -156,11 +174,15 @@ void Server::drain(const QString& alert) {
   if (lobby_.connectionCount() == 0) QMetaObject::invokeMethod(this, &Server::drained, Qt::QueuedConnection);
 }
 
-std::optional<QString> Server::refusal(const QString& address) const {
-  if (lobby_.connectionCount() >= connectionLimit_) return u"The lobby is full. Please try again later."_s;
+std::optional<Server::Refusal> Server::refusal(const QString& address) const {
+  using Reason = RefusalCounts::Reason;
+  if (lobby_.connectionCount() >= connectionLimit_)
+    return Refusal{Reason::Full, u"The lobby is full. Please try again later."_s};
   if (lobby_.guestsFrom(address) >= config_.maxGuestsPerAddress)
-    return u"Too many connections from your address are waiting to log in. Please try again later."_s;
-  if (lobby_.guestCount() >= config_.maxGuests) return u"The server is busy. Please try again in a moment."_s;
+    return Refusal{Reason::Address,
+                   u"Too many connections from your address are waiting to log in. Please try again later."_s};
+  if (lobby_.guestCount() >= config_.maxGuests)
+    return Refusal{Reason::Busy, u"The server is busy. Please try again in a moment."_s};
   return std::nullopt;
 }
 
@@ -205,10 +227,11 @@ void Server::admit(Connection* connection) {
   });
   connection->countInto(&traffic_);
   makeRoomFor(connection->address());
-  if (const std::optional<QString> refused = refusal(connection->address())) {
+  if (const std::optional<Refusal> refused = refusal(connection->address())) {
+    refusals_.count(refused->reason);
     log_.fromClient(connection->address(), u"connection refused"_s,
-                    u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
-    connection->send(Out::AlertMsg(*refused));
+                    u"connection refused from %1: %2"_s.arg(connection->peer(), refused->text), now());
+    connection->send(Out::AlertMsg(refused->text));
     connection->closeAfterSending();
     connect(connection, &Connection::closed, connection, &QObject::deleteLater);
     return;
@@ -260,6 +283,7 @@ void Server::housekeeping() {
   closeSilentGuestsUnderPressure(t);
   hashQueue_.pump();
   guesses_.prune(t);
+  pruneHistory(t);
   creations_.removeIf([t](auto it) { return it.value().fullAt(t); });
   log_.flush(t);
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
@@ -280,6 +304,14 @@ void Server::closeSilentGuestsUnderPressure(qint64 t) {
   }
 }
 
+// Every server of a lobby prunes: one that stops leaves the work to the rest.
+void Server::pruneHistory(qint64 nowMs) {
+  if (!delivery_.keepsLines() || nowMs < nextHistoryPruneMs_) return;
+  nextHistoryPruneMs_ = nowMs + config_.historyPruneMs;
+  constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+  history_.prune(QDateTime::currentMSecsSinceEpoch() - config_.historyDays * kDayMs, config_.historyKeptPerRoom);
+}
+
 void Server::refreshLevels() {
   if (lobby_.onlineCount() == 0) return;
   const std::optional<QHash<QString, int>> staff = accounts_.staffLevels();
@@ -298,6 +330,7 @@ void Server::dispatch(Connection* connection, const QStringList& fields) {
   if (!session) return;
   session->silentSinceMs = now();
   if (config_.requireTls && !connection->encrypted()) {
+    refusals_.count(RefusalCounts::Reason::TlsRequired);
     connection->send(Out::AlertMsg(
         u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
     return connection->closeAfterSending();

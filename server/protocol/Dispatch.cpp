@@ -41,6 +41,7 @@ constexpr Route kRoutes[] = {
     {Kind::GetStats, Gate::LoggedIn, &Decoded<protocol::client::GetStats, &GetStats>},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &Decoded<protocol::client::PlayerInfoRequest, &PlayerInfo>},
     {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
+    {Kind::History, Gate::LoggedIn, &Decoded<protocol::client::History, &History>},
 };
 
 const Route* findRoute(Kind kind) {
