@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/protocol/HistoryMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
@@ -19,6 +20,10 @@ void Prompt(const protocol::server::Prompt& message);
 void News(const protocol::server::News& message);
 void PlayerAway(const protocol::server::PlayerAway& message);
 void ChatMessage(const protocol::server::ChatLine& message);
+
+// incoming_history.cpp: the lines the lobby kept.
+void HistoryMsg(const protocol::server::HistoryMsg& message);
+void HistoryEnd(const protocol::server::HistoryEnd& message);
 
 // incoming_lists.cpp: the games, room, player and friends lists.
 void GamesList(const protocol::server::GamesList& message);
