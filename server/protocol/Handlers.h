@@ -3,6 +3,7 @@
 #include "core/protocol/ClientMessages.h"
 #include "core/protocol/HistoryMessages.h"
 #include "core/protocol/Message.h"
+#include "core/protocol/RoomMessages.h"
 #include "server/store/Accounts.h"
 
 #include <QStringList>
@@ -45,6 +46,12 @@ void AddBuddy(Context&, Session&, const protocol::client::AddBuddy& message);
 void RemoveBuddy(Context&, Session&, const QString& name);
 void GetStats(Context&, Session&, const protocol::client::GetStats& message);
 void PlayerInfo(Context&, Session&, const protocol::client::PlayerInfoRequest& message);
+
+void JoinRoom(Context&, Session&, const protocol::client::JoinRoom& request);
+void LeaveRoom(Context&, Session&, const protocol::client::LeaveRoom& request);
+void RoomSay(Context&, Session&, const protocol::client::RoomSay& request);
+void MakeRoom(Context&, Session&, const protocol::client::MakeRoom& request);
+void CloseRoom(Context&, Session&, const protocol::client::CloseRoom& request);
 
 void CheckCommands(Context&, Session&, const protocol::client::CheckCommands& message);
 void PromptReply(Context&, Session&, const protocol::client::Prompt& message);
