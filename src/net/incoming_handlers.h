@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/HistoryMessages.h"
+#include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
@@ -32,6 +33,16 @@ void OnlineList(const protocol::server::OnlineList& message);
 void BuddyList(const protocol::server::BuddyList& message);
 void PlayerJoined(const protocol::server::PlayerJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
+
+// rooms.cpp: rooms the user joins.
+inline constexpr int kRoomNoticeColour = 7;
+void RoomJoined(const protocol::server::RoomJoined& message);
+void RoomLeft(const protocol::server::RoomLeft& message);
+void RoomPlayerJoined(const protocol::server::RoomPlayerJoined& message);
+void RoomPlayerLeft(const protocol::server::RoomPlayerLeft& message);
+void RoomMsg(const protocol::server::RoomMsg& message);
+void RoomCount(const protocol::server::RoomCount& message);
+void RoomClosed(const protocol::server::RoomClosed& message);
 
 // incoming_profile.cpp: a player's profile window.
 void PlayerStatsPacket(const protocol::server::PlayerStatsPacket& message);
