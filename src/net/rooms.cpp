@@ -32,17 +32,17 @@ bool RoomsTaken() { return state().Taken.has(Feature::Rooms); }
 
 void JoinListedRoom(int row) {
   if (!RoomsTaken()) return;
-  if (const QString room = book().NameAt(row); !room.isEmpty()) SendPacket(msg::JoinRoom{room}.encode());
+  if (const QString room = book().NameAt(row); !room.isEmpty()) Send(msg::JoinRoom{room});
 }
 
-void SendLeaveRoom(const QString& room) { SendPacket(msg::LeaveRoom{room}.encode()); }
-void SendRoomSay(const QString& room, const QString& text) { SendPacket(msg::RoomSay{room, text}.encode()); }
-void SendMakeRoom(const QString& room, const QString& title) { SendPacket(msg::MakeRoom{room, title}.encode()); }
-void SendCloseRoom(const QString& room) { SendPacket(msg::CloseRoom{room}.encode()); }
+void SendLeaveRoom(const QString& room) { Send(msg::LeaveRoom{room}); }
+void SendRoomSay(const QString& room, const QString& text) { Send(msg::RoomSay{room, text}); }
+void SendMakeRoom(const QString& room, const QString& title) { Send(msg::MakeRoom{room, title}); }
+void SendCloseRoom(const QString& room) { Send(msg::CloseRoom{room}); }
 
 void RejoinRooms() {
   if (!RoomsTaken()) return;
-  for (const QString& room : book().Joined()) SendPacket(msg::JoinRoom{room}.encode());
+  for (const QString& room : book().Joined()) Send(msg::JoinRoom{room});
 }
 
 namespace incoming {
@@ -54,6 +54,7 @@ void RoomJoined(const protocol::server::RoomJoined& joined) {
   const RoomBook::Room& room = *book().Find(joined.room);
   toTabs([&](lobby::RoomsView& tabs) { tabs.OpenRoom(room.name, room.title, room.members); });
   if (first) emit lobby::Events().RoomJoined(room.name);
+  else emit lobby::Events().RoomRejoined(room.name);
 }
 
 void RoomLeft(const protocol::server::RoomLeft& left) {
@@ -94,6 +95,7 @@ void RoomMsg(const protocol::server::RoomMsg& message) {
   const int colour = message.colour.value_or(-1);
   toTabs([&](lobby::RoomsView& tabs) { tabs.AddRoomLine(room->name, message.line, colour); });
   emit lobby::Events().RoomLineReceived(room->name, message.line, colour);
+  if (message.historyId) emit lobby::Events().KeptLineSeen(room->name, *message.historyId);
 }
 
 void RoomCount(const protocol::server::RoomCount& count) {
