@@ -24,7 +24,8 @@ SocketStream::~SocketStream() { socket_->disconnect(this); }
 
 QHostAddress SocketStream::peerAddress() const { return socket_->peerAddress(); }
 quint16 SocketStream::peerPort() const { return socket_->peerPort(); }
-bool SocketStream::connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+// Closing still counts: what is queued is still going out.
+bool SocketStream::connected() const { return socket_->state() != QAbstractSocket::UnconnectedState; }
 qint64 SocketStream::bytesAvailable() const { return socket_->bytesAvailable(); }
 QByteArray SocketStream::read(qint64 maxBytes) { return socket_->read(maxBytes); }
 void SocketStream::write(const QByteArray& bytes) { socket_->write(bytes); }

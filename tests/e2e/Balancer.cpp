@@ -36,8 +36,10 @@ Balancer::Balancer(const QList<Backend>& backends) {
   QString config = shippedConfiguration();
   QString servers;
   for (int i = 0; i < backends.size(); ++i) {
-    servers += u"    server lobby%1 127.0.0.1:%2 check port %3\n"_s.arg(i + 1).arg(backends[i].port).arg(
-        backends[i].httpPort);
+    // From an address of its own, so that only the balancer's connections
+    // carry the PROXY header the servers wait for from it.
+    servers += u"    server lobby%1 127.0.0.1:%2 source %4 check port %3\n"_s.arg(i + 1).arg(backends[i].port).arg(
+        backends[i].httpPort).arg(QLatin1StringView(kSourceAddress));
   }
   config.replace(QRegularExpression(u"(    server [^\n]*\n)+"_s), servers);
   // Quick to see a server go, but not fooled by one check slowed by a busy

@@ -12,6 +12,11 @@
 // listening address, its servers and a faster health check are changed.
 class Balancer {
  public:
+  // Where its connections to the servers come from: the address their
+  // --proxy-from names.
+  static constexpr char kSourceAddress[] = "127.0.0.9";
+
+ public:
   struct Backend {
     int port;      // the lobby
     int httpPort;  // its /health

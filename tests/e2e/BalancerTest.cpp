@@ -28,7 +28,7 @@ class BehindABalancer : public testing::Test {
     for (auto& server : servers_) {
       server = std::make_unique<LobbyServerProcess>(
           db_.target(), QStringList{u"--heartbeat"_s, u"200"_s, u"--http"_s, u"127.0.0.1:0"_s, u"--proxy-from"_s,
-                                    u"127.0.0.1"_s});
+                                    QString::fromLatin1(Balancer::kSourceAddress)});
       ASSERT_TRUE(server->started()) << server->log().toStdString();
       ASSERT_GT(server->httpPort(), 0) << server->log().toStdString();
       backends.append({server->port(), server->httpPort()});
@@ -84,7 +84,8 @@ TEST_F(BehindABalancer, PlayersOfADrainedServerLogInAgainOnTheOther) {
   for (int i = 0; i < names.size(); ++i) {
     if (on[i] != 0) continue;
     SCOPED_TRACE(names[i].toStdString());
-    EXPECT_EQ(players[i]->waitFor(u"alertmsg"), (QStringList{u"alertmsg"_s, kRestarting, QString()}));
+    EXPECT_EQ(players[i]->waitFor(u"alertmsg"), (QStringList{u"alertmsg"_s, kRestarting, QString()}))
+        << server(0).log().toStdString();
     // The same account, its friends and all, a moment later through the
     // balancer: the stopped server let it go on its way out.
     players[i] = std::make_unique<RawPlayer>(balancerPort());
