@@ -5,6 +5,7 @@
 
 #include "lobby_load_bench_support.h"
 #include "server/Server.h"
+#include "server/app/EventLoop.h"
 
 #include <QCoreApplication>
 #include <QHostAddress>
@@ -14,6 +15,7 @@
 namespace LoadBench {
 
 int HostLobby(int argc, char** argv) {
+  lobbyd::UseOwnEventLoop();
   QCoreApplication app(argc, argv);
   if (argc != 4) {
     std::fputs("usage: lobby_load_bench --host-lobby DATABASE MAX_CONNECTIONS\n", stderr);

@@ -5,7 +5,8 @@
 //                      player lists by difference, D = 0 not. Figures: the
 //                      bytes sent to the clients until the lobby falls
 //                      quiet, the time until all have logged in and until
-//                      every client's list holds everyone. Then 5 players
+//                      every client's list holds everyone, and how much the
+//                      servers' resident size grew, per player. Then 5 players
 //                      leave and log in again, one change every 300 ms:
 //                      the bytes each change costs once the lobby is full.
 //                      Then 4 of them say 5 lines each, 250 ms apart: the
@@ -72,8 +73,12 @@ void PlayerStorm(benchmark::State& state) {
       ports.append(lobby.back()->port());
     }
 
+    qint64 idleKiB = 0;
+    for (const auto& s : lobby) idleKiB += s->residentKiB();
     Crowd crowd({.ports = ports, .clients = clients, .playerDelta = delta});
     const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
+    qint64 fullKiB = 0;
+    for (const auto& s : lobby) fullKiB += s->residentKiB();
     // Only a lobby that settled: logins still coming would count as churn.
     const bool settled = storm.listedS >= 0;
     const Crowd::Churn churn =
@@ -101,6 +106,7 @@ void PlayerStorm(benchmark::State& state) {
     state.counters["chat_p99_ms"] = Percentile(chat.latenciesNs, 99);
     state.counters["chat_arrived"] = chat.expected ? double(chat.latenciesNs.size()) / double(chat.expected) : -1;
     state.counters["server_peak_MiB"] = double(peakKiB) / 1024;
+    state.counters["server_KB_per_player"] = storm.loggedIn ? double(fullKiB - idleKiB) * 1.024 / storm.loggedIn : -1;
   }
 }
 

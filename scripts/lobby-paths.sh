@@ -27,7 +27,7 @@ client_environment() {
 }
 
 # The certificate fingerprint that the server's latest start wrote to its
-# log, just before it said it listens.
+# log, just before it said it listens; none when it started without TLS.
 lobby_fingerprint() {
   [ -f "$lobby_log" ] || return 0
   awk '/ TLS certificate SHA-256 fingerprint / { next_fp = $NF }
@@ -40,3 +40,29 @@ lobby_log_lines() { if [ -f "$lobby_log" ]; then wc -l <"$lobby_log"; else echo 
 
 # True once the log has a "listening on" line past its first `$1` lines.
 lobby_listening_since() { tail -n "+$(($1 + 1))" "$lobby_log" 2>/dev/null | grep -q ' listening on '; }
+
+# The fingerprint of the certificate that whatever answers on $1:$2 shows to
+# a TLS client; nothing when it answers no TLS. Status 2 without openssl.
+lobby_served_fingerprint() {
+  command -v openssl >/dev/null || return 2
+  timeout 3 openssl s_client -connect "$1:$2" -servername "$1" </dev/null 2>/dev/null |
+    openssl x509 -noout -fingerprint -sha256 2>/dev/null | sed 's/^.*=//'
+  return 0
+}
+
+# One line for the user on what the server answering on $1:$2 serves: the
+# fingerprint to compare with the client's box only when that server shows
+# the one its log names, since another server may hold the port.
+lobby_tls_report() {
+  local where="$1:$2" logged served
+  logged=$(lobby_fingerprint)
+  if ! served=$(lobby_served_fingerprint "$1" "$2"); then
+    echo "The lobby server's TLS fingerprint cannot be told here: openssl is not installed."
+  elif [ -z "$served" ]; then
+    echo "The lobby server on $where serves no TLS: leave Secure connection (TLS) off in Preferences."
+  elif [ "$served" = "$logged" ]; then
+    echo "Lobby server TLS certificate SHA-256 fingerprint: $served"
+  else
+    echo "The lobby server on $where is not the one that logs to $lobby_log, so its TLS fingerprint cannot be told here; compare with what that server logged at its start."
+  fi
+}

@@ -33,7 +33,7 @@ Server::Server(ServerConfig config, QObject* parent)
       config_(std::move(config)),
       clock_(config_.clock),
       log_(config_.logSink, config_.logRepeats),
-      db_([this](const QString& error) { log_.write(error); }, config_.storeOutage),
+      db_([this](const QString& error) { log_.write(Severity::Error, error); }, config_.storeOutage),
       storeLink_(db_),
       accounts_(db_),
       lobbyData_(db_),
@@ -63,6 +63,7 @@ Server::Server(ServerConfig config, QObject* parent)
                {accounts_, lobbyData_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
+  logOpen_ = log_.setOutput(config_.logOutput, &logError_);
   connect(&listener_, &Listener::accepted, this, &Server::accept);
   connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
@@ -74,7 +75,7 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
   connect(&storeLink_, &StoreLink::lost, this,
-          [this] { log_.write(u"the database cannot be reached; logins wait until it is back"_s); });
+          [this] { log_.write(Severity::Error, u"the database cannot be reached; logins wait until it is back"_s); });
   connect(&storeLink_, &StoreLink::restored, this, [this] {
     log_.write(u"the database connection is back"_s);
     cluster_->reconnected();
@@ -84,6 +85,7 @@ Server::Server(ServerConfig config, QObject* parent)
 Server::~Server() = default;
 
 bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
+  if (!logOpen_) return *error = logError_, false;
   if (!db_.open(config_.databasePath, error)) return false;
   if (db_.backend() == Backend::Postgres) {
     auto shared = std::make_unique<SharedCluster>(
@@ -106,7 +108,7 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   });
   connectionLimit_ = FitConnections(config_.maxConnections, RaiseDescriptorLimit());
   if (connectionLimit_ < config_.maxConnections)
-    log_.write(u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
+    log_.write(Severity::Warning, u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
   // A burst of connects waits in the backlog instead of losing its SYNs.
   if (!listener_.listen(address, port, std::min(connectionLimit_, kMaxBacklog), error)) return false;
   housekeepingTimer_.start();
@@ -115,6 +117,9 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
   if (config_.tls) {
     log_.write(u"TLS certificate SHA-256 fingerprint %1"_s.arg(Sha256Fingerprint(config_.tls->localCertificate())));
     if (config_.requireTls) log_.write(u"plain connections are refused"_s);
+  } else {
+    log_.write(u"TLS off (%1): plain connections only"_s.arg(
+        config_.noTlsReason.isEmpty() ? u"no certificate given"_s : config_.noTlsReason));
   }
   log_.write(u"listening on %1:%2"_s.arg(address.toString()).arg(listener_.port()));
   started_ = true;
@@ -160,6 +165,9 @@ std::optional<QString> Server::refusal(const QString& address) const {
 }
 
 void Server::accept(qintptr descriptor) {
+  // Neither TLS nor a balancer to hear first: no Qt socket is needed.
+  if (!config_.tls && config_.proxyFrom.empty())
+    return admit(new Connection(new DescriptorStream(int(descriptor)), config_.limits, *clock_, this));
   QTcpSocket* socket = config_.tls ? new QSslSocket : new QTcpSocket;
   if (!socket->setSocketDescriptor(descriptor)) {
     ::close(int(descriptor));
@@ -170,7 +178,7 @@ void Server::accept(qintptr descriptor) {
   auto* gate = new ProxyGate(socket, config_.proxyHeaderTimeoutMs, this);
   connect(gate, &ProxyGate::passed, this, [this, gate](const QHostAddress& client, quint16 port) {
     gate->deleteLater();
-    admit(gate->socket(), QPair(client, port));
+    admit(gate->socket(), QPair<QHostAddress, quint16>(client, port));
   });
   connect(gate, &ProxyGate::refused, this, [this, gate](const QString& reason) {
     QTcpSocket* held = gate->socket();
@@ -186,6 +194,10 @@ void Server::accept(qintptr descriptor) {
 void Server::admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client) {
   auto* connection = new Connection(socket, config_.limits, *clock_, this, config_.tls);
   if (client) connection->setClient(client->first, client->second);
+  admit(connection);
+}
+
+void Server::admit(Connection* connection) {
   connect(connection, &Connection::handshakeFailed, this, [this, connection](const QString& reason) {
     log_.fromClient(connection->address(), u"TLS handshake failed"_s,
                     u"TLS handshake failed with %1: %2"_s.arg(connection->peer(), reason), now(),
@@ -228,7 +240,7 @@ void Server::makeRoomFor(const QString& address) {
 // Out of descriptors: the waiting connects stay in the backlog until some
 // are free again, and the server does not spin meanwhile.
 void Server::acceptPaused(const QString& reason) {
-  log_.write(u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(reason));
+  log_.write(Severity::Warning, u"accepting paused for %1 ms: %2"_s.arg(config_.acceptPauseMs).arg(reason));
   resumeAcceptingAtMs_ = now() + config_.acceptPauseMs;
 }
 
@@ -311,13 +323,15 @@ void Server::sendOnlineListNow() {
   for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
   const QByteArray whole = Out::OnlineList(players);
   const QList<QByteArray> changes = PlayerListChanges(listed_, players);
+  // One write a session: a burst of changes would otherwise cost a system call each.
+  const QByteArray joined = changes.join();
   for (Session* s : lobby_.online()) {
     if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;
     }
-    for (const QByteArray& change : changes) s->connection->send(change);
+    if (!changes.isEmpty()) s->connection->send(joined, int(changes.size()));
   }
   listed_ = std::move(players);
 }
@@ -331,7 +345,7 @@ void Server::received(const BusMessage& m) { delivery_.here(m); }
 void Server::sessionsLost(const QStringList& nameKeys) {
   for (const QString& key : nameKeys) {
     if (Session* s = lobby_.findOnline(key)) {
-      log_.write(u"%1 was dropped from the lobby while this server was out of touch"_s.arg(s->name));
+      log_.write(Severity::Warning, u"%1 was dropped from the lobby while this server was out of touch"_s.arg(s->name));
       endSession(*s, u"The connection to the lobby was lost. Please log in again."_s);
     }
   }

@@ -105,6 +105,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
  private:
   void accept(qintptr descriptor);
   void admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client);
+  void admit(Connection* connection);
   void acceptPaused(const QString& reason);
   std::optional<QString> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);
@@ -134,6 +135,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QTimer levelTimer_;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
+  bool logOpen_ = true;
+  QString logError_;  // why the log file could not be opened
   bool started_ = false;
   bool draining_ = false;
   LoginCounts logins_;

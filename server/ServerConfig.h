@@ -68,7 +68,10 @@ struct ServerConfig {
   // turn on its secure connection and closed.
   std::optional<QSslConfiguration> tls;
   bool requireTls = false;
-  Log::Sink logSink;  // empty: standard output
+  // Without TLS, why: what the start's log line says.
+  QString noTlsReason;
+  Log::Sink logSink;  // empty: the output below
+  LogOutput logOutput;
   // Tests: the database is unreachable while this says so.
   std::function<bool()> storeOutage;
   std::shared_ptr<const Clock> clock = std::make_shared<SteadyClock>();

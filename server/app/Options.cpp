@@ -86,6 +86,25 @@ const std::vector<OptionRow>& OptionTable() {
          return o.proxyFrom.add(v) ? QString() : u"--proxy-from needs an IP address or ADDR/BITS, not \"%1\"."_s.arg(v);
        },
        Shown::Always, Given::Anywhere, Times::Repeatable},
+      {u"log-level"_s, u"LEVEL"_s,
+       u"Log lines of this severity and above: debug, info (the default), warning or error."_s,
+       [](Options& o, const QString& v) {
+         const std::optional<Severity> least = ParseSeverity(v);
+         if (least) o.log.least = *least;
+         return least ? QString() : u"--log-level needs debug, info, warning or error, not \"%1\"."_s.arg(v);
+       }},
+      {u"log-format"_s, u"FORMAT"_s, u"text (the default) or json, one object per line for a log collector."_s,
+       [](Options& o, const QString& v) {
+         const std::optional<LogFormat> format = ParseLogFormat(v);
+         if (format) o.log.format = *format;
+         return format ? QString() : u"--log-format needs text or json, not \"%1\"."_s.arg(v);
+       }},
+      {u"log-file"_s, u"FILE"_s,
+       u"Append the log to FILE instead of standard output; SIGHUP opens it anew (after a rotation)."_s,
+       [](Options& o, const QString& v) {
+         o.log.file = v;
+         return QString();
+       }},
       {u"grant"_s, u"NAME"_s, u"Set the staff level (0 to 4) of account NAME, then exit."_s,
        [](Options& o, const QString& v) {
          o.grant = Grant{v, -1};  // the level is the positional argument

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BuildSettings.h"
+#include "server/ops/Log.h"
 #include "server/net/ProxyTrust.h"
 
 #include <QHostAddress>
@@ -40,6 +41,7 @@ struct Options {
   bool requireTls = false;
   bool noTls = false;
   ProxyTrust proxyFrom;  // --proxy-from, repeatable
+  LogOutput log;          // --log-level, --log-format, --log-file
 };
 
 // Reads the command line and the --config file it names (the command line

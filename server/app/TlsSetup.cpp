@@ -22,8 +22,21 @@ std::optional<CertificateFiles> TlsFiles(const Options& options) {
 bool SetUpTls(const Options& options, ServerConfig& config, QString* error) {
   config.tls.reset();
   config.requireTls = options.requireTls;
+  config.noTlsReason.clear();
   const std::optional<CertificateFiles> files = TlsFiles(options);
-  if (!files) return true;
+  if (!files) {
+    if (options.noTls) {
+      config.noTlsReason = u"--no-tls given"_s;
+      return true;
+    }
+    // Refusing every plain client with nothing else to offer would take no one.
+    if (options.requireTls) {
+      *error = u"--require-tls needs --tls-cert and --tls-key with a database other than the default one."_s;
+      return false;
+    }
+    config.noTlsReason = u"no --tls-cert given for a database other than the default one"_s;
+    return true;
+  }
   if (options.tlsCertificate.isEmpty()) {
     const QString folder = QFileInfo(options.databasePath).absolutePath();
     if (!MakePrivateFolder(folder, true, error) || !EnsureSelfSignedCertificate(folder, error)) return false;

@@ -1,4 +1,5 @@
 #include "server/Server.h"
+#include "server/app/EventLoop.h"
 #include "server/app/Grant.h"
 #include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
@@ -7,6 +8,7 @@
 #include "server/app/StopSignals.h"
 #include "server/app/TlsSetup.h"
 #include "server/ops/HealthAndMetrics.h"
+#include "server/ops/QtMessages.h"
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -29,6 +31,7 @@ int fail(const QString& text) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  lobbyd::UseOwnEventLoop();
   QCoreApplication app(argc, argv);
   QCoreApplication::setOrganizationName(u"Vintrel"_s);
   QCoreApplication::setApplicationName(u"lobbyd"_s);
@@ -54,15 +57,17 @@ int main(int argc, char* argv[]) {
   config.heartbeatMs = options->heartbeatMs;
   config.maxConnections = options->maxConnections;
   config.proxyFrom = options->proxyFrom;
+  config.logOutput = options->log;
+  config.logOutput.journal = lobbyd::StandardOutputIsJournal();
   if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
+  const lobbyd::QtMessagesToLog qtMessages(server.log(), [&server] { return server.now(); });
   // Up before the lobby, so a balancer reads "not ready" while it starts.
   lobbyd::HealthAndMetrics health(server);
   if (options->http) {
     if (!health.listen(options->http->address, options->http->port, &error)) return fail(error);
-    server.log().write(
-        u"health and metrics on http://%1:%2/"_s.arg(options->http->address.toString()).arg(health.port()));
+    server.log().write(u"health and metrics on "_s + health.url());
   }
   if (!server.start(options->listen, options->port, &error)) return fail(error);
   QObject::connect(&server, &lobbyd::Server::drained, &app, &QCoreApplication::quit);

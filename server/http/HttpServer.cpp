@@ -4,6 +4,9 @@
 #include <microhttpd.h>
 #include <netinet/in.h>
 
+#include <QCoreApplication>
+#include <QEvent>
+
 #include <chrono>
 #include <condition_variable>
 #include <cstring>
@@ -15,8 +18,8 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-constexpr unsigned kMaxConnections = 64;
-constexpr unsigned kIdleTimeoutSeconds = 10;
+// Each connection's thread needs little: the answers are small.
+constexpr size_t kThreadStackBytes = 256 * 1024;
 // Longer than any real answer takes; a balancer's check gives up sooner.
 constexpr std::chrono::seconds kAnswerWait{2};
 
@@ -32,6 +35,20 @@ struct Exchange {
   std::mutex mutex;
   std::condition_variable answered;
   bool stopping = false;
+};
+
+// One request for the owner's thread, posted ahead of others when urgent.
+class CallEvent final : public QEvent {
+ public:
+  static QEvent::Type type() {
+    static const auto registered = QEvent::Type(QEvent::registerEventType());
+    return registered;
+  }
+  explicit CallEvent(std::function<void()> run) : QEvent(type()), run_(std::move(run)) {}
+  void run() const { run_(); }
+
+ private:
+  std::function<void()> run_;
 };
 
 HttpReply unavailable() { return {503, "text/plain; charset=utf-8", "not ready\n"}; }
@@ -64,20 +81,19 @@ struct HttpServer::Daemon {
       if (shared->stopping) return unavailable();
     }
     HttpServer* self = owner;
-    QMetaObject::invokeMethod(
-        self,
-        [self, shared, call, method, path] {
-          {
-            std::lock_guard lock(shared->mutex);
-            if (shared->stopping) return;  // closed meanwhile: nobody waits
-          }
-          HttpReply reply = self->handler_(method, path);
-          std::lock_guard lock(shared->mutex);
-          call->reply = std::move(reply);
-          call->done = true;
-          shared->answered.notify_all();
-        },
-        Qt::QueuedConnection);
+    const bool urgent = self->urgentPaths_.contains(path);
+    QCoreApplication::postEvent(self, new CallEvent([self, shared, call, method, path] {
+                                  {
+                                    std::lock_guard lock(shared->mutex);
+                                    if (shared->stopping) return;  // closed meanwhile: nobody waits
+                                  }
+                                  HttpReply reply = self->handler_(method, path);
+                                  std::lock_guard lock(shared->mutex);
+                                  call->reply = std::move(reply);
+                                  call->done = true;
+                                  shared->answered.notify_all();
+                                }),
+                                urgent ? Qt::HighEventPriority : Qt::NormalEventPriority);
     std::unique_lock lock(shared->mutex);
     shared->answered.wait_for(lock, kAnswerWait, [&] { return call->done || shared->stopping; });
     return call->done ? call->reply : unavailable();
@@ -114,9 +130,22 @@ struct HttpServer::Daemon {
   }
 };
 
-HttpServer::HttpServer(Handler handler, QObject* parent) : QObject(parent), handler_(std::move(handler)) {}
+HttpServer::HttpServer(Handler handler, QList<QByteArray> urgentPaths, HttpLimits limits, QObject* parent)
+    : QObject(parent), handler_(std::move(handler)), urgentPaths_(std::move(urgentPaths)), limits_(limits) {}
 
 HttpServer::~HttpServer() { close(); }
+
+bool HttpServer::event(QEvent* event) {
+  if (event->type() != CallEvent::type()) return QObject::event(event);
+  static_cast<CallEvent*>(event)->run();
+  return true;
+}
+
+QString HttpServer::url() const {
+  const QString host = address_.protocol() == QAbstractSocket::IPv6Protocol ? u'[' + address_.toString() + u']'
+                                                                             : address_.toString();
+  return u"http://%1:%2/"_s.arg(host).arg(port_);
+}
 
 bool HttpServer::listen(const QHostAddress& address, quint16 port, QString* error) {
   close();
@@ -125,9 +154,10 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port, QString* erro
   sockaddr_in v4 = {};
   sockaddr_in6 v6 = {};
   const sockaddr* where = nullptr;
-  unsigned flags = MHD_USE_AUTO_INTERNAL_THREAD;
-  bool isV4 = false;
-  const quint32 ip4 = address.toIPv4Address(&isV4);
+  unsigned flags = MHD_USE_THREAD_PER_CONNECTION | MHD_USE_INTERNAL_POLLING_THREAD | MHD_USE_AUTO;
+  // Asked first: Qt also reads :: as the IPv4 address 0.0.0.0.
+  const bool isV4 = address.protocol() == QAbstractSocket::IPv4Protocol;
+  const quint32 ip4 = address.toIPv4Address();
   if (isV4) {
     v4.sin_family = AF_INET;
     v4.sin_port = htons(port);
@@ -139,15 +169,16 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port, QString* erro
     const Q_IPV6ADDR ip6 = address.toIPv6Address();
     std::memcpy(&v6.sin6_addr, &ip6, sizeof ip6);
     where = reinterpret_cast<const sockaddr*>(&v6);
-    flags |= MHD_USE_IPv6;
+    flags |= address == QHostAddress(QHostAddress::AnyIPv6) ? MHD_USE_DUAL_STACK : MHD_USE_IPv6;
   } else {
     *error = u"the HTTP address must be an IP address"_s;
     return false;
   }
   errno = 0;
   daemon->mhd = MHD_start_daemon(flags, port, nullptr, nullptr, &Daemon::access, daemon.get(), MHD_OPTION_SOCK_ADDR,
-                                 where, MHD_OPTION_CONNECTION_LIMIT, kMaxConnections, MHD_OPTION_CONNECTION_TIMEOUT,
-                                 kIdleTimeoutSeconds, MHD_OPTION_END);
+                                 where, MHD_OPTION_CONNECTION_LIMIT, limits_.connections,
+                                 MHD_OPTION_PER_IP_CONNECTION_LIMIT, limits_.perAddress, MHD_OPTION_CONNECTION_TIMEOUT,
+                                 limits_.idleSeconds, MHD_OPTION_THREAD_STACK_SIZE, kThreadStackBytes, MHD_OPTION_END);
   if (!daemon->mhd) {
     const int code = errno;
     *error = u"cannot serve HTTP on %1:%2%3"_s.arg(address.toString())
@@ -157,6 +188,7 @@ bool HttpServer::listen(const QHostAddress& address, quint16 port, QString* erro
   }
   const MHD_DaemonInfo* info = MHD_get_daemon_info(daemon->mhd, MHD_DAEMON_INFO_BIND_PORT);
   port_ = info ? info->port : port;
+  address_ = address;
   daemon_ = std::move(daemon);
   return true;
 }

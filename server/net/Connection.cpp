@@ -3,10 +3,8 @@
 #include "core/Ansi.h"
 
 #include <QSslSocket>
+#include <QTcpSocket>
 
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <sys/socket.h>
 
 namespace lobbyd {
 
@@ -16,23 +14,31 @@ constexpr char kTlsHandshakeRecord = 0x16;
 
 Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent,
                        std::optional<QSslConfiguration> tls)
+    : Connection(new SocketStream(socket), tls ? qobject_cast<QSslSocket*>(socket) : nullptr, limits, clock, parent,
+                 std::move(tls)) {
+  socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+  EnableKeepAlive(*socket);
+  socket->setReadBufferSize(limits_.readBufferBytes);
+}
+
+Connection::Connection(Stream* stream, const ConnectionLimits& limits, const Clock& clock, QObject* parent)
+    : Connection(stream, nullptr, limits, clock, parent, std::nullopt) {}
+
+Connection::Connection(Stream* stream, QSslSocket* tlsSocket, const ConnectionLimits& limits, const Clock& clock,
+                       QObject* parent, std::optional<QSslConfiguration> tls)
     : QObject(parent),
-      socket_(socket),
-      tlsSocket_(tls ? qobject_cast<QSslSocket*>(socket) : nullptr),
+      socket_(stream),
+      tlsSocket_(tlsSocket),
       tls_(std::move(tls)),
       mode_(tlsSocket_ ? Mode::Undecided : Mode::Plain),
       limits_(limits),
       clock_(clock),
       openedAtMs_(clock.nowMs()) {
   socket_->setParent(this);
-  // Chat lines are small and wanted now, not batched by Nagle's algorithm.
-  socket_->setSocketOption(QAbstractSocket::LowDelayOption, 1);
-  EnableKeepAlive(*socket_);
-  socket_->setReadBufferSize(limits_.readBufferBytes);
   address_ = socket_->peerAddress().toString();
   peer_ = address_ + u':' + QString::number(socket_->peerPort());
-  connect(socket_, &QTcpSocket::readyRead, this, &Connection::readAvailable);
-  connect(socket_, &QTcpSocket::disconnected, this, [this] {
+  connect(socket_, &Stream::readyRead, this, &Connection::readAvailable);
+  connect(socket_, &Stream::disconnected, this, [this] {
     // Whatever arrived just before the peer hung up still counts: a client
     // closes right after sending an account request.
     peerGone_ = true;
@@ -49,11 +55,11 @@ Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const
   closeTimer_.setSingleShot(true);
   connect(&closeTimer_, &QTimer::timeout, this, [this] { cutOff(QStringLiteral("did not close in time")); });
   // Handed over after a PROXY header: what came with it raises no readyRead.
-  if (socket_->bytesAvailable() > 0 || socket_->state() != QAbstractSocket::ConnectedState) {
+  if (socket_->bytesAvailable() > 0 || !socket_->connected()) {
     QMetaObject::invokeMethod(
         this,
         [this] {
-          peerGone_ = peerGone_ || socket_->state() != QAbstractSocket::ConnectedState;
+          peerGone_ = peerGone_ || !socket_->connected();
           readAvailable();
         },
         Qt::QueuedConnection);
@@ -73,10 +79,10 @@ bool Connection::stalled(qint64 nowMs) const {
   return unfinishedSinceMs_ >= 0 && nowMs - unfinishedSinceMs_ >= limits_.unfinishedTimeoutMs;
 }
 
-void Connection::send(const QByteArray& message) {
+void Connection::send(const QByteArray& message, int messages) {
   if (closing_) return;
   if (traffic_) {
-    ++traffic_->messagesOut;
+    traffic_->messagesOut += quint64(messages);
     traffic_->bytesOut += quint64(message.size());
   }
   socket_->write(message);
@@ -90,7 +96,7 @@ void Connection::closeAfterSending() {
   closeReason_ = QStringLiteral("closed by server");
   closeTimer_.start(limits_.closeGraceMs);
   socket_->disconnectFromHost();
-  if (socket_->state() == QAbstractSocket::UnconnectedState) finish(closeReason_);
+  if (!socket_->connected()) finish(closeReason_);
 }
 
 void Connection::abort(const QString& reason) { cutOff(reason); }
@@ -172,12 +178,7 @@ void Connection::finish(const QString& reason) {
 
 void EnableKeepAlive(QTcpSocket& socket) {
   socket.setSocketOption(QAbstractSocket::KeepAliveOption, 1);
-  const qintptr fd = socket.socketDescriptor();
-  if (fd < 0) return;
-  const int idleS = 60, intervalS = 20, probes = 5;
-  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
-  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
-  setsockopt(int(fd), IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+  if (socket.socketDescriptor() >= 0) TuneDescriptor(int(socket.socketDescriptor()));
 }
 
 }  // namespace lobbyd

@@ -2,6 +2,7 @@
 
 #include "core/Framing.h"
 #include "server/net/Clock.h"
+#include "server/net/Stream.h"
 #include "server/net/Traffic.h"
 
 #include <QByteArray>
@@ -43,6 +44,8 @@ class Connection : public QObject {
  public:
   Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr,
              std::optional<QSslConfiguration> tls = std::nullopt);
+  // A plain stream of another kind, owned from now on.
+  Connection(Stream* stream, const ConnectionLimits& limits, const Clock& clock, QObject* parent = nullptr);
   ~Connection() override;
 
   // "address:port" of the peer, for the log; the address alone.
@@ -57,8 +60,9 @@ class Connection : public QObject {
   // True when a message has been left unfinished for longer than allowed.
   bool stalled(qint64 nowMs) const;
 
-  // Queues one encoded message; dropped once the connection is closing.
-  void send(const QByteArray& message);
+  // Queues one encoded message, or `messages` of them joined; dropped once
+  // the connection is closing.
+  void send(const QByteArray& message, int messages = 1);
   // Where what this connection sends and receives is counted; none by default.
   void countInto(Traffic* traffic) { traffic_ = traffic; }
   // Stops reading, lets what is queued go out, then closes.
@@ -75,6 +79,9 @@ class Connection : public QObject {
  private:
   enum class Mode { Undecided, Plain, Tls };
 
+  Connection(Stream* stream, QSslSocket* tlsSocket, const ConnectionLimits& limits, const Clock& clock,
+             QObject* parent, std::optional<QSslConfiguration> tls);
+
   void readAvailable();
   // False while the first byte has not come or the handshake runs.
   bool decideMode();
@@ -83,8 +90,8 @@ class Connection : public QObject {
   void cutOff(const QString& reason);
   void finish(const QString& reason);
 
-  QTcpSocket* socket_;
-  QSslSocket* tlsSocket_ = nullptr;  // socket_ itself, when TLS is on offer
+  Stream* socket_;
+  QSslSocket* tlsSocket_ = nullptr;  // the socket under socket_, when TLS is on offer
   std::optional<QSslConfiguration> tls_;
   Mode mode_ = Mode::Plain;
   ConnectionLimits limits_;
@@ -103,8 +110,7 @@ class Connection : public QObject {
   bool sliceQueued_ = false;
 };
 
-// TCP keepalive with probes after a minute of silence, so a peer that
-// vanished without a word is noticed within a few minutes.
+// TuneDescriptor for Qt's socket.
 void EnableKeepAlive(QTcpSocket& socket);
 
 }  // namespace lobbyd

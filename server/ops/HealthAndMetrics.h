@@ -26,6 +26,7 @@ class HealthAndMetrics {
 
   bool listen(const QHostAddress& address, quint16 port, QString* error) { return http_.listen(address, port, error); }
   quint16 port() const { return http_.port(); }
+  QString url() const { return http_.url(); }
 
  private:
   HttpReply answer(const QByteArray& path);

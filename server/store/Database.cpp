@@ -115,8 +115,11 @@ void Database::checkConnection() {
   QSqlQuery probe(db_);
   if (!outage() && probe.exec(u"SELECT 1"_s)) return;
   healthy_ = false;
-  const QString why = outage() ? lastError() : probe.lastError().text();
-  if (errorLog_) errorLog_(u"the database connection was lost: %1"_s.arg(why.trimmed()));
+  QString why = (outage() ? lastError() : probe.lastError().text()).trimmed();
+  // Qt's PostgreSQL driver often has no text for a dropped connection.
+  if (why.isEmpty()) why = db_.lastError().text().trimmed();
+  if (why.isEmpty()) why = u"the test query failed and the driver gave no reason"_s;
+  if (errorLog_) errorLog_(u"the database connection was lost: %1"_s.arg(why));
   if (lost_) lost_();
 }
 

@@ -99,7 +99,7 @@ bool LinkClicks::eventFilter(QObject*, QEvent* event) {
     const bool clicked = !address.isEmpty() && address == pressed_ && !log_.textCursor().hasSelection();
     pressed_.clear();
     if (!clicked) return false;
-    if (const std::optional<QUrl> target = LinkTarget(address)) opener_.Open(*target);
+    if (const std::optional<QUrl> target = LinkTarget(address)) opener_.Open(*target, {});
   }
   return false;
 }

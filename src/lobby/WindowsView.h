@@ -6,7 +6,7 @@
 namespace lobby {
 
 // The single-instance windows the logic shows and hides.
-enum class Window { Lobby, Login, NewAccount, DeleteAccount, Status, GamesList };
+enum class Window { Lobby, Login, NewAccount, DeleteAccount, Status, GamesList, Preferences };
 
 // A player's profile as it is shown, every text ready.
 struct ProfileText {

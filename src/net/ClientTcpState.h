@@ -42,8 +42,11 @@ struct State {
   PlayerRoster Players;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
-  // The last connection step showed its own box about why it failed.
+  // The last connection step showed its own box about why it failed: the
+  // server answered, but not securely.
   bool ConnectFailureTold = false;
+  // In that box the user asked for Preferences.
+  bool PreferencesAsked = false;
 };
 
 }  // namespace modClientTCP

@@ -37,6 +37,9 @@ void LoadServerAddress();
 // about a server that is down would say the wrong thing.
 bool ConnectToServer();
 bool ConnectFailureTold();
+// Opens Preferences when the user asked for them in that box; the caller
+// shows its own window first, so Preferences come in front of it.
+void ShowPreferencesIfAsked();
 bool IsConnected();
 // Sends one framed message while connected, then yields; drops it otherwise.
 void SendPacket(const QString& text);

@@ -5,14 +5,22 @@
 #include "platform/Preferences.h"
 #include "platform/Socket.h"
 
+#include <utility>
+
 namespace {
 
 using Outcome = Socket::SecureAttempt::Outcome;
 
 const QString kTitle = QStringLiteral("Vintrel");
 
-bool told(const QString& text) {
-  Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, kTitle);
+// The server answered, so it is not down: say what to do, and open
+// Preferences if asked once the caller has shown its window.
+bool toldNotSecure() {
+  const QString text = QStringLiteral(
+      "The server did not answer a secure connection.\n\nIt may serve plain connections only. To connect "
+      "without TLS, untick \"Secure connection (TLS)\" in Preferences; what you send then travels unencrypted.");
+  if (Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::PreferencesOk, kTitle) == Dialogs::kYes)
+    modClientTCP::state().PreferencesAsked = true;
   modClientTCP::state().ConnectFailureTold = true;
   return false;
 }
@@ -30,43 +38,59 @@ bool trusted(const QString& fingerprint) {
   return false;
 }
 
-QString changedText(const QString& pinned, const QString& seen) {
-  return QStringLiteral(
-             "The lobby server's certificate is not the one you trusted, so the connection was refused and "
-             "nothing was sent.\n\nTrusted:\n%1\n\nThe server's now:\n%2\n\nIf the lobby has changed its certificate, "
-             "remove ServerCertificate from the Preferences of ~/.config/Vintrel/Vintrel.conf to be asked again.")
-      .arg(pinned, seen);
+// True when the user forgot the pinned certificate, to be asked about the
+// new one at once.
+bool forgotten(const QString& pinned, const QString& seen) {
+  const QString question =
+      QStringLiteral(
+          "The lobby server's certificate is not the one you trusted, so the connection was refused and "
+          "nothing was sent.\n\nTrusted:\n%1\n\nThe server's now:\n%2\n\nIf the lobby says it has changed its "
+          "certificate, forget the trusted one to be asked about the new one.")
+          .arg(pinned, seen);
+  if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
+    Preferences::ForgetServerCertificate();
+    return true;
+  }
+  modClientTCP::state().ConnectFailureTold = true;
+  return false;
 }
 
 }  // namespace
 
 namespace modClientTCP {
 
-// At most two attempts: the second after the user trusted what the first
-// found. Nothing is ever retried in the clear.
+// At most three attempts: one after the user forgot a pinned certificate,
+// one after they trusted the new one. Each box is shown once per step, and
+// nothing is ever retried in the clear.
 bool ConnectSecurely() {
   if (lobby::Windows().IsShown(lobby::Window::Status)) SetStatus(QStringLiteral("Connecting securely..."));
-  for (int attempt = 0; attempt < 2; ++attempt) {
+  bool askedToTrust = false;
+  for (int attempt = 0; attempt < 3; ++attempt) {
     if (AwaitConnection(Security::Tls)) return true;
     const Socket::SecureAttempt found = LobbySocket().LastSecureAttempt();
     switch (found.outcome) {
       case Outcome::UnknownCertificate:
-        if (attempt > 0 || !trusted(found.fingerprint)) return false;
+        if (std::exchange(askedToTrust, true) || !trusted(found.fingerprint)) return false;
         Preferences::SetServerCertificate(found.fingerprint);
         continue;
       case Outcome::ChangedCertificate:
-        return told(changedText(Preferences::ServerCertificate(), found.fingerprint));
+        if (!forgotten(Preferences::ServerCertificate(), found.fingerprint)) return false;
+        continue;
       case Outcome::Handshaking:
       case Outcome::NotTls:
         // A handshake still under way must not finish later unseen.
         Connection().close();
-        return told(QStringLiteral("The server did not answer a secure connection."));
+        return toldNotSecure();
       case Outcome::None:
       case Outcome::Secure:
         return false;  // nobody answered: the caller says the server is down
     }
   }
   return false;
+}
+
+void ShowPreferencesIfAsked() {
+  if (std::exchange(state().PreferencesAsked, false)) lobby::Windows().Show(lobby::Window::Preferences);
 }
 
 }  // namespace modClientTCP

@@ -43,10 +43,15 @@ bool AwaitTheServersAnswer() {
 
 // The connection step. When it fails, the window the transaction started
 // from is shown again, then the box; the transaction ends when it is closed.
+// A server that answered but not securely was told of inside the step, and
+// Preferences come in front of the window if the user asked for them there.
 bool connectedElseBackTo(Window startWindow, const QString& downText) {
   if (modClientTCP::ConnectToServer()) return true;
   windows().Show(startWindow);
-  if (!modClientTCP::ConnectFailureTold()) downBox(downText);
+  if (modClientTCP::ConnectFailureTold())
+    modClientTCP::ShowPreferencesIfAsked();
+  else
+    downBox(downText);
   return false;
 }
 

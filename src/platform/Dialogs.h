@@ -6,7 +6,11 @@
 class Dialogs {
  public:
   // TrustCancel: "Trust" answers kYes, "Cancel" kNo.
-  enum class Buttons { Ok, YesNo, TrustCancel };
+  // PreferencesOk: "Preferences..." answers kYes, "OK" kNo.
+  // ForgetCancel: "Forget" answers kYes, "Cancel" kNo.
+  // In the last three the kNo button is the default, so Enter or Escape
+  // never takes the step the box offers.
+  enum class Buttons { Ok, YesNo, TrustCancel, PreferencesOk, ForgetCancel };
   static constexpr int kOk = 1;
   static constexpr int kYes = 6;
   static constexpr int kNo = 7;

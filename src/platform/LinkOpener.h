@@ -2,10 +2,14 @@
 
 #include <QUrl>
 
+#include <functional>
+
 // Opens a web address in the user's browser.
 class LinkOpener {
  public:
+  // Whether a browser opened the address; told once, at once or when the
+  // opener has finished.
+  using Outcome = std::function<void(bool opened)>;
   virtual ~LinkOpener() = default;
-  // False when no browser could be started for it.
-  virtual bool Open(const QUrl& address) = 0;
+  virtual void Open(const QUrl& address, Outcome outcome) = 0;
 };

@@ -81,6 +81,8 @@ QString ServerCertificate() { return read(kServerCertificate); }
 
 void SetServerCertificate(const QString& fingerprint) { write(kServerCertificate, fingerprint); }
 
+void ForgetServerCertificate() { write(kServerCertificate, QString()); }
+
 // Stored as "left,top,width,height".
 std::optional<QRect> LobbyGeometry() {
   const QStringList parts = read(kLobbyGeometry).split(u',');

@@ -43,6 +43,8 @@ void SetTextScale(int percent);
 // empty when none is.
 QString ServerCertificate();
 void SetServerCertificate(const QString& fingerprint);
+// Trusts no pinned certificate any longer: the next secure connection asks.
+void ForgetServerCertificate();
 
 // The lobby's last size and place on the screen, frame excluded; none until
 // it was first stored.

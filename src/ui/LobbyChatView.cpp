@@ -17,6 +17,7 @@
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
 
@@ -30,15 +31,20 @@ constexpr int kHintColour = 15;
 
 // A click on an address that opens nothing would look ignored: the log
 // says why instead.
+// The opener may fail after it started (xdg-open finds no browser): the
+// line comes then, unless the lobby has gone meanwhile.
 class LinksToldInTheLog final : public QObject, public LinkOpener {
  public:
   LinksToldInTheLog(QObject& owner, LinkOpener& links) : QObject(&owner), links_(links) {}
-  bool Open(const QUrl& address) override {
-    if (links_.Open(address)) return true;
-    // The address as it was handed over, a password in it left out.
-    const QString handed = QString::fromLatin1(address.toEncoded(QUrl::RemovePassword));
-    features::AddNotice(u"No web browser could be opened for " + handed + u".");
-    return false;
+  void Open(const QUrl& address, Outcome outcome) override {
+    links_.Open(address, [self = QPointer(this), address, outcome = std::move(outcome)](bool opened) {
+      if (!opened && self) {
+        // The address as it was handed over, a password in it left out.
+        const QString handed = QString::fromLatin1(address.toEncoded(QUrl::RemovePassword));
+        features::AddNotice(u"No web browser could be opened for " + handed + u".");
+      }
+      if (outcome) outcome(opened);
+    });
   }
 
  private:

@@ -9,6 +9,7 @@
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/frmPreferences.h"
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
 
@@ -40,6 +41,8 @@ decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
       return visit(std::type_identity<frmSendGetData>());
     case lobby::Window::GamesList:
       return visit(std::type_identity<frmGamesList>());
+    case lobby::Window::Preferences:
+      return visit(std::type_identity<frmPreferences>());
   }
   Q_UNREACHABLE();
 }
@@ -118,7 +121,10 @@ QObject& RegistryLobbyView::MusicNotifyTarget() { return windows_.frmMain(); }
 
 // --- the other windows ---
 
-void RegistryWindowsView::Show(lobby::Window window) { FormOf(windows_, window).widget().show(); }
+void RegistryWindowsView::Show(lobby::Window window) {
+  if (window == lobby::Window::Preferences) return OpenPreferences(windows_);
+  FormOf(windows_, window).widget().show();
+}
 
 void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).widget().hide(); }
 

@@ -11,6 +11,7 @@
 #include "ui/PasswordBox.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
+#include "ui/frmPreferences.h"
 #include "ui/ControlNames.h"
 
 #include <QCheckBox>
@@ -18,6 +19,7 @@
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -52,7 +54,8 @@ frmLogin::frmLogin()
       Label3(Named(
           new QLabel(QStringLiteral("Don't have a Vintrel account? No problem, just click the button below."), this),
           "Label3")),
-      cmdAccount(Named(new QPushButton(QStringLiteral("New Account"), this), "cmdAccount")) {
+      cmdAccount(Named(new QPushButton(QStringLiteral("New Account"), this), "cmdAccount")),
+      cmdPreferences(Named(new QPushButton(QStringLiteral("\u2699"), this), "cmdPreferences")) {
   setWindowTitle(QStringLiteral("Login - Vintrel"));
 
   MaskPassword(*txtPass);
@@ -67,7 +70,13 @@ frmLogin::frmLogin()
   fields->addWidget(txtName, 0, 1);
   fields->addWidget(Label2, 1, 0);
   fields->addWidget(txtPass, 1, 1);
+  // A square button in the room Login and Exit leave, so neither moves:
+  // the window has no room for a caption.
+  cmdPreferences->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
+  cmdPreferences->setToolTip(QStringLiteral("Preferences (Alt+P)"));
+  cmdPreferences->setFixedWidth(cmdPreferences->sizeHint().height());
   auto* buttons = new QHBoxLayout;
+  buttons->addWidget(cmdPreferences);
   buttons->addStretch();
   buttons->addWidget(cmdLogin);
   buttons->addWidget(cmdExit);
@@ -86,7 +95,7 @@ frmLogin::frmLogin()
   layout->addWidget(Label3);
   layout->addWidget(cmdAccount, 0, Qt::AlignHCenter);
 
-  SetKeyboardOrder({txtName, txtPass, cmdLogin, cmdExit, cmdAccount, chkRemember, chkAutoLogin});
+  SetKeyboardOrder({txtName, txtPass, cmdLogin, cmdExit, cmdAccount, chkRemember, chkAutoLogin, cmdPreferences});
   txtName->setFocus();
 
   NameControls(*this, frmLoginNames());
@@ -97,6 +106,7 @@ frmLogin::frmLogin()
   connect(cmdLogin, &QPushButton::clicked, this, &frmLogin::cmdLogin_Click);
   connect(cmdAccount, &QPushButton::clicked, this, &frmLogin::cmdAccount_Click);
   connect(cmdExit, &QPushButton::clicked, this, &frmLogin::cmdExit_Click);
+  connect(cmdPreferences, &QPushButton::clicked, this, &frmLogin::cmdPreferences_Click);
 }
 
 void frmLogin::Load() {
@@ -174,5 +184,7 @@ void frmLogin::cmdAccount_Click() {
 }
 
 void frmLogin::cmdExit_Click() { Platform::installed().end->EndProgram(); }
+
+void frmLogin::cmdPreferences_Click() { OpenPreferences(Windows::installed()); }
 
 }  // namespace ui

@@ -35,6 +35,9 @@ class frmLogin final : public QWidget, public Form {
   QFrame* Line1;
   QLabel* Label3;
   QPushButton* cmdAccount;
+  // Not one of the window's own: the way to Preferences before any lobby,
+  // to change how the program connects. Last in the keyboard order.
+  QPushButton* cmdPreferences;
 
  protected:
   // Enter presses Login, the window's default button, unless another
@@ -47,6 +50,7 @@ class frmLogin final : public QWidget, public Form {
   void cmdLogin_Click();
   void cmdAccount_Click();
   void cmdExit_Click();
+  void cmdPreferences_Click();
 
   // The remembered password could not be unprotected: no auto-login.
   bool unreadablePassword_ = false;

@@ -11,6 +11,7 @@ constexpr ControlName kNames[] = {
     {u"chkRemember", u"", u"Fills in this name and password at the next start"},
     {u"chkAutoLogin", u"", u"Logs in by itself at the next start"},
     {u"cmdAccount", u"", u"Opens the window for a new Vintrel account"},
+    {u"cmdPreferences", u"Preferences", u"Opens Preferences, such as whether to connect securely"},
 };
 }  // namespace
 

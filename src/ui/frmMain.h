@@ -158,7 +158,6 @@ class frmMain final : public QMainWindow, public Form {
   using PlayerRequest = QString (*)(const QString& playerName);
   void SendSelectedPlayer(PlayerRequest request);
   void SendPlayerRequest(PlayerRequest request, const QString& name);
-  void KeepChatLines(int lines);
   void WatchLobbyEvents();  // frmMainEvents.cpp
   void ShowListsConnected(bool connected);
   // False, and the log says so, when a request cannot go out.

@@ -42,16 +42,7 @@ void frmMain::MenuClearChat_Click() { txtChat->clear(); }
 
 void frmMain::MenuCopyChat_Click() { txtChat->copy(); }
 
-// The one preferences window; a change of the chat lines kept holds at once.
-void frmMain::mnuPreferences_Click() {
-  frmPreferences& preferences = windows().single<frmPreferences>();
-  connect(&preferences, &frmPreferences::ScrollbackLinesChanged, this, &frmMain::KeepChatLines, Qt::UniqueConnection);
-  preferences.show();
-  preferences.raise();
-  preferences.activateWindow();
-}
-
-void frmMain::KeepChatLines(int lines) { txtChat->KeepLines(lines); }
+void frmMain::mnuPreferences_Click() { OpenPreferences(windows()); }
 
 // Asked for at most once between two load steps, written straight to the
 // socket without a yield, and only while connected.

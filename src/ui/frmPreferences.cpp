@@ -1,5 +1,8 @@
 #include "ui/frmPreferences.h"
 
+#include "chatview/ChatLogView.h"
+#include "platform/Installed.h"
+#include "platform/ServerTrust.h"
 #include "ui/ControlNames.h"
 #include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
@@ -7,11 +10,15 @@
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
+#include "ui/frmMain.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QEvent>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
 #include <QSpinBox>
@@ -44,11 +51,22 @@ constexpr FlagChoice kChoices[] = {
 
 constexpr int kTextScales[] = {100, 125, 150, 200};
 
+// A fingerprint in two lines of sixteen pairs, so it fits the window and
+// reads in halves; what a user wrote that is no fingerprint, as written.
+QString TwoLines(const QString& pinned) {
+  const QString fingerprint = ServerTrust::Normalized(pinned);
+  if (fingerprint.isEmpty()) return pinned;
+  constexpr qsizetype kHalf = 16 * 3;  // "AB:" sixteen times
+  return fingerprint.left(kHalf - 1) + u'\n' + fingerprint.mid(kHalf);
+}
+
 }  // namespace
 
 frmPreferences::frmPreferences()
     : spnScrollbackLines(Named(new QSpinBox(this), "spnScrollbackLines")),
       cboTextScale(Named(new QComboBox(this), "cboTextScale")),
+      lblServerCertificate(Named(new QLabel(this), "lblServerCertificate")),
+      cmdForgetCertificate(Named(new QPushButton(QStringLiteral("&Forget"), this), "cmdForgetCertificate")),
       cmdClose(Named(new QPushButton(QStringLiteral("Close"), this), "cmdClose")) {
   setWindowTitle(QStringLiteral("Vintrel - Preferences"));
   auto* column = new QVBoxLayout(this);
@@ -70,9 +88,27 @@ frmPreferences::frmPreferences()
   auto* form = new QFormLayout();
   form->addRow(QStringLiteral("Chat lines &kept:"), spnScrollbackLines);
   for (int percent : kTextScales) cboTextScale->addItem(QStringLiteral("%1 %").arg(percent), percent);
-  form->addRow(QStringLiteral("Text &size (from the next start):"), cboTextScale);
+  form->addRow(QStringLiteral("Te&xt size (from the next start):"), cboTextScale);
   connect(cboTextScale, &QComboBox::activated, this,
           [this](int index) { Preferences::SetTextScale(cboTextScale->itemData(index).toInt()); });
+  lblServerCertificate->setTextFormat(Qt::PlainText);
+  lblServerCertificate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  lblServerCertificate->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+  QFont fixed = lblServerCertificate->font();
+  fixed.setFamily(QStringLiteral("monospace"));
+  fixed.setStyleHint(QFont::TypeWriter);
+  lblServerCertificate->setFont(fixed);
+  // Room for a fingerprint's two lines before the window's size is fixed.
+  lblServerCertificate->setMinimumHeight(2 * QFontMetrics(fixed).lineSpacing());
+  auto* certificate = new QHBoxLayout();
+  certificate->addStretch();
+  certificate->addWidget(cmdForgetCertificate);
+  form->addRow(QStringLiteral("Trusted server certificate:"), certificate);
+  form->addRow(lblServerCertificate);
+  connect(cmdForgetCertificate, &QPushButton::clicked, this, [this] {
+    Preferences::ForgetServerCertificate();
+    ShowServerCertificate();
+  });
   column->addLayout(form);
   auto* buttons = new QHBoxLayout();
   buttons->addStretch();
@@ -80,6 +116,9 @@ frmPreferences::frmPreferences()
   column->addLayout(buttons);
   connect(spnScrollbackLines, &QSpinBox::valueChanged, this, [this](int lines) {
     Preferences::SetScrollbackLines(lines);
+    // Opened from the login window too: the lobby, if there is one, is told here.
+    if (Installed<Windows>::exists())
+      if (frmMain* lobby = Windows::installed().find<frmMain>()) lobby->txtChat->KeepLines(lines);
     emit ScrollbackLinesChanged(lines);
   });
 
@@ -99,6 +138,25 @@ void frmPreferences::Load() {
   const QSignalBlocker quiet(spnScrollbackLines);
   spnScrollbackLines->setValue(Preferences::ScrollbackLines());
   cboTextScale->setCurrentIndex(cboTextScale->findData(Preferences::TextScale()));
+  ShowServerCertificate();
+}
+
+void frmPreferences::ShowServerCertificate() {
+  const QString pinned = Preferences::ServerCertificate();
+  lblServerCertificate->setText(pinned.isEmpty() ? QStringLiteral("none") : TwoLines(pinned));
+  cmdForgetCertificate->setEnabled(!pinned.isEmpty());
+}
+
+void frmPreferences::changeEvent(QEvent* event) {
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ShowServerCertificate();
+  QWidget::changeEvent(event);
+}
+
+void OpenPreferences(Windows& windows) {
+  frmPreferences& preferences = windows.single<frmPreferences>();
+  preferences.show();
+  preferences.raise();
+  preferences.activateWindow();
 }
 
 }  // namespace ui

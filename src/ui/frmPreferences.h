@@ -8,10 +8,13 @@
 
 class QCheckBox;
 class QComboBox;
+class QLabel;
 class QPushButton;
 class QSpinBox;
 
 namespace ui {
+
+class Windows;
 
 // The user's preferences. Every choice is stored and announced the moment
 // it is made; there is nothing to apply.
@@ -29,11 +32,25 @@ class frmPreferences final : public QWidget, public Form {
   QSpinBox* spnScrollbackLines = nullptr;
   // The text size, in percent; it holds from the next start.
   QComboBox* cboTextScale = nullptr;
+  // The server certificate the user trusts, and the way to forget it.
+  QLabel* lblServerCertificate = nullptr;
+  QPushButton* cmdForgetCertificate = nullptr;
   QPushButton* cmdClose = nullptr;
 
  signals:
   void FlagChanged(Preferences::Flag flag, bool on);
   void ScrollbackLinesChanged(int lines);
+
+ protected:
+  // A box may have trusted or forgotten a certificate while the window was
+  // open behind it.
+  void changeEvent(QEvent* event) override;
+
+ private:
+  void ShowServerCertificate();
 };
+
+// Shows the one preferences window in front, from wherever the user asks.
+void OpenPreferences(Windows& windows);
 
 }  // namespace ui

@@ -23,6 +23,9 @@ constexpr ControlName kStatus[] = {
 };
 constexpr ControlName kPreferences[] = {
     {u"spnScrollbackLines", u"Chat lines kept"},
+    {u"lblServerCertificate", u"Trusted server certificate"},
+    {u"cmdForgetCertificate", u"Forget the trusted certificate",
+     u"The next secure connection asks again whether to trust the server"},
 };
 }  // namespace
 

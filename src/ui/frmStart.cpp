@@ -99,10 +99,14 @@ void frmStart::Load() {
         QStringLiteral("You are missing config.ini, please contact an Admin to replace this file."));
   }
   SetStartStatus(QStringLiteral("Connecting to server..."));
-  if (!modClientTCP::ConnectToServer()) {
-    if (!modClientTCP::ConnectFailureTold())
-      platform.dialogs->MsgBox(
-          QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
+  // The lobby, and with it an auto-login, comes into being here at the
+  // latest. A server that answered that login but not securely was told of
+  // already: asking again would only show the same box twice.
+  modClientTCP::Connection();
+  if (modClientTCP::ConnectFailureTold() || !modClientTCP::ConnectToServer()) {
+    if (modClientTCP::ConnectFailureTold()) return GoOnAtTheLoginWindow();
+    platform.dialogs->MsgBox(
+        QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
     Windows::installed().Unload(*this);
     modSound::StopMusic();
     modSound::StopSound();
@@ -110,6 +114,16 @@ void frmStart::Load() {
     return;
   }
   SetStartStatus(QStringLiteral("Loading forms..."));
+}
+
+// A server that answered, only not securely, is not down: the user can
+// change Preferences and log in from here. The splash would only say
+// "Loading forms..." over nothing, so it goes.
+void frmStart::GoOnAtTheLoginWindow() {
+  Windows& windows = Windows::installed();
+  windows.Unload(*this);
+  windows.frmLogin().show();
+  modClientTCP::ShowPreferencesIfAsked();
 }
 
 void frmStart::Timer1_Timer() {

@@ -30,6 +30,9 @@ class frmStart final : public QWidget, public Form {
   QLabel* Label3;
   QLabel* lblStatus;
   QTimer* Timer1;
+
+ private:
+  void GoOnAtTheLoginWindow();
 };
 
 }  // namespace ui

@@ -4,17 +4,22 @@
 #include "ui/frmStart.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
+#include "platform/Preferences.h"
 #include "support/CaseLabel.h"
 #include "support/TestProgram.h"
 #include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/frmPreferences.h"
 #include "ui/frmSendGetData.h"
 
 #include <QApplication>
 #include <QFile>
+#include <QCheckBox>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QSet>
 #include <QTimer>
 
@@ -181,6 +186,61 @@ INSTANTIATE_TEST_SUITE_P(
                         {QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few "
                                         "minutes. | Vintrel"),
                          kNoConnection + u" | Vintrel1.0"}}),
+    CaseLabel());
+
+// A server that answers, only not securely, is not down: after its one box
+// the login window shows, Preferences too when asked for, and the program
+// goes on. An auto-login that met it already does not bring a second box.
+struct NotSecureStartCase {
+  const char* label;
+  bool autoLogin;
+  int boxAnswer;
+  bool preferencesShown;
+};
+void PrintTo(const NotSecureStartCase& row, std::ostream* out) { *out << row.label; }
+
+class NotSecureStart : public testing::TestWithParam<NotSecureStartCase> {};
+
+TEST_P(NotSecureStart, ShowsTheLoginWindowAndGoesOn) {
+  const NotSecureStartCase& row = GetParam();
+  TestProgram test;
+  Preferences::Write(Preferences::Flag::SecureConnection, true);
+  test.peer.answer = LoopbackPeer::Answer{{}, Wire::Message({"maxinfo", "Plain lobby", "100"})};
+  if (row.autoLogin) rememberLogin(test, QStringLiteral("ann"), QStringLiteral("pw"));
+  test.dialogs->answers = {row.boxAnswer};
+  StartProgram();
+
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::PreferencesOk);
+  EXPECT_TRUE(test.dialogs->boxes[0].text.startsWith(QStringLiteral("The server did not answer a secure connection.")));
+  EXPECT_EQ(test.end->calls, 0);
+  EXPECT_EQ(windows().find<ui::frmStart>(), nullptr);
+  ASSERT_NE(windows().find<ui::frmLogin>(), nullptr);
+  EXPECT_TRUE(windows().find<ui::frmLogin>()->isVisible());
+  ui::frmPreferences* preferences = windows().find<ui::frmPreferences>();
+  EXPECT_EQ(preferences && preferences->isVisible(), row.preferencesShown);
+  EXPECT_FALSE(windows().frmMain().isVisible());
+  EXPECT_FALSE(test.peer.received().contains("ann"));
+
+  // Untick it there, log in: the plain server hears the login.
+  if (!preferences) return;
+  preferences->findChild<QCheckBox*>(QStringLiteral("chkSecureConnection"))->click();
+  EXPECT_FALSE(Preferences::Read(Preferences::Flag::SecureConnection));
+  test.peer.answer.reset();
+  test.peer.takeReceived();
+  windows().frmLogin().txtName->setText(QStringLiteral("ann"));
+  windows().frmLogin().txtPass->setText(QStringLiteral("pw"));
+  windows().frmLogin().cmdLogin->click();
+  EXPECT_TRUE(test.peer.waitForReceived(3));
+  EXPECT_TRUE(test.peer.received().startsWith("annlogination"));
+  EXPECT_EQ(test.dialogs->boxes.size(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Start, NotSecureStart,
+    testing::Values(NotSecureStartCase{"AskedForPreferences", false, Dialogs::kYes, true},
+                    NotSecureStartCase{"Ok", false, Dialogs::kNo, false},
+                    NotSecureStartCase{"AutoLoginAskedForPreferences", true, Dialogs::kYes, true}),
     CaseLabel());
 
 TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {

@@ -3,6 +3,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "platform/ServerTrust.h"
+#include "support/CaseLabel.h"
 #include "support/TestCertificates.h"
 #include "support/TestProgram.h"
 #include "support/TlsPeer.h"
@@ -11,6 +12,7 @@
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
+#include "ui/frmPreferences.h"
 #include "ui/frmSendGetData.h"
 
 #include <QLabel>
@@ -118,29 +120,65 @@ TEST_F(SecureLogin, CancelLeavesNothingPinnedAndNothingSent) {
   EXPECT_TRUE(server.received().isEmpty());
 }
 
-TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprints) {
+// Cancel, the default, keeps the pin and sends nothing; Forget drops it and
+// asks at once about the new certificate, which Trust then pins.
+TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprintsUnlessForgotten) {
   TlsPeer server(certificates().selfSigned);
   const QString trusted = fingerprintOf(certificates().otherSelfSigned);
+  const QString seen = fingerprintOf(certificates().selfSigned);
   Preferences::SetServerCertificate(trusted);
   logIn(server.port());
   ASSERT_EQ(test.dialogs->boxes.size(), 1);
   const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
-  EXPECT_EQ(box.buttons, Dialogs::Buttons::Ok);
-  EXPECT_TRUE(box.text.contains(trusted));
-  EXPECT_TRUE(box.text.contains(fingerprintOf(certificates().selfSigned)));
+  EXPECT_EQ(box.buttons, Dialogs::Buttons::ForgetCancel);
+  EXPECT_TRUE(box.text.contains(u"Trusted:\n" + trusted)) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(u"The server's now:\n" + seen)) << box.text.toStdString();
   EXPECT_EQ(Preferences::ServerCertificate(), trusted);
   EXPECT_TRUE(windows().frmLogin().isVisible());
   waitUntil([] { return false; }, 200);
   EXPECT_EQ(server.handshakes(), 0);
   EXPECT_TRUE(server.received().isEmpty());
+
+  test.dialogs->answers = {Dialogs::kYes, Dialogs::kYes};
+  logIn(server.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 3);
+  EXPECT_EQ(test.dialogs->boxes[1].buttons, Dialogs::Buttons::ForgetCancel);
+  EXPECT_EQ(test.dialogs->boxes[2].buttons, Dialogs::Buttons::TrustCancel);
+  EXPECT_TRUE(test.dialogs->boxes[2].text.contains(seen));
+  EXPECT_EQ(Preferences::ServerCertificate(), seen);
+  ASSERT_TRUE(server.waitForReceived(kLoginStart.size()));
+  EXPECT_TRUE(server.received().startsWith(kLoginStart));
 }
 
-// The test platform's own peer speaks no TLS: it only records.
-TEST_F(SecureLogin, APlainOnlyServerIsToldOfAndHearsNothingInTheClear) {
+// A server that answered, not securely, is not one that is down: one box
+// that says what to do, the login window back, and Preferences in front of
+// it when asked for. Nothing goes out in the clear.
+struct NotSecureCase {
+  const char* label;
+  QByteArray answer;  // what the plain server says to the TLS hello; empty: nothing
+  int boxAnswer;
+  bool preferencesShown;
+};
+void PrintTo(const NotSecureCase& row, std::ostream* out) { *out << row.label; }
+
+class NotSecure : public SecureLogin, public testing::WithParamInterface<NotSecureCase> {};
+
+TEST_P(NotSecure, TheBoxSaysWhatToDoAndThePreferencesAreAtHand) {
+  const NotSecureCase& row = GetParam();
+  if (!row.answer.isEmpty()) test.peer.answer = LoopbackPeer::Answer{{}, row.answer};
+  test.dialogs->answers = {row.boxAnswer};
   logIn(test.peer.port());
   ASSERT_EQ(test.dialogs->boxes.size(), 1);
-  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("The server did not answer a secure connection."));
+  const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
+  EXPECT_EQ(box.buttons, Dialogs::Buttons::PreferencesOk);
+  EXPECT_TRUE(box.text.startsWith(QStringLiteral("The server did not answer a secure connection.\n\n")));
+  EXPECT_TRUE(box.text.contains(QStringLiteral("untick \"Secure connection (TLS)\" in Preferences")));
   EXPECT_FALSE(IsConnected());
+  EXPECT_TRUE(windows().frmLogin().isVisible());
+  ui::frmPreferences* preferences = windows().find<ui::frmPreferences>();
+  EXPECT_EQ(preferences && preferences->isVisible(), row.preferencesShown);
+  EXPECT_EQ(test.end->calls, 0);
+
   test.peer.waitUntilQuiet();
   const QByteArray heard = test.peer.received();
   ASSERT_FALSE(heard.isEmpty());
@@ -149,5 +187,14 @@ TEST_F(SecureLogin, APlainOnlyServerIsToldOfAndHearsNothingInTheClear) {
   EXPECT_FALSE(heard.contains(kPassword.toLatin1()));
   EXPECT_FALSE(heard.contains("logination"));
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Server, NotSecure,
+    testing::Values(NotSecureCase{"SilentAskedForPreferences", {}, Dialogs::kYes, true},
+                    NotSecureCase{"PlainBytesAskedForPreferences", Wire::Message({"maxinfo", "Plain lobby", "100"}),
+                                  Dialogs::kYes, true},
+                    NotSecureCase{"PlainBytesOk", Wire::Message({"maxinfo", "Plain lobby", "100"}), Dialogs::kNo,
+                                  false}),
+    CaseLabel());
 
 }  // namespace

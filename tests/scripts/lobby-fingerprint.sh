@@ -1,39 +1,59 @@
 #!/usr/bin/env bash
 # scripts/run's reading of the server's log: it waits for this start's
 # "listening on" line and takes the fingerprint of that start only, so a
-# later start without TLS names none.
+# later start without TLS names none; and it names a fingerprint only when
+# the server answering on the port shows that one.
 set -euo pipefail
 scripts=$1
 server=$2
 data=$(mktemp -d)
-trap 'kill "${pid:-}" 2>/dev/null || true; rm -rf "$data"' EXIT
-export XDG_DATA_HOME=$data
+trap 'kill ${pids:-} 2>/dev/null || true; rm -rf "$data"' EXIT
+export XDG_DATA_HOME=$data/home
 . "$scripts/lobby-paths.sh"
 mkdir -p "$lobby_dir"
 
 fail() { echo "FAIL: $*" >&2; exit 1; }
-# Starts the server on any free port, its log appended as scripts/run
-# appends it, and waits until this start says it listens.
+# Starts the server on any free port, its log appended to `$1` as scripts/run
+# appends it, and waits until this start says it listens; `port` is its port.
 start() {
-  local lines
-  lines=$(lobby_log_lines)
-  "$server" --listen 127.0.0.1 --port 0 --test-hash-cost "$@" >>"$lobby_log" 2>&1 &
+  local log=$1 lines
+  shift
+  lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+  "$server" --listen 127.0.0.1 --port 0 --test-hash-cost "$@" >>"$log" 2>&1 &
   pid=$!
+  pids="${pids:-} $pid"
   for _ in $(seq 100); do
-    lobby_listening_since "$lines" && return
+    port=$(tail -n "+$((lines + 1))" "$log" | sed -n 's/.* listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p')
+    [ -n "$port" ] && return
     sleep 0.1
   done
-  fail "the server never said it listens: $(tail -n 3 "$lobby_log")"
+  fail "the server never said it listens: $(tail -n 3 "$log")"
 }
-stop() { kill "$pid"; wait "$pid" || true; }
+stop() { kill "$1"; wait "$1" || true; }
+expect_report() {
+  local said
+  said=$(lobby_tls_report 127.0.0.1 "$1")
+  [ "$said" = "$2" ] || fail "for port $1 said '$said', not '$2'"
+}
 
-start
+start "$lobby_log"
+first=$pid first_port=$port
 logged=$(sed -n 's/.*TLS certificate SHA-256 fingerprint \([0-9A-F:]*\)$/\1/p' "$lobby_log")
 [ ${#logged} -eq 95 ] || fail "no fingerprint in the log: $(cat "$lobby_log")"
 [ "$(lobby_fingerprint)" = "$logged" ] || fail "read '$(lobby_fingerprint)', logged '$logged'"
-stop
+expect_report "$first_port" "Lobby server TLS certificate SHA-256 fingerprint: $logged"
 
-start --no-tls
+# Another server, with a certificate of its own and a log elsewhere, on
+# another port: what the log names is not what it shows.
+XDG_DATA_HOME=$data/other start "$data/other.log"
+other=$pid
+expect_report "$port" "The lobby server on 127.0.0.1:$port is not the one that logs to $lobby_log, so its TLS fingerprint cannot be told here; compare with what that server logged at its start."
+stop "$other"
+stop "$first"
+
+start "$lobby_log" --no-tls
+grep -q ' TLS off (--no-tls given): plain connections only$' "$lobby_log" || fail "no TLS-off line: $(tail -n 3 "$lobby_log")"
 [ -z "$(lobby_fingerprint)" ] || fail "a start without TLS still names $(lobby_fingerprint)"
-stop
-echo "fingerprint $logged, then none"
+expect_report "$port" "The lobby server on 127.0.0.1:$port serves no TLS: leave Secure connection (TLS) off in Preferences."
+stop "$pid"
+echo "fingerprint $logged, another server's refused, then none"

@@ -172,7 +172,7 @@ TEST(Descriptors, TheConnectionLimitFitsTheDescriptorLimit) {
 
 TEST(Log, AClientRepeatingItselfIsSummarisedPerKind) {
   QStringList lines;
-  lobbyd::Log log([&lines](const QString& l) { lines.append(l.section(u' ', 1)); }, {2, 10'000});
+  lobbyd::Log log([&lines](const QString& l) { lines.append(l.section(u' ', 2)); }, {2, 10'000});
   for (int i = 0; i < 20'002; ++i) log.fromClient(u"10.0.0.1"_s, u"denied"_s, u"denied /kick to bob"_s, 1000);
   log.fromClient(u"10.0.0.2"_s, u"denied"_s, u"denied /kick to eve"_s, 1000);
   log.fromClient(u"10.0.0.1"_s, u"login refused"_s, u"login refused for x"_s, 1000);
@@ -185,7 +185,7 @@ TEST(Log, AClientRepeatingItselfIsSummarisedPerKind) {
 
 TEST(Log, LongLinesAreCutAndControlCharactersReplaced) {
   QString line;
-  lobbyd::Log log([&line](const QString& l) { line = l.section(u' ', 1); });
+  lobbyd::Log log([&line](const QString& l) { line = l.section(u' ', 2); });
   log.write(u"refused \n"_s + QString(1000, u'x'));
   EXPECT_EQ(line, u"refused ?"_s + QString(391, u'x') + u"..."_s);
 }

@@ -13,9 +13,13 @@ struct HttpAnswer {
   QByteArray body;
 };
 
-inline HttpAnswer httpRequest(quint16 port, QByteArrayView method, QByteArrayView path) {
+// From `from` when it is given (the server counts connections per address).
+inline HttpAnswer httpRequest(quint16 port, QByteArrayView method, QByteArrayView path,
+                              const QHostAddress& to = QHostAddress(QHostAddress::LocalHost),
+                              const QHostAddress& from = QHostAddress()) {
   QTcpSocket socket;
-  socket.connectToHost(QHostAddress::LocalHost, port);
+  if (!from.isNull()) socket.bind(from);
+  socket.connectToHost(to, port);
   QByteArray received;
   socket.write(method.toByteArray() + ' ' + path.toByteArray() + " HTTP/1.0\r\nHost: 127.0.0.1\r\n\r\n");
   waitUntil(

@@ -99,6 +99,22 @@ TEST_F(TlsLobby, AClientHelloGetsTlsAndTheLoginWorksInside) {
 TEST_F(TlsLobby, TheFingerprintIsLoggedAtStart) {
   ASSERT_FALSE(fingerprint().isEmpty());
   EXPECT_EQ(linesWith(u"TLS certificate SHA-256 fingerprint "_s + fingerprint()), 1);
+  EXPECT_EQ(linesWith(u"TLS off"_s), 0);
+}
+
+// A server without TLS says so at its start, and why, before it listens.
+class PlainLobby : public LobbyTest {
+ protected:
+  void configure(lobbyd::ServerConfig& config) override { config.noTlsReason = u"--no-tls given"_s; }
+};
+
+TEST_F(PlainLobby, SaysAtStartThatItServesNoTlsAndWhy) {
+  const auto at = [this](const QString& text) {
+    return std::find_if(logLines.begin(), logLines.end(), [&](const QString& l) { return l.contains(text); });
+  };
+  ASSERT_NE(at(u"TLS off (--no-tls given): plain connections only"_s), logLines.end());
+  EXPECT_LT(at(u"TLS off"_s), at(u"listening on"_s));
+  EXPECT_EQ(at(u"fingerprint"_s), logLines.end());
 }
 
 // Whatever does not open with a handshake record is the plain protocol,
@@ -230,21 +246,34 @@ TEST(TlsSetup, FollowsTheOptions) {
   off.noTls = true;
   lobbyd::Options required = defaults;
   required.requireTls = true;
+  lobbyd::Options shared = defaults;
+  shared.databasePath = u"postgresql://lobby@db.example/vintrel"_s;
+  const QString noCertificate = u"no --tls-cert given for a database other than the default one"_s;
   const struct {
     const char* name;
     lobbyd::Options options;
     bool tls, required;
-  } rows[] = {{"Default", defaults, true, false},
-              {"OtherDatabase", elsewhere, false, false},
-              {"NoTls", off, false, false},
-              {"Required", required, true, true}};
+    QString noTlsReason;
+  } rows[] = {{"Default", defaults, true, false, {}},
+              {"OtherDatabase", elsewhere, false, false, noCertificate},
+              {"DatabaseUri", shared, false, false, noCertificate},
+              {"NoTls", off, false, false, u"--no-tls given"_s},
+              {"Required", required, true, true, {}}};
   for (const auto& row : rows) {
     lobbyd::ServerConfig config;
     QString error;
     ASSERT_TRUE(lobbyd::SetUpTls(row.options, config, &error)) << row.name << ": " << error.toStdString();
     EXPECT_EQ(config.tls.has_value(), row.tls) << row.name;
     EXPECT_EQ(config.requireTls, row.required) << row.name;
+    EXPECT_EQ(config.noTlsReason, row.noTlsReason) << row.name;
   }
+  // Requiring TLS where there is none would refuse every client.
+  lobbyd::Options requiredWithout = shared;
+  requiredWithout.requireTls = true;
+  lobbyd::ServerConfig config;
+  QString error;
+  EXPECT_FALSE(lobbyd::SetUpTls(requiredWithout, config, &error));
+  EXPECT_EQ(error, u"--require-tls needs --tls-cert and --tls-key with a database other than the default one."_s);
   const QString dataFolder = QFileInfo(lobbyd::DefaultDatabasePath()).absolutePath();
   EXPECT_TRUE(QFileInfo::exists(lobbyd::CertificateFilesIn(dataFolder).key));
   EXPECT_FALSE(QFileInfo::exists(lobbyd::CertificateFilesIn(other.path()).key));

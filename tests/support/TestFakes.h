@@ -75,14 +75,21 @@ class FakeClock final : public Clock {
 };
 
 // Records every address it is asked to open; opens nothing, and says it
-// did unless told there is no browser.
+// did unless told there is no browser. With `answerLater`, the outcome waits
+// in `pending` until the test calls it, as an opener that fails after it
+// started does.
 class RecordingLinks final : public LinkOpener {
  public:
   QList<QUrl> opened;
   bool browserStarts = true;
-  bool Open(const QUrl& address) override {
+  bool answerLater = false;
+  QList<Outcome> pending;
+  void Open(const QUrl& address, Outcome outcome) override {
     opened.append(address);
-    return browserStarts;
+    if (answerLater)
+      pending.append(std::move(outcome));
+    else if (outcome)
+      outcome(browserStarts);
   }
 };
 

@@ -1,4 +1,5 @@
 #include "chatview/ChatLogView.h"
+#include "EveryWindow.h"
 #include "LobbyFixture.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
@@ -84,24 +85,7 @@ QStringList Unnamed(QWidget& window) {
 
 TEST_F(LobbyTest, EveryControlOfEveryWindowHasANameAndItsRole) {
   ui::frmStart splash;
-  ui::frmPreferences& preferences = windows().single<ui::frmPreferences>();
-  struct Window {
-    const char* name;
-    QWidget* widget;
-  };
-  const Window all[] = {
-      {"login", &windows().frmLogin()},
-      {"account", &windows().frmAccount()},
-      {"delete", &windows().frmDeleteAccount()},
-      {"lobby", &lobby()},
-      {"profile", &windows().CreateNew<ui::frmProfile>()},
-      {"games", &windows().frmGamesList()},
-      {"about", &windows().CreateNew<ui::frmAbout>()},
-      {"status", &windows().frmSendGetData()},
-      {"preferences", &preferences},
-      {"splash", &splash},
-  };
-  for (const Window& window : all) {
+  for (const NamedWindow& window : EveryWindow(windows(), splash)) {
     EXPECT_EQ(Unnamed(*window.widget), QStringList()) << window.name;
     QAccessibleInterface* accessible = QAccessible::queryAccessibleInterface(window.widget);
     ASSERT_NE(accessible, nullptr);

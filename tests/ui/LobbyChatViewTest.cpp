@@ -135,8 +135,8 @@ TEST_F(LobbyChatViewTest, WebAddressesInChatLinesOpenWhenClickedAndMarkupStaysLi
   EXPECT_EQ(app.links->opened, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/p"))}));
 }
 
-// A click that opens nothing says so in the log, once per click; one that
-// opens a browser adds nothing.
+// A click that opens nothing says so in the log, once per click, whether the
+// opener fails at once or later; one that opens a browser adds nothing.
 TEST_F(LobbyChatViewTest, AnAddressNoBrowserCouldOpenForAddsOneLineSayingSo) {
   modText::AddChatLine(*lobby().txtChat, QStringLiteral("see https://example.org/a%20b?q=1 now"), 12);
   QCoreApplication::processEvents();
@@ -153,6 +153,16 @@ TEST_F(LobbyChatViewTest, AnAddressNoBrowserCouldOpenForAddsOneLineSayingSo) {
   EXPECT_EQ(app.links->opened.size(), 2);
   const QString told = before + QStringLiteral("\r\nNo web browser could be opened for https://example.org/a%20b?q=1.");
   EXPECT_EQ(log().toStdString(), told.toStdString());
+
+  // An opener that started and failed later (xdg-open without a browser):
+  // the line comes when it says so.
+  app.links->answerLater = true;
+  QTest::mouseClick(lobby().txtChat->viewport(), Qt::LeftButton, {}, address);
+  ASSERT_EQ(app.links->pending.size(), 1);
+  EXPECT_EQ(log(), told);
+  app.links->pending.takeFirst()(false);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(log(), told + QStringLiteral("\r\nNo web browser could be opened for https://example.org/a%20b?q=1."));
 }
 
 // Ctrl+F, a search, Escape: typing goes on in the input box.

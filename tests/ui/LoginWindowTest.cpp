@@ -19,6 +19,10 @@
 #include <QCheckBox>
 #include <QDir>
 #include <QFile>
+#include <QFrame>
+#include <QKeySequence>
+#include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStyle>
@@ -152,7 +156,32 @@ TEST(LoginWindow, MasksThePasswordAndKeepsItsKeyboardOrder) {
   EXPECT_EQ(KeyboardOrder(login.txtName),
             (QStringList{QStringLiteral("txtName"), QStringLiteral("txtPass"), QStringLiteral("cmdLogin"),
                          QStringLiteral("cmdExit"), QStringLiteral("cmdAccount"), QStringLiteral("chkRemember"),
-                         QStringLiteral("chkAutoLogin")}));
+                         QStringLiteral("chkAutoLogin"), QStringLiteral("cmdPreferences")}));
+}
+
+// The way to Preferences is an addition: every control of the window's own
+// keeps its place and size, and the window its size, with it or without it.
+TEST(LoginWindow, ThePreferencesButtonMovesNoControlOfTheWindow) {
+  TestProgram test;
+  ui::frmLogin& login = windows().frmLogin();
+  login.show();
+  const auto places = [&login] {
+    QStringList seen;
+    for (QWidget* control : std::initializer_list<QWidget*>{
+             login.Label1, login.txtName, login.Label2, login.txtPass, login.cmdLogin, login.cmdExit,
+             login.chkRemember, login.chkAutoLogin, login.Line1, login.Label3, login.cmdAccount})
+      seen << control->objectName() + u' ' + QString::number(control->x()) + u',' + QString::number(control->y()) +
+                  u' ' + QString::number(control->width()) + u'x' + QString::number(control->height());
+    return seen;
+  };
+  const QStringList with = places();
+  const QSize size = login.size();
+  EXPECT_TRUE(login.cmdPreferences->isVisible());
+  EXPECT_EQ(login.cmdPreferences->shortcut(), QKeySequence(Qt::ALT | Qt::Key_P));
+  login.cmdPreferences->hide();
+  login.layout()->activate();
+  EXPECT_EQ(places(), with);
+  EXPECT_EQ(login.size(), size);
 }
 
 TEST(LoginWindow, PasswordEnablesLoginAndEnterPressesIt) {

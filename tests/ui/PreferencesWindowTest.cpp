@@ -3,9 +3,11 @@
 #include "core/BuildSettings.h"
 #include "platform/Preferences.h"
 #include "ui/ChatLog.h"
+#include "ui/frmLogin.h"
 #include "ui/frmPreferences.h"
 
 #include <QCheckBox>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSettings>
@@ -151,6 +153,52 @@ TEST_F(PreferencesWindowTest, ChatLinesKeptHoldForTheOpenLobbyAtOnce) {
   windows().find<ui::frmPreferences>()->spnScrollbackLines->setValue(0);
   for (int i = 0; i < 10; ++i) add(QString::number(i));
   EXPECT_EQ(lobby().txtChat->LineCount(), 14);
+}
+
+// The pinned certificate as stored: a fingerprint in two halves, what a
+// user wrote that is none as written (so it can be seen and forgotten), and
+// Forget, which only something pinned enables.
+TEST_F(PreferencesWindowTest, ShowsThePinnedCertificateAndForgetsIt) {
+  const QString pin = QStringLiteral("69:6b:68:7c:") + QStringLiteral("00:").repeated(26) + QStringLiteral("94:BD");
+  const struct {
+    QString stored;
+    QString shown;
+  } rows[] = {
+      {QString(), QStringLiteral("none")},
+      {pin, QStringLiteral("69:6B:68:7C:") + QStringLiteral("00:").repeated(11) + QStringLiteral("00\n") +
+                QStringLiteral("00:").repeated(14) + QStringLiteral("94:BD")},
+      {QStringLiteral("not a fingerprint"), QStringLiteral("not a fingerprint")},
+  };
+  for (const auto& row : rows) {
+    Preferences::SetServerCertificate(row.stored);
+    ui::frmPreferences& window = open();
+    EXPECT_EQ(window.lblServerCertificate->text(), row.shown);
+    EXPECT_EQ(window.cmdForgetCertificate->isEnabled(), !row.stored.isEmpty());
+    if (!row.stored.isEmpty()) {
+      window.cmdForgetCertificate->click();
+      EXPECT_EQ(Preferences::ServerCertificate(), QString());
+      EXPECT_EQ(window.lblServerCertificate->text(), QStringLiteral("none"));
+      EXPECT_FALSE(window.cmdForgetCertificate->isEnabled());
+    }
+    window.cmdClose->click();
+    RunDeferredDeletes();
+  }
+}
+
+// Opened from the login window, with no lobby shown, the window still
+// changes what the lobby keeps.
+TEST_F(PreferencesWindowTest, TheLoginWindowsButtonOpensTheSameWindow) {
+  for (int i = 0; i < 5; ++i) modText::AddChatLine(*lobby().txtChat, QString::number(i), 7);
+  QCoreApplication::processEvents();
+  lobby().hide();
+  windows().frmLogin().show();
+  windows().frmLogin().cmdPreferences->click();
+  ui::frmPreferences* window = windows().find<ui::frmPreferences>();
+  ASSERT_NE(window, nullptr);
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_EQ(&open(), window);
+  window->spnScrollbackLines->setValue(2);
+  EXPECT_EQ(modText::ChatText(*lobby().txtChat), QStringLiteral("3\r\n4"));
 }
 
 // A new lobby keeps as many lines as stored.

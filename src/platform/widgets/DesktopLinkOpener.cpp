@@ -1,7 +1,31 @@
 #include "platform/widgets/DesktopLinkOpener.h"
 
 #include <QDesktopServices>
+#include <QProcess>
+#include <QStandardPaths>
 
-// False when Qt finds no browser to start, or cannot start the one it found;
-// a browser that starts and then fails is not seen here.
-bool DesktopLinkOpener::Open(const QUrl& address) { return QDesktopServices::openUrl(address); }
+#include <memory>
+#include <utility>
+
+void DesktopLinkOpener::Open(const QUrl& address, Outcome outcome) {
+  const QString program = QStandardPaths::findExecutable(opener_);
+  if (program.isEmpty()) return outcome(QDesktopServices::openUrl(address));
+  // No parent: an opener still running when the program ends is left to
+  // finish, and the browser it started stays.
+  auto* process = new QProcess;
+  process->setProcessChannelMode(QProcess::ForwardedChannels);
+  process->setStandardInputFile(QProcess::nullDevice());
+  auto told = std::make_shared<Outcome>(std::move(outcome));
+  const auto tell = [process, told](bool opened) {
+    if (Outcome once = std::exchange(*told, {})) once(opened);
+    process->deleteLater();
+  };
+  QObject::connect(process, &QProcess::finished, process, [tell](int code, QProcess::ExitStatus status) {
+    tell(status == QProcess::NormalExit && code == 0);
+  });
+  QObject::connect(process, &QProcess::errorOccurred, process, [tell](QProcess::ProcessError error) {
+    if (error == QProcess::FailedToStart) tell(false);
+  });
+  // The address as one argument, never through a shell.
+  process->start(program, {QString::fromLatin1(address.toEncoded())});
+}

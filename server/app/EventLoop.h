@@ -1,0 +1,14 @@
+#pragma once
+
+namespace lobbyd {
+
+// The server runs on Qt's own poll() dispatcher, not GLib's: GLib keeps its
+// descriptors in lists, so every socket notifier a connection turns on or
+// off costs time that grows with the lobby. Called before the
+// QCoreApplication is made; an operator's own QT_NO_GLIB is left as it is.
+void UseOwnEventLoop();
+
+// Whether the running application's dispatcher is that one.
+bool OnOwnEventLoop();
+
+}  // namespace lobbyd

@@ -1,0 +1,158 @@
+#include "server/net/Stream.h"
+
+#include <QSocketNotifier>
+#include <QTcpSocket>
+
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+
+namespace lobbyd {
+
+SocketStream::SocketStream(QTcpSocket* socket, QObject* parent) : Stream(parent), socket_(socket) {
+  socket_->setParent(this);
+  connect(socket_, &QTcpSocket::readyRead, this, &Stream::readyRead);
+  connect(socket_, &QTcpSocket::disconnected, this, &Stream::disconnected);
+}
+
+SocketStream::~SocketStream() { socket_->disconnect(this); }
+
+QHostAddress SocketStream::peerAddress() const { return socket_->peerAddress(); }
+quint16 SocketStream::peerPort() const { return socket_->peerPort(); }
+bool SocketStream::connected() const { return socket_->state() == QAbstractSocket::ConnectedState; }
+qint64 SocketStream::bytesAvailable() const { return socket_->bytesAvailable(); }
+QByteArray SocketStream::read(qint64 maxBytes) { return socket_->read(maxBytes); }
+void SocketStream::write(const QByteArray& bytes) { socket_->write(bytes); }
+qint64 SocketStream::bytesToWrite() const { return socket_->bytesToWrite(); }
+void SocketStream::disconnectFromHost() { socket_->disconnectFromHost(); }
+void SocketStream::abort() { socket_->abort(); }
+
+DescriptorStream::DescriptorStream(int descriptor, QObject* parent)
+    : Stream(parent),
+      fd_(descriptor),
+      reader_(new QSocketNotifier(descriptor, QSocketNotifier::Read, this)),
+      writer_(new QSocketNotifier(descriptor, QSocketNotifier::Write, this)) {
+  TuneDescriptor(fd_);
+  sockaddr_storage peer{};
+  socklen_t size = sizeof peer;
+  if (::getpeername(fd_, reinterpret_cast<sockaddr*>(&peer), &size) == 0) {
+    peerAddress_.setAddress(reinterpret_cast<const sockaddr*>(&peer));
+    peerPort_ = ntohs(peer.ss_family == AF_INET6 ? reinterpret_cast<const sockaddr_in6&>(peer).sin6_port
+                                                 : reinterpret_cast<const sockaddr_in&>(peer).sin_port);
+  }
+  writer_->setEnabled(false);
+  connect(reader_, &QSocketNotifier::activated, this, &DescriptorStream::readable);
+  connect(writer_, &QSocketNotifier::activated, this, &DescriptorStream::flush);
+}
+
+DescriptorStream::~DescriptorStream() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+qint64 DescriptorStream::bytesAvailable() const {
+  int available = 0;
+  if (fd_ < 0 || ::ioctl(fd_, FIONREAD, &available) != 0) return 0;
+  return available;
+}
+
+QByteArray DescriptorStream::read(qint64 maxBytes) {
+  const qint64 wanted = std::min(maxBytes, bytesAvailable());
+  if (wanted <= 0) return {};
+  QByteArray bytes(wanted, Qt::Uninitialized);
+  const ssize_t got = ::recv(fd_, bytes.data(), std::size_t(wanted), MSG_DONTWAIT);
+  if (got <= 0) {
+    if (got == 0 || (errno != EAGAIN && errno != EINTR)) lose();
+    return {};
+  }
+  bytes.truncate(got);
+  return bytes;
+}
+
+// Readable with nothing to read: the peer has closed (or reset) its end.
+void DescriptorStream::readable() {
+  if (bytesAvailable() > 0) return emit readyRead();
+  char probe = 0;
+  const ssize_t got = ::recv(fd_, &probe, 1, MSG_PEEK | MSG_DONTWAIT);
+  if (got == 0 || (got < 0 && errno != EAGAIN && errno != EINTR)) lose();
+  else if (got > 0) emit readyRead();
+}
+
+void DescriptorStream::write(const QByteArray& bytes) {
+  if (fd_ < 0 || closeWhenSent_ || bytes.isEmpty()) return;
+  if (bytesToWrite() > 0) {
+    pending_.append(bytes);
+    return;
+  }
+  const ssize_t sent = ::send(fd_, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
+  if (sent < 0 && errno != EAGAIN && errno != EINTR) return lose();
+  const qsizetype taken = std::max<ssize_t>(sent, 0);
+  if (taken == bytes.size()) return;
+  pending_ = bytes;  // shared, not copied, until appended to
+  sent_ = taken;
+  writer_->setEnabled(true);
+}
+
+void DescriptorStream::flush() {
+  while (bytesToWrite() > 0) {
+    const ssize_t sent = ::send(fd_, pending_.constData() + sent_, std::size_t(bytesToWrite()),
+                                MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (sent < 0) {
+      if (errno == EAGAIN || errno == EINTR) return;
+      return lose();
+    }
+    sent_ += sent;
+    // A reader that never quite catches up must not keep what it has had.
+    if (sent_ > pending_.size() / 2) {
+      pending_.remove(0, sent_);
+      sent_ = 0;
+    }
+  }
+  pending_ = QByteArray();
+  sent_ = 0;
+  writer_->setEnabled(false);
+  if (closeWhenSent_) lose();
+}
+
+void DescriptorStream::disconnectFromHost() {
+  if (fd_ < 0) return;
+  closeWhenSent_ = true;
+  reader_->setEnabled(false);
+  if (bytesToWrite() == 0) lose();
+}
+
+void DescriptorStream::abort() {
+  release();
+  pending_ = QByteArray();
+  sent_ = 0;
+}
+
+void DescriptorStream::lose() {
+  if (fd_ < 0) return;
+  release();
+  QMetaObject::invokeMethod(this, &Stream::disconnected, Qt::QueuedConnection);
+}
+
+void DescriptorStream::release() {
+  if (fd_ < 0) return;
+  reader_->setEnabled(false);
+  writer_->setEnabled(false);
+  ::close(fd_);
+  fd_ = -1;
+}
+
+void TuneDescriptor(int descriptor) {
+  const int on = 1;
+  setsockopt(descriptor, IPPROTO_TCP, TCP_NODELAY, &on, sizeof on);
+  setsockopt(descriptor, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof on);
+  const int idleS = 60, intervalS = 20, probes = 5;
+  setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPIDLE, &idleS, sizeof idleS);
+  setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPINTVL, &intervalS, sizeof intervalS);
+  setsockopt(descriptor, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof probes);
+}
+
+}  // namespace lobbyd

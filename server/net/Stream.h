@@ -1,0 +1,105 @@
+#pragma once
+
+#include <QByteArray>
+#include <QHostAddress>
+#include <QObject>
+
+class QSocketNotifier;
+class QTcpSocket;
+
+namespace lobbyd {
+
+// The byte stream under a Connection: Qt's socket where TLS or a
+// balancer's PROXY header needs it, or a descriptor of our own.
+class Stream : public QObject {
+  Q_OBJECT
+
+ public:
+  using QObject::QObject;
+
+  virtual QHostAddress peerAddress() const = 0;
+  virtual quint16 peerPort() const = 0;
+  virtual bool connected() const = 0;
+  virtual qint64 bytesAvailable() const = 0;
+  virtual QByteArray read(qint64 maxBytes) = 0;
+  virtual void write(const QByteArray& bytes) = 0;
+  // Written and not yet taken by the kernel.
+  virtual qint64 bytesToWrite() const = 0;
+  // Lets what is queued go out, then closes; disconnected() follows.
+  virtual void disconnectFromHost() = 0;
+  virtual void abort() = 0;
+
+ signals:
+  void readyRead();
+  void disconnected();
+};
+
+// Qt's socket, owned from now on.
+class SocketStream : public Stream {
+  Q_OBJECT
+
+ public:
+  explicit SocketStream(QTcpSocket* socket, QObject* parent = nullptr);
+  ~SocketStream() override;
+  QTcpSocket* socket() const { return socket_; }
+
+  QHostAddress peerAddress() const override;
+  quint16 peerPort() const override;
+  bool connected() const override;
+  qint64 bytesAvailable() const override;
+  QByteArray read(qint64 maxBytes) override;
+  void write(const QByteArray& bytes) override;
+  qint64 bytesToWrite() const override;
+  void disconnectFromHost() override;
+  void abort() override;
+
+ private:
+  QTcpSocket* socket_;
+};
+
+// A connected TCP descriptor read and written directly. Qt's socket keeps a
+// 16 KiB read chunk for as long as it lives, most of what an idle player
+// would cost; this keeps nothing while nothing waits: what the kernel
+// cannot take yet is held until it can, then let go.
+class DescriptorStream : public Stream {
+  Q_OBJECT
+
+ public:
+  explicit DescriptorStream(int descriptor, QObject* parent = nullptr);
+  ~DescriptorStream() override;
+
+  QHostAddress peerAddress() const override { return peerAddress_; }
+  quint16 peerPort() const override { return peerPort_; }
+  bool connected() const override { return fd_ >= 0; }
+  qint64 bytesAvailable() const override;
+  QByteArray read(qint64 maxBytes) override;
+  void write(const QByteArray& bytes) override;
+  qint64 bytesToWrite() const override { return pending_.size() - sent_; }
+  // What the stream holds allocated for output.
+  qsizetype heldBytes() const { return pending_.capacity(); }
+  void disconnectFromHost() override;
+  void abort() override;
+
+ private:
+  void readable();
+  void flush();
+  // Closes the descriptor; disconnected() comes from the event loop.
+  void lose();
+  void release();
+
+  int fd_;
+  QSocketNotifier* reader_;
+  QSocketNotifier* writer_;
+  QByteArray pending_;  // the kernel's send buffer was full
+  qsizetype sent_ = 0;  // of pending_
+  bool closeWhenSent_ = false;
+  QHostAddress peerAddress_;
+  quint16 peerPort_ = 0;
+};
+
+// TCP keepalive with probes after a minute of silence, so a peer that
+// vanished without a word is noticed within a few minutes; no Nagle delay,
+// as chat lines are small and wanted now.
+void TuneDescriptor(int descriptor);
+
+}  // namespace lobbyd

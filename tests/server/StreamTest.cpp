@@ -1,0 +1,116 @@
+#include "LobbyFixture.h"
+#include "server/net/Listener.h"
+#include "server/net/Stream.h"
+
+#include <QTcpSocket>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace {
+
+// A DescriptorStream on the accepted end of a loopback connection, a Qt
+// socket on the other.
+struct StreamPair {
+  lobbyd::Listener listener;
+  QTcpSocket peer;
+  std::unique_ptr<lobbyd::DescriptorStream> stream;
+  bool lost = false;
+
+  StreamPair() {
+    QString error;
+    listener.listen(QHostAddress::LocalHost, 0, 8, &error);
+    QObject::connect(&listener, &lobbyd::Listener::accepted, [this](qintptr fd) {
+      stream = std::make_unique<lobbyd::DescriptorStream>(int(fd));
+      QObject::connect(stream.get(), &lobbyd::Stream::disconnected, [this] { lost = true; });
+    });
+    peer.connectToHost(QHostAddress::LocalHost, listener.port());
+    pumpUntil([this] { return stream && peer.state() == QAbstractSocket::ConnectedState; });
+  }
+
+  QByteArray readAll() {
+    QByteArray got;
+    while (stream->bytesAvailable() > 0) got += stream->read(4096);
+    return got;
+  }
+};
+
+QByteArray Pattern(qsizetype size) {
+  QByteArray bytes(size, Qt::Uninitialized);
+  for (qsizetype i = 0; i < size; ++i) bytes[i] = char('a' + (i * 7 + i / 4093) % 26);
+  return bytes;
+}
+
+TEST(DescriptorStream, KnowsItsPeer) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  EXPECT_EQ(pair.stream->peerAddress(), QHostAddress(QHostAddress::LocalHost));
+  EXPECT_EQ(pair.stream->peerPort(), pair.peer.localPort());
+  EXPECT_TRUE(pair.stream->connected());
+}
+
+// Far more than the kernel takes at once, sent while the peer does not read:
+// it arrives whole and in order, and the stream lets its hold go after.
+TEST(DescriptorStream, WhatTheKernelCannotTakeYetArrivesWholeAndIsThenLetGo) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  const QByteArray first = Pattern(6 * 1024 * 1024), second = Pattern(1000) + "end";
+  pair.stream->write(first);
+  pair.stream->write(second);
+  EXPECT_GT(pair.stream->bytesToWrite(), 0);
+  QByteArray received;
+  ASSERT_TRUE(pumpUntil([&] {
+    received += pair.peer.readAll();
+    return received.size() >= first.size() + second.size();
+  }));
+  EXPECT_TRUE(received == first + second);
+  EXPECT_EQ(pair.stream->bytesToWrite(), 0);
+  EXPECT_EQ(pair.stream->heldBytes(), 0);
+}
+
+TEST(DescriptorStream, ClosingAfterSendingDeliversEverythingFirst) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  const QByteArray bytes = Pattern(4 * 1024 * 1024);
+  pair.stream->write(bytes);
+  pair.stream->disconnectFromHost();
+  QByteArray received;
+  ASSERT_TRUE(pumpUntil([&] {
+    received += pair.peer.readAll();
+    return pair.peer.state() == QAbstractSocket::UnconnectedState;
+  }));
+  received += pair.peer.readAll();
+  EXPECT_TRUE(received == bytes);
+  EXPECT_FALSE(pair.stream->connected());
+  EXPECT_TRUE(pumpUntil([&] { return pair.lost; }));
+}
+
+// The peer's last words before it hangs up are read before the loss is told.
+TEST(DescriptorStream, ReadsWhatCameBeforeThePeerHungUp) {
+  for (const QByteArray& last : {QByteArray(), QByteArray("create\0name\0\xED", 13), Pattern(200 * 1024)}) {
+    StreamPair pair;
+    ASSERT_TRUE(pair.stream);
+    QByteArray received;
+    QObject::connect(pair.stream.get(), &lobbyd::Stream::readyRead, [&] { received += pair.readAll(); });
+    pair.peer.write(last);
+    pair.peer.disconnectFromHost();
+    ASSERT_TRUE(pumpUntil([&] { return pair.lost; })) << last.size();
+    received += pair.readAll();
+    EXPECT_TRUE(received == last) << received.size() << " of " << last.size();
+    EXPECT_FALSE(pair.stream->connected());
+  }
+}
+
+TEST(DescriptorStream, AnAbortDropsWhatWasQueued) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  pair.stream->write(Pattern(6 * 1024 * 1024));
+  pair.stream->abort();
+  EXPECT_FALSE(pair.stream->connected());
+  EXPECT_EQ(pair.stream->bytesToWrite(), 0);
+  pair.stream->write("more");  // nothing to write to: ignored
+  EXPECT_TRUE(pumpUntil([&] { return pair.peer.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+}  // namespace
