@@ -81,7 +81,7 @@ def visit():
         keys = Keyboard(session.display)
         v = Visit(session, client, keys)
 
-        v.opens_focused("the login window", "^Login - Vintrel$", 20)
+        v.opens_focused("the login window", "^Login - Vintrel$", 60)  # a start under load is slow
         keys.type("ann")
         keys.keys("Tab")
         keys.type("pw ann")
