@@ -3,6 +3,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/ServerTrust.h"
 #include "platform/Socket.h"
 
 #include <utility>
@@ -31,7 +32,7 @@ bool trusted(const QString& fingerprint) {
           "The lobby server's certificate is not signed by an authority this computer trusts, and you have not "
           "trusted it before.\n\nSHA-256 fingerprint:\n%1\n\nCompare it with the one the lobby publishes. Trust "
           "this server?")
-          .arg(fingerprint);
+          .arg(ServerTrust::InTwoLines(fingerprint));
   if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::TrustCancel, kTitle) == Dialogs::kYes)
     return true;
   modClientTCP::state().ConnectFailureTold = true;
@@ -46,7 +47,7 @@ bool forgotten(const QString& pinned, const QString& seen) {
           "The lobby server's certificate is not the one you trusted, so the connection was refused and "
           "nothing was sent.\n\nTrusted:\n%1\n\nThe server's now:\n%2\n\nIf the lobby says it has changed its "
           "certificate, forget the trusted one to be asked about the new one.")
-          .arg(pinned, seen);
+          .arg(ServerTrust::InTwoLines(pinned), ServerTrust::InTwoLines(seen));
   if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
     Preferences::ForgetServerCertificate();
     return true;

@@ -25,6 +25,13 @@ QString Normalized(const QString& pinned) {
   return QString::fromLatin1(QByteArray::fromHex(hex).toHex(':').toUpper());
 }
 
+QString InTwoLines(const QString& fingerprint) {
+  const QString normal = Normalized(fingerprint);
+  if (normal.isEmpty()) return fingerprint;
+  constexpr qsizetype kHalf = 16 * 3;  // "AB:" sixteen times
+  return normal.left(kHalf - 1) + u'\n' + normal.mid(kHalf);
+}
+
 Verdict Judge(const QString& fingerprint, const QString& pinned) {
   const QString pin = Normalized(pinned);
   if (pin.isEmpty()) return Verdict::Ask;

@@ -15,6 +15,10 @@ QString Fingerprint(const QSslCertificate& certificate);
 // digits.
 QString Normalized(const QString& pinned);
 
+// A fingerprint as two lines of sixteen pairs, so two can be compared half
+// by half; a pinned text that is no fingerprint, as it stands.
+QString InTwoLines(const QString& fingerprint);
+
 enum class Verdict { Trust, Ask, Refuse };
 // Trust the pinned certificate, ask when nothing is pinned, refuse another.
 Verdict Judge(const QString& fingerprint, const QString& pinned);

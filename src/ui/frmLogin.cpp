@@ -15,6 +15,7 @@
 #include "ui/ControlNames.h"
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -24,6 +25,8 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace ui {
 
@@ -74,7 +77,13 @@ frmLogin::frmLogin()
   // the window has no room for a caption.
   cmdPreferences->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
   cmdPreferences->setToolTip(QStringLiteral("Preferences (Alt+P)"));
-  cmdPreferences->setFixedWidth(cmdPreferences->sizeHint().height());
+  // The gear a little larger than the captions, as far as the square holds it.
+  const int side = cmdLogin->sizeHint().height();
+  QFont gear = cmdPreferences->font();
+  const int lineHeight = QFontMetrics(gear).height();
+  gear.setPointSizeF(gear.pointSizeF() * std::min(1.4, double(side - 4) / lineHeight));
+  cmdPreferences->setFont(gear);
+  cmdPreferences->setFixedSize(side, side);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdPreferences);
   buttons->addStretch();

@@ -51,15 +51,6 @@ constexpr FlagChoice kChoices[] = {
 
 constexpr int kTextScales[] = {100, 125, 150, 200};
 
-// A fingerprint in two lines of sixteen pairs, so it fits the window and
-// reads in halves; what a user wrote that is no fingerprint, as written.
-QString TwoLines(const QString& pinned) {
-  const QString fingerprint = ServerTrust::Normalized(pinned);
-  if (fingerprint.isEmpty()) return pinned;
-  constexpr qsizetype kHalf = 16 * 3;  // "AB:" sixteen times
-  return fingerprint.left(kHalf - 1) + u'\n' + fingerprint.mid(kHalf);
-}
-
 }  // namespace
 
 frmPreferences::frmPreferences()
@@ -143,7 +134,7 @@ void frmPreferences::Load() {
 
 void frmPreferences::ShowServerCertificate() {
   const QString pinned = Preferences::ServerCertificate();
-  lblServerCertificate->setText(pinned.isEmpty() ? QStringLiteral("none") : TwoLines(pinned));
+  lblServerCertificate->setText(pinned.isEmpty() ? QStringLiteral("none") : ServerTrust::InTwoLines(pinned));
   cmdForgetCertificate->setEnabled(!pinned.isEmpty());
 }
 

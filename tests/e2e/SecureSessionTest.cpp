@@ -51,7 +51,8 @@ TEST_F(SecureSession, NeitherThePasswordNorAChatLineCrossesTheWireInTheClear) {
   createLogInAndChat();
   ASSERT_FALSE(client.dialogs->boxes.isEmpty());
   EXPECT_EQ(client.dialogs->boxes[0].buttons, Dialogs::Buttons::TrustCancel);
-  EXPECT_TRUE(client.dialogs->boxes[0].text.contains(logged.captured(1))) << state();
+  // The box shows it in two halves, one a line.
+  EXPECT_TRUE(QString(client.dialogs->boxes[0].text).replace(u'\n', u':').contains(logged.captured(1))) << state();
   EXPECT_EQ(Preferences::ServerCertificate(), logged.captured(1));
   int trustBoxes = 0;
   for (const auto& box : client.dialogs->boxes) trustBoxes += box.buttons == Dialogs::Buttons::TrustCancel;

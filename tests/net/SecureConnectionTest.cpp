@@ -57,6 +57,9 @@ class SecureLogin : public testing::Test {
   std::optional<TestCertificates> certificates_;
 };
 
+// A fingerprint as the boxes show it: sixteen pairs a line.
+QString twoLines(const QString& fingerprint) { return fingerprint.left(47) + u'\n' + fingerprint.mid(48); }
+
 const QByteArray kLoginStart = QByteArray("alicelogination\0alice\0", 22) + kPassword.toLatin1() + '\0';
 
 TEST_F(SecureLogin, AnUnknownCertificateIsTrustedOnceAskedAndPinned) {
@@ -70,7 +73,7 @@ TEST_F(SecureLogin, AnUnknownCertificateIsTrustedOnceAskedAndPinned) {
   const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
   EXPECT_EQ(box.buttons, Dialogs::Buttons::TrustCancel);
   EXPECT_EQ(box.title, QStringLiteral("Vintrel"));
-  EXPECT_TRUE(box.text.contains(fingerprintOf(certificates().selfSigned))) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(twoLines(fingerprintOf(certificates().selfSigned)))) << box.text.toStdString();
   EXPECT_TRUE(box.text.endsWith(QStringLiteral("Trust this server?")));
   EXPECT_EQ(statusWhileAsked, QStringLiteral("Connecting securely..."));
   EXPECT_EQ(Preferences::ServerCertificate(), fingerprintOf(certificates().selfSigned));
@@ -131,8 +134,8 @@ TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprintsUnlessFor
   ASSERT_EQ(test.dialogs->boxes.size(), 1);
   const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
   EXPECT_EQ(box.buttons, Dialogs::Buttons::ForgetCancel);
-  EXPECT_TRUE(box.text.contains(u"Trusted:\n" + trusted)) << box.text.toStdString();
-  EXPECT_TRUE(box.text.contains(u"The server's now:\n" + seen)) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(u"Trusted:\n" + twoLines(trusted))) << box.text.toStdString();
+  EXPECT_TRUE(box.text.contains(u"The server's now:\n" + twoLines(seen))) << box.text.toStdString();
   EXPECT_EQ(Preferences::ServerCertificate(), trusted);
   EXPECT_TRUE(windows().frmLogin().isVisible());
   waitUntil([] { return false; }, 200);
@@ -144,7 +147,7 @@ TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprintsUnlessFor
   ASSERT_EQ(test.dialogs->boxes.size(), 3);
   EXPECT_EQ(test.dialogs->boxes[1].buttons, Dialogs::Buttons::ForgetCancel);
   EXPECT_EQ(test.dialogs->boxes[2].buttons, Dialogs::Buttons::TrustCancel);
-  EXPECT_TRUE(test.dialogs->boxes[2].text.contains(seen));
+  EXPECT_TRUE(test.dialogs->boxes[2].text.contains(twoLines(seen)));
   EXPECT_EQ(Preferences::ServerCertificate(), seen);
   ASSERT_TRUE(server.waitForReceived(kLoginStart.size()));
   EXPECT_TRUE(server.received().startsWith(kLoginStart));
