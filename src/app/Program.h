@@ -45,11 +45,11 @@ class Program {
   std::unique_ptr<Installed<ui::Windows>> windowsInstalled_;
   std::unique_ptr<ui::RegistryViews> views_;
   // What follows the lobby's events for the whole run.
-  features::PresenceLines presence_{states_.events};
+  features::PresenceLines presence_{states_.events, *platform_.ticks, NewAlarm()};
   // Before reconnecting says its first try; asks it what the loss will bring.
   features::ConnectionNotice connectionNotice_{
       states_.events, {[this] { return reconnect_.TakesUpLoss(); }, [this] { return reconnect_.Trying(); }}};
   features::SecureNotice secureNotice_{states_.events};  // the first line after a login
-  features::Reconnect reconnect_{states_.events, *platform_.alarm};
+  features::Reconnect reconnect_{states_.events, *platform_.alarm, *platform_.ticks};
   Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

@@ -3,8 +3,10 @@
 #include "features/NoticeLines.h"
 #include "lobby/LobbyEvents.h"
 #include "platform/Alarm.h"
-#include "platform/Platform.h"
 #include "platform/Preferences.h"
+#include "platform/Ticks.h"
+
+#include <QSet>
 
 #include <algorithm>
 #include <utility>
@@ -56,7 +58,8 @@ QStringList InArrivalOrder(const QHash<QString, std::uint64_t>& names) {
 
 }  // namespace
 
-PresenceLines::PresenceLines(lobby::LobbyEvents& events) : alarm_(NewAlarm()) {
+PresenceLines::PresenceLines(lobby::LobbyEvents& events, Ticks& ticks, std::unique_ptr<Alarm> alarm)
+    : ticks_(ticks), alarm_(std::move(alarm)) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &PresenceLines::loggedIn);
   connect(&events, &lobby::LobbyEvents::PlayersCameAndWent, this, &PresenceLines::cameAndWent);
 }
@@ -93,7 +96,7 @@ void PresenceLines::changed() {
     return;
   }
   if (joined_.isEmpty() && left_.isEmpty()) return;
-  const std::uint32_t now = Platform::installed().ticks->Now();
+  const std::uint32_t now = ticks_.Now();
   if (!toldAt_ || now - *toldAt_ >= kQuietMs) return tell();
   alarm_->Set(int(kQuietMs - (now - *toldAt_)), [this] { tell(); });
 }
@@ -103,7 +106,7 @@ void PresenceLines::tell() {
   joined_.clear();
   left_.clear();
   if (lines.isEmpty()) return;
-  toldAt_ = Platform::installed().ticks->Now();
+  toldAt_ = ticks_.Now();
   for (const QString& line : lines) AddNotice(line);
 }
 

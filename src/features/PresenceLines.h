@@ -9,6 +9,7 @@
 #include <optional>
 
 class Alarm;
+class Ticks;
 
 namespace lobby {
 class LobbyEvents;
@@ -39,7 +40,7 @@ class PresenceLines final : public QObject {
  public:
   static constexpr std::uint32_t kQuietMs = 1000;
 
-  explicit PresenceLines(lobby::LobbyEvents& events);
+  PresenceLines(lobby::LobbyEvents& events, Ticks& ticks, std::unique_ptr<Alarm> alarm);
   ~PresenceLines() override;
 
  private:
@@ -54,6 +55,7 @@ class PresenceLines final : public QObject {
   QHash<QString, std::uint64_t> joined_, left_;
   std::uint64_t arrivals_ = 0;
   std::optional<std::uint32_t> toldAt_;
+  Ticks& ticks_;
   std::unique_ptr<Alarm> alarm_;
 };
 

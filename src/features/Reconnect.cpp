@@ -9,6 +9,7 @@
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "platform/Socket.h"
+#include "platform/Ticks.h"
 
 #include <QRandomGenerator>
 
@@ -17,14 +18,10 @@
 
 namespace features {
 
-namespace {
-std::uint32_t Now() { return Platform::installed().ticks->Now(); }
-}  // namespace
-
 int ReconnectDelaySeconds(int attempt) { return attempt >= 6 ? 60 : std::min(60, 1 << attempt); }
 
-Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm, std::function<int()> jitter)
-    : alarm_(alarm), jitter_(jitter ? std::move(jitter) : std::function<int()>([] {
+Reconnect::Reconnect(lobby::LobbyEvents& events, Alarm& alarm, Ticks& ticks, std::function<int()> jitter)
+    : alarm_(alarm), ticks_(ticks), jitter_(jitter ? std::move(jitter) : std::function<int()>([] {
         return int(QRandomGenerator::global()->bounded(kMostJitterMs + 1));
       })) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, &Reconnect::loggedIn);
@@ -53,8 +50,8 @@ bool Reconnect::TakesUpLoss() const {
 // The login window still holds what was sent, unless this is one of our own
 // tries, which sent what is held already. The lobby's connection goes with
 // the lobby window: that ends any try.
-void Reconnect::loggedIn() {
-  if (Trying())
+void Reconnect::loggedIn(std::int32_t, lobby::LoginOrigin origin) {
+  if (origin == lobby::LoginOrigin::Reconnect)
     AddNotice(QStringLiteral("Logged in again."));
   else
     login_ = lobby::Forms().ReadLoginRequest();
@@ -62,7 +59,7 @@ void Reconnect::loggedIn() {
   watchSocket(false);
   phase_ = Phase::Idle;
   loggedIn_ = true;
-  loggedInAt_ = Now();
+  loggedInAt_ = ticks_.Now();
   disconnect(lobbyGone_);
   if (modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection())
     lobbyGone_ = connect(connection, &QObject::destroyed, this, &Reconnect::Stop);
@@ -78,7 +75,7 @@ void Reconnect::lost() {
   if (!wasLoggedIn || !Preferences::Read(Preferences::Flag::Reconnect)) return;
   // A login that held a while is a fresh start; one dropped soon after it
   // was made goes on from the waits it took.
-  if (Now() - loggedInAt_ >= kSteadyLoginMs) attempt_ = 0;
+  if (ticks_.Now() - loggedInAt_ >= kSteadyLoginMs) attempt_ = 0;
   tryAgainLater();
 }
 
@@ -113,9 +110,7 @@ void Reconnect::socketChanged() {
     phase_ = Phase::LoggingIn;
     // The server sends its rooms again after the login.
     lobby::LobbyWindow().ClearRooms();
-    modClientTCP::state().LoginByReconnect = true;
-    modClientTCP::state().ReconnectNoticePending = true;
-    modClientTCP::SendLoginHandshake(login_.name, login_.password);
+    modClientTCP::SendLoginHandshake(login_.name, login_.password, lobby::LoginOrigin::Reconnect);
   } else if (phase_ == Phase::Connecting && (state == Socket::kClosed || state == Socket::kError)) {
     // A certificate that is not trusted stays so: only the user can decide.
     if (modClientTCP::ServerNotTrusted()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lobby/LoginOrigin.h"
 #include "lobby/RequestForms.h"
 
 #include <QMetaObject>
@@ -9,6 +10,7 @@
 #include <functional>
 
 class Alarm;
+class Ticks;
 
 namespace lobby {
 class LobbyEvents;
@@ -39,7 +41,7 @@ class Reconnect final : public QObject {
   // `jitter` gives 0 to kMostJitterMs milliseconds to add to a wait, so that
   // clients dropped together do not all come back at once; a random number
   // unless a test gives its own.
-  Reconnect(lobby::LobbyEvents& events, Alarm& alarm, std::function<int()> jitter = {});
+  Reconnect(lobby::LobbyEvents& events, Alarm& alarm, Ticks& ticks, std::function<int()> jitter = {});
   ~Reconnect() override;
 
   // The user logs in by themselves: no try of ours may cut in.
@@ -56,7 +58,7 @@ class Reconnect final : public QObject {
  private:
   enum class Phase { Idle, Waiting, Connecting, LoggingIn };
 
-  void loggedIn();
+  void loggedIn(std::int32_t localPlayerIndex, lobby::LoginOrigin origin);
   void lost();
   void tryAgainLater();
   void logInAgain();
@@ -65,6 +67,7 @@ class Reconnect final : public QObject {
   void watchSocket(bool on);
 
   Alarm& alarm_;
+  Ticks& ticks_;
   std::function<int()> jitter_;
   lobby::Credentials login_;
   bool loggedIn_ = false;  // the connection holds a confirmed login

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/Keywords.h"
+#include "lobby/LoginOrigin.h"
 
 #include <QObject>
 #include <QString>
@@ -28,7 +29,9 @@ class LobbyEvents final : public QObject {
   // a whole new list (then just after PlayerListReplaced, with wholeList).
   void PlayersCameAndWent(const QStringList& joined, const QStringList& left, bool wholeList);
   void RoomAdded(const QString& title, int position);
-  void LoginConfirmed(std::int32_t localPlayerIndex);
+  // The server took a login; `origin` says whether the user made it or the
+  // program did by itself.
+  void LoginConfirmed(std::int32_t localPlayerIndex, lobby::LoginOrigin origin);
   // The message of the day took the place of everything in the chat log.
   void ChatReplaced();
   // The server sent the player back to the login window: a refused login,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lobby/LoginOrigin.h"
 #include "net/ConnectionOwner.h"
 #include "net/PlayerRoster.h"
 
@@ -7,6 +8,7 @@
 #include <QString>
 
 #include <cstdint>
+#include <optional>
 
 namespace modClientTCP {
 
@@ -25,11 +27,15 @@ struct State {
   // to an account request that leads to the login window is the request
   // done; one that opens the account window again asks for a change.
   std::int32_t AnswerWindow = 0;
-  // The connection's login was made by the Reconnect feature, not by the
-  // user: the message of the day joins the log instead of replacing it, and
-  // the server's first notice after it is a chat line, not a box.
-  bool LoginByReconnect = false;
-  bool ReconnectNoticePending = false;
+  // The login the connection is answering, from its send until its answer is
+  // over: at its message of the day, or for a login the program made by
+  // itself at the welcome notice that follows it (our server sends one), its
+  // first chat line, or an alert. A new connection answers no earlier login.
+  struct LoginAnswer {
+    lobby::LoginOrigin origin = lobby::LoginOrigin::User;
+    bool motdHandled = false;
+  };
+  std::optional<LoginAnswer> LoginUnderWay;
   // The log's "Not sent" lines since the last message of the day: the user's
   // own login replaces the log (and may replace the lobby window), and
   // carries them into the new one, so nothing typed is lost.

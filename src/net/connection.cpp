@@ -64,6 +64,7 @@ Security SecurityChosen() {
 }
 
 void BeginConnection(const ServerAddress& server, Security security) {
+  state().LoginUnderWay.reset();
   Socket& socket = LobbySocket();
   if (security == Security::Tls)
     socket.ConnectSecurely(server.host, server.port, Preferences::ServerCertificate());

@@ -20,20 +20,23 @@ const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 
 }  // namespace
 
-// After the user's own login whatever the log held is gone, but for the
-// lines that say what was not sent, which follow the message. After a login
-// by the Reconnect feature the conversation stays and the message joins it,
-// framed as one block.
+// Whatever the log held is gone, but for the lines that say what was not
+// sent, which follow the message. After a login the program made by itself
+// the conversation stays and the login's own message joins it, framed as one
+// block; its welcome may follow.
 void News(const protocol::server::News& message) {
   const QString& news = message.text;
   lobby::LobbyView& log = lobby::LobbyWindow();
   QList<State::UnsentLine>& unsent = modClientTCP::state().UnsentLines;
-  if (modClientTCP::state().LoginByReconnect) {
+  std::optional<State::LoginAnswer>& login = modClientTCP::state().LoginUnderWay;
+  if (login && !login->motdHandled && lobby::ByProgram(login->origin)) {
+    login->motdHandled = true;
     log.AddChatLine(kMotdFrame, kDefaultColour);
     for (const QString& line : news.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
       log.AddChatLine(line, kDefaultColour);
     log.AddChatLine(kMotdFrame, kDefaultColour);
   } else {
+    login.reset();
     log.ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
     emit lobby::Events().ChatReplaced();
     for (const State::UnsentLine& line : std::as_const(unsent)) log.AddChatLine(line.text, line.colourIndex);
@@ -49,7 +52,10 @@ void PlayerAway(const protocol::Message& fields) {
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.
+// Once the conversation goes on, no welcome is part of a login's answer.
 void ChatMessage(const protocol::server::ChatLine& chat) {
+  std::optional<State::LoginAnswer>& login = state().LoginUnderWay;
+  if (login && login->motdHandled) login.reset();
   const int colour = chat.colour.value_or(kDefaultColour);
   lobby::LobbyWindow().AddChatLine(chat.line, colour);
   emit lobby::Events().ChatLineReceived(chat.chat, chat.line, colour);

@@ -55,7 +55,7 @@ void MaxInfo(const protocol::server::MaxInfo& info) {
 // Back to the login window; the connection stays open.
 void AlertMsg(const protocol::server::AlertMsg& alert) {
   const QString& text = alert.text;
-  state().ReconnectNoticePending = false;
+  state().LoginUnderWay.reset();
   windows().Hide(Window::Lobby);
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
@@ -66,12 +66,15 @@ void AlertMsg(const protocol::server::AlertMsg& alert) {
   ++state().NoticesHandled;
 }
 
-// The welcome that follows a login by the Reconnect feature goes into the
-// log: a box in the middle of the screen would stop whatever the user does.
+// The welcome that follows the message of the day of a login the program
+// made by itself goes into the log: a box in the middle of the screen would
+// stop whatever the user does.
 void PlainMsg(const protocol::server::PlainMsg& notice) {
   const QString& text = notice.text;
   windows().Hide(Window::Status);
-  if (std::exchange(state().ReconnectNoticePending, false)) {
+  std::optional<State::LoginAnswer>& login = state().LoginUnderWay;
+  if (login && login->motdHandled) {
+    login.reset();
     lobby::LobbyWindow().AddChatLine(text, kNoticeColour);
     state().AnswerWindow = 0;
     ++state().NoticesHandled;
@@ -109,7 +112,8 @@ void LoginOk(const protocol::server::LoginOk& ok) {
   lobby::LobbyView& view = lobby::LobbyWindow();
   view.SetCaption(view.Caption() + u" [" + modGameLogic::PlayerName(localIndex) + u"]");
   windows().Show(Window::Lobby);
-  emit lobby::Events().LoginConfirmed(localIndex);
+  const std::optional<State::LoginAnswer>& login = state().LoginUnderWay;
+  emit lobby::Events().LoginConfirmed(localIndex, login ? login->origin : lobby::LoginOrigin::User);
   // What the client takes of the offer goes in one message per login, after
   // everything above, so nothing else changes.
   if (const protocol::client::Features taken = FeaturesToTake(ok.features); !taken.words.isEmpty())

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "lobby/LoginOrigin.h"
 #include "net/ClientTcpState.h"
 
 #include <QString>
@@ -74,8 +75,9 @@ void SendNewAccount(const QString& name, const QString& password, const QString&
                     const QString& website, const QString& email, const QString& message, const QString& avatar);
 void SendDeleteAccount(const QString& name, const QString& password);
 void SendLogin(const QString& name, const QString& password);
-// The bare user name as typed, then the login: how every login begins.
-void SendLoginHandshake(const QString& typedName, const QString& password);
+// The bare user name as typed, then the login: how every login begins. The
+// login's answer is handled as its origin asks.
+void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin);
 void SendSay(const QString& text);
 void SendGlobal(const QString& text);
 void SendBroadcast(const QString& text);

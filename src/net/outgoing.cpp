@@ -27,7 +27,8 @@ void SendLogin(const QString& name, const QString& password) { SendPacket(msg::L
 // Without the connected test and yield of a framed send: the connection was
 // found open just before, and a connection lost in this very instant drops
 // the name like every other send.
-void SendLoginHandshake(const QString& typedName, const QString& password) {
+void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin) {
+  state().LoginUnderWay = State::LoginAnswer{origin};
   Connection().sendWithoutYield(msg::BareName(typedName));
   SendLogin(typedName, password);
 }

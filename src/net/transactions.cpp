@@ -87,8 +87,6 @@ void DeleteAccount() {
 void LogIn() {
   // Every login fills the room list anew.
   lobby::LobbyWindow().ClearRooms();
-  modClientTCP::state().LoginByReconnect = false;
-  modClientTCP::state().ReconnectNoticePending = false;
   if (!connectedElseBackTo(
           Window::Login,
           QStringLiteral("Sorry, the server seems to be down.  Please try to reconnect in a few minutes.")))
@@ -96,7 +94,7 @@ void LogIn() {
   modClientTCP::SetStatus(QStringLiteral("Connected, sending login information..."));
   const lobby::Credentials login = lobby::Forms().ReadLoginRequest();
   modClientTCP::state().LoginName = Texts::Trimmed(login.name);
-  modClientTCP::SendLoginHandshake(login.name, login.password);
+  modClientTCP::SendLoginHandshake(login.name, login.password, lobby::LoginOrigin::User);
   // A further run of the load step on the one lobby window, which the
   // connection step made sure of. The sends yield: if the lobby was unloaded
   // meanwhile (Options, Login), no new one is made here, and the one being

@@ -34,9 +34,10 @@ TEST(PresenceReport, NamesUpToFivePlayersAndCountsMore) {
   } rows[] = {
       {{}, {}, {}},
       {{u"ann"_s}, {u"bob"_s}, {u"ann has joined the lobby."_s, u"bob has left the lobby."_s}},
-      {names(0, 3), names(3, 2), {u"p0 has joined the lobby."_s, u"p1 has joined the lobby."_s,
-                                  u"p2 has joined the lobby."_s, u"p3 has left the lobby."_s,
-                                  u"p4 has left the lobby."_s}},
+      {names(0, 3),
+       names(3, 2),
+       {u"p0 has joined the lobby."_s, u"p1 has joined the lobby."_s, u"p2 has joined the lobby."_s,
+        u"p3 has left the lobby."_s, u"p4 has left the lobby."_s}},
       {names(0, 12), names(12, 3), {u"12 players joined, 3 left"_s}},
       {names(0, 6), {}, {u"6 players joined"_s}},
       {{}, names(0, 6), {u"6 players left"_s}},
@@ -50,6 +51,7 @@ TEST(PresenceReport, NamesUpToFivePlayersAndCountsMore) {
 
 class PresenceLinesTest : public RecordedLobbyTest {
  protected:
+  explicit PresenceLinesTest(bool fakeTime = false) : ticks(fakeTime ? useFakeTicks() : nullptr) {}
   void list(const QList<QByteArrayView>& names) {
     QList<QByteArrayView> fields = {"onlinelist"};
     const QByteArray count = QByteArray::number(names.size());
@@ -62,7 +64,8 @@ class PresenceLinesTest : public RecordedLobbyTest {
     for (const RecordingViews::ChatLine& line : app.views.addedLines) out.append(line.text);
     return out;
   }
-  features::PresenceLines presence{app.events};
+  FakeTicks* ticks;  // with fake time only
+  features::PresenceLines presence{app.events, *app.platform().ticks, NewAlarm()};
 };
 
 TEST_F(PresenceLinesTest, EachChangeBetweenTwoListsIsOneLineAndTheFirstListAfterALoginNone) {
@@ -95,12 +98,7 @@ TEST_F(PresenceLinesTest, WithThePreferenceOffNothingIsSaidAndTurningItOnReports
 // Time moves only when the test says so.
 class PresenceOverTimeTest : public PresenceLinesTest {
  protected:
-  PresenceOverTimeTest() {
-    auto fake = std::make_unique<FakeTicks>();
-    ticks = fake.get();
-    app.platform().ticks = std::move(fake);
-  }
-  FakeTicks* ticks;
+  PresenceOverTimeTest() : PresenceLinesTest(true) {}
 };
 
 // A list that changes faster than once a second is told once a second, as
@@ -139,8 +137,10 @@ TEST_F(PresenceOverTimeTest, ChangesComeAtMostOnceASecondAndManyAreCounted) {
   }
   until(10000);
   const QList<std::pair<std::uint32_t, QString>> expected = {
-      {0, u"cy has joined the lobby."_s},   {1000, u"dee has joined the lobby."_s},
-      {2500, u"eve has joined the lobby."_s}, {3500, u"6 players joined, 4 left"_s},
+      {0, u"cy has joined the lobby."_s},
+      {1000, u"dee has joined the lobby."_s},
+      {2500, u"eve has joined the lobby."_s},
+      {3500, u"6 players joined, 4 left"_s},
       {4500, u"6 players left"_s},
   };
   EXPECT_EQ(told, expected);

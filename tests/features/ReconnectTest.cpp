@@ -16,12 +16,7 @@ TEST(ReconnectDelay, TwoSecondsDoublingToAMinuteAtMost) {
 
 class ReconnectTest : public RecordedLobbyTest {
  protected:
-  ReconnectTest() {
-    app.views.login = {u"ann"_s, u"pw ann"_s};
-    auto fake = std::make_unique<FakeTicks>();
-    ticks = fake.get();
-    app.platform().ticks = std::move(fake);
-  }
+  ReconnectTest() { app.views.login = {u"ann"_s, u"pw ann"_s}; }
   void logIn() {
     receive(Message({"loginok", "1"}));
     takeSent();
@@ -42,9 +37,9 @@ class ReconnectTest : public RecordedLobbyTest {
     return u"Logging in again in %1 seconds (try %2)..."_s.arg(seconds).arg(attempt);
   }
   FakeAlarm& alarm() { return *app.alarm; }
-  FakeTicks* ticks;
+  FakeTicks* ticks = useFakeTicks();
   int jitter = 0;
-  features::Reconnect reconnect{app.events, *app.alarm, [this] { return jitter; }};
+  features::Reconnect reconnect{app.events, *app.alarm, *ticks, [this] { return jitter; }};
 };
 
 TEST_F(ReconnectTest, ALostLoginIsTriedAgainAfterGrowingWaitsUntilTheServerTakesIt) {
@@ -85,8 +80,8 @@ TEST_F(ReconnectTest, TheWaitsStartOverOnlyAfterALoginThatHeldAMinute) {
     int delay;
     QString notice;
   } rows[] = {
-      {5000, 0, 2000, waiting(2, 1)},       {2000, 300, 4300, waiting(4, 2)},   {2000, 750, 8750, waiting(8, 3)},
-      {59999, 9999, 16750, waiting(16, 4)},  {60000, 0, 2000, waiting(2, 1)},   {1000, -5, 4000, waiting(4, 2)},
+      {5000, 0, 2000, waiting(2, 1)},       {2000, 300, 4300, waiting(4, 2)}, {2000, 750, 8750, waiting(8, 3)},
+      {59999, 9999, 16750, waiting(16, 4)}, {60000, 0, 2000, waiting(2, 1)},  {1000, -5, 4000, waiting(4, 2)},
   };
   for (const auto& row : rows) {
     SCOPED_TRACE(row.held);
@@ -201,3 +196,57 @@ TEST_F(ReconnectTest, AConnectionThatNeverLoggedInIsNotTakenUp) {
 }
 
 }  // namespace
+
+// The program's own login after a loss, answered up to its loginok.
+class ReconnectedLoginTest : public ReconnectTest {
+ protected:
+  void logInAgain() {
+    Preferences::Write(Preferences::Flag::Reconnect, true);
+    logIn();
+    lose();
+    alarm().Ring();
+    reconnectSocket();
+    takeSent();
+    receive(Message({"loginok", "1"}));
+    notices();
+  }
+  qsizetype boxes() const { return app.dialogs->boxes.size(); }
+};
+
+const QString kFramedNew = u"////////MOTD////////\r\nnew\r\n////////MOTD////////"_s;
+
+// Only the login's own message of the day joins the log; one that comes
+// later replaces the log, as after any login.
+TEST_F(ReconnectedLoginTest, ALaterMessageOfTheDayReplacesTheLog) {
+  logInAgain();
+  receive(Message({"news", "old"}) + Message({"plainmsg", "Welcome", "0"}));
+  EXPECT_TRUE(views().chatText.contains(u"Welcome"_s));
+  receive(Message({"saymsg", "ann: hi", "15"}) + Message({"news", "new"}));
+  EXPECT_EQ(views().chatText, kFramedNew);
+}
+
+// The welcome that follows the login's message of the day is a line; a
+// notice that comes once the conversation has begun, or after the welcome,
+// is a box as any other.
+TEST_F(ReconnectedLoginTest, OnlyTheWelcomeIsALineLaterNoticesKeepTheirBox) {
+  const struct {
+    const char* what;
+    QByteArray afterNews;
+    bool welcomeIsLine;
+  } cases[] = {
+      {"a welcome, then a notice", Message({"plainmsg", "Welcome", "0"}), true},
+      {"no welcome: a chat line, then a notice", Message({"saymsg", "ann: hi", "15"}), false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    logInAgain();
+    const qsizetype before = boxes();
+    receive(Message({"news", "motd"}) + c.afterNews);
+    EXPECT_EQ(boxes(), before);
+    EXPECT_EQ(notices().contains(u"Welcome"_s), c.welcomeIsLine);
+    receive(Message({"plainmsg", "Mind the rules", "0"}));
+    ASSERT_EQ(boxes(), before + 1);
+    EXPECT_EQ(app.dialogs->boxes.last().text, u"Mind the rules"_s);
+    EXPECT_FALSE(views().chatText.contains(u"Mind the rules"_s));
+  }
+}

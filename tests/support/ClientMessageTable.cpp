@@ -48,7 +48,8 @@ QList<ClientMessage> ClientMessages() {
       {"delete account", [](const QString& t) { tcp::SendDeleteAccount(t, t); }, Message({"delimaccounted", "@", "@"})},
       {"login", [](const QString& t) { tcp::SendLogin(t, t); }, Wire::Login("@", "@")},
       // The bare name runs straight into the login's keyword.
-      {"login handshake", [](const QString& t) { tcp::SendLoginHandshake(t, t); }, "@" + Wire::Login("@", "@")},
+      {"login handshake", [](const QString& t) { tcp::SendLoginHandshake(t, t, lobby::LoginOrigin::User); },
+       "@" + Wire::Login("@", "@")},
       {"new account", [](const QString& t) { tcp::SendNewAccount(t, t, t, t, t, t, t, u"0"_s); },
        Message({"newfaccountied", "@", "@", "@", "@", "@", "@", "0", today, "@"})},
   };

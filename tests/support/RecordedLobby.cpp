@@ -42,3 +42,10 @@ QStringList RecordedLobbyTest::observable() {
   lines.sort();
   return lines;
 }
+
+FakeTicks* RecordedLobbyTest::useFakeTicks() {
+  auto fake = std::make_unique<FakeTicks>();
+  FakeTicks* ticks = fake.get();
+  app.platform().ticks = std::move(fake);
+  return ticks;
+}

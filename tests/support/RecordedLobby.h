@@ -28,6 +28,9 @@ class RecordedLobbyTest : public testing::Test {
   bool shown(lobby::Window window) const { return app.views.shown(window); }
   // Everything a message could change, as text lines to compare.
   QStringList observable();
+  // Time that moves only when the test says so, from here on; for the
+  // fixture's members, which take the ticks as they are built.
+  FakeTicks* useFakeTicks();
 
   LogicProgram app;
   MemorySocket* socket = nullptr;

@@ -353,7 +353,7 @@ TEST(LoginWindow, LoginStopsTheLobbysTriesToLogInAgain) {
   login.txtName->setText(QStringLiteral("ann"));
   login.txtPass->setText(QStringLiteral("pw"));
   windows().frmMain();
-  emit lobby::Events().LoginConfirmed(1);
+  emit lobby::Events().LoginConfirmed(1, lobby::LoginOrigin::User);
   emit lobby::Events().ConnectionLost();
   const features::Reconnect& reconnect = Installed<features::Reconnect>::get();
   ASSERT_TRUE(reconnect.Trying());
