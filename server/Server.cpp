@@ -11,6 +11,7 @@
 #include "server/protocol/PlayerChanges.h"
 #include "server/protocol/StaffCommands.h"
 
+#include <QDateTime>
 #include <QSslSocket>
 
 #include <unistd.h>
@@ -48,19 +49,23 @@ Server::Server(ServerConfig config, QObject* parent)
                            c.send(Out::ChatLine(Out::Chat::Say,
                                                 u"Not delivered: the lobby is having trouble. Please try again."_s,
                                                 Out::Colour::Error));
+                         },
+                         [](const BusMessage& m, bool withId) {
+                           return Out::KeptChatLine(m.chat, m.line, withId);
                          }}),
-      cluster_(std::make_unique<LocalCluster>(lobby_)),
+      cluster_(std::make_unique<LocalCluster>(lobby_, db_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads),
-      context_{{config_.serverName, config_.maxConnections, config_.maxRooms},
+      context_{{config_.serverName, config_.maxConnections, config_.maxRooms,
+                config_.historyDays > 0, config_.historyLines},
                *clock_,
                log_,
                logins_,
                lobby_,
                delivery_,
-               {accounts_, lobbyData_, storeLink_},
+               {accounts_, lobbyData_, history_, storeLink_},
                {hashQueue_, hasher_, guesses_, *this},
                *this} {
   logOpen_ = log_.setOutput(config_.logOutput, &logError_);
@@ -74,6 +79,7 @@ Server::Server(ServerConfig config, QObject* parent)
   levelTimer_.setInterval(config_.levelRefreshMs);
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
+  delivery_.keepLines(config_.historyDays > 0);
   connect(&storeLink_, &StoreLink::lost, this,
           [this] { log_.write(Severity::Error, u"the database cannot be reached; logins wait until it is back"_s); });
   connect(&storeLink_, &StoreLink::restored, this, [this] {
@@ -260,6 +266,7 @@ void Server::housekeeping() {
   closeSilentGuestsUnderPressure(t);
   hashQueue_.pump();
   guesses_.prune(t);
+  pruneHistory(t);
   creations_.removeIf([t](auto it) { return it.value().fullAt(t); });
   log_.flush(t);
   if (resumeAcceptingAtMs_ >= 0 && t >= resumeAcceptingAtMs_) {
@@ -278,6 +285,14 @@ void Server::closeSilentGuestsUnderPressure(qint64 t) {
     clientLog(*s, u"closed"_s, u"closed %1: silent while the guest places are nearly all taken"_s.arg(c.peer()));
     c.abort(u"silent while the server is busy"_s);
   }
+}
+
+// Every server of a lobby prunes: one that stops leaves the work to the rest.
+void Server::pruneHistory(qint64 nowMs) {
+  if (!delivery_.keepsLines() || nowMs < nextHistoryPruneMs_) return;
+  nextHistoryPruneMs_ = nowMs + config_.historyPruneMs;
+  constexpr qint64 kDayMs = 24 * 60 * 60 * 1000;
+  history_.prune(QDateTime::currentMSecsSinceEpoch() - config_.historyDays * kDayMs, config_.historyKeptPerRoom);
 }
 
 void Server::refreshLevels() {

@@ -14,6 +14,7 @@
 #include "server/protocol/Context.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
+#include "server/store/ChatHistory.h"
 #include "server/store/Database.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
@@ -93,6 +94,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // Gives every player here the staff level the store has for them. Runs
   // on a timer; tests call it.
   void refreshLevels();
+  void pruneHistory(qint64 nowMs);
 
   // Closes what has waited too long, starts password jobs whose wait is
   // over, writes log summaries, resumes accepting. Runs on a timer; tests
@@ -125,6 +127,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   StoreLink storeLink_;
   Accounts accounts_;
   LobbyData lobbyData_;
+  ChatHistory history_{db_};
   Lobby lobby_;
   Delivery delivery_;
   std::unique_ptr<Cluster> cluster_;
@@ -133,6 +136,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QList<Out::OnlineEntry> listed_;  // the list as last sent
   QTimer housekeepingTimer_;
   QTimer levelTimer_;
+  qint64 nextHistoryPruneMs_ = 0;
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
   bool logOpen_ = true;

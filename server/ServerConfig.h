@@ -63,6 +63,13 @@ struct ServerConfig {
   // notification, the command line's grant to a lone server) counts within
   // this time. Every other change arrives at once.
   int levelRefreshMs = 5000;
+  // The lines everyone saw: kept this many days (0 keeps none and offers
+  // no history), at most `historyKeptPerRoom` a room; a client that takes
+  // the history gets the last `historyLines` when it arrives.
+  int historyDays = 7;
+  int historyLines = 50;
+  int historyKeptPerRoom = 10'000;
+  int historyPruneMs = 60'000;
   // TLS on the same port for a client whose first byte opens a handshake;
   // none: every connection is plain. Required: a plain client is told to
   // turn on its secure connection and closed.

@@ -62,6 +62,12 @@ const std::vector<OptionRow>& OptionTable() {
        " what its open-file limit allows."_s,
        WholeNumber(&Options::maxConnections, 1, kMostConnections,
                    u"--max-connections needs a number from 1 to %1."_s.arg(kMostConnections))},
+      {u"history-lines"_s, u"N"_s,
+       u"How many of the lobby's last lines a player who arrives is shown (default 50), and a room's on joining."_s,
+       WholeNumber(&Options::historyLines, 0, 200, u"--history-lines needs a number from 0 to 200."_s)},
+      {u"history-days"_s, u"N"_s,
+       u"How many days the lines everyone saw are kept (default 7); 0 keeps none and offers no history."_s,
+       WholeNumber(&Options::historyDays, 0, 3650, u"--history-days needs a number of days from 0 to 3650."_s)},
       {u"http"_s, u"ADDR:PORT"_s,
        u"Serve GET /health (for a load balancer) and GET /metrics (Prometheus) on ADDR:PORT; off by default."_s,
        [](Options& o, const QString& v) {

@@ -55,6 +55,8 @@ int main(int argc, char* argv[]) {
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;
   config.heartbeatMs = options->heartbeatMs;
+  config.historyLines = options->historyLines;
+  config.historyDays = options->historyDays;
   config.maxConnections = options->maxConnections;
   config.proxyFrom = options->proxyFrom;
   config.logOutput = options->log;

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "core/protocol/Keywords.h"
+#include "server/store/ChatHistory.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -30,12 +33,16 @@ struct BusMessage {
     EndSession,  // the player `name` is told `text` and logged out
     Presence,    // `name` came, went or changed: new lists are due
     Level,       // the player `name` now has the staff level `level`
+    Kept,        // `line`, kept in the lobby's history, for everyone in its room
   };
   Kind kind = Kind::Presence;
   QString name;
   QString text;
   QByteArray bytes;
   int level = 0;
+  // Kept: the line with its id, and the chat keyword it is shown with.
+  KeptLine line = {};
+  protocol::ChatKind chat = protocol::ChatKind::Say;
   friend bool operator==(const BusMessage&, const BusMessage&) = default;
 };
 
@@ -62,6 +69,11 @@ class Cluster : public QObject {
   // called, at once or once the attempt has failed.
   using Undelivered = std::function<void()>;
   virtual void publish(const BusMessage& message, Undelivered undelivered) = 0;
+  // Keeps a Kept message's line in the history and sends it to the other
+  // servers, both or neither: `done` gets the message with its line's id,
+  // or nothing when it was neither kept nor sent.
+  using Kept = std::function<void(std::optional<BusMessage> kept)>;
+  virtual void keep(const BusMessage& message, Kept done) = 0;
   // False while this server may not put anyone online: it has lost touch
   // with the others, who may have let its players log in elsewhere.
   virtual bool acceptingLogins() const { return true; }

@@ -35,6 +35,12 @@ bool Delivery::here(const BusMessage& m) const {
     case BusMessage::Kind::Presence:
       local_.presence(m.name);
       return true;
+    case BusMessage::Kind::Kept: {
+      const QByteArray plain = local_.keptLine(m, false);
+      const QByteArray withId = m.line.id > 0 ? local_.keptLine(m, true) : plain;
+      for (Session* s : lobby_.online()) s->connection->send(s->features.has(protocol::Feature::History) ? withId : plain);
+      return lobby_.onlineCount() > 0;
+    }
     case BusMessage::Kind::Level:
       if (Session* s = lobby_.findOnline(m.name)) {
         s->level = m.level;
@@ -65,6 +71,32 @@ Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
   if (!failedAtOnce) return Sent::Yes;
   tell();
   return Sent::Undelivered;
+}
+
+void Delivery::toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, const Session* from) {
+  BusMessage message{BusMessage::Kind::Kept, {}, {}, {}, 0, line, chat};
+  // Servers that keep nothing send the line as bytes, as every server
+  // before the history did.
+  if (!keepLines_) return toEveryone(local_.keptLine(message, false), from);
+  // Each player here gets a place for the line now, in the order of what
+  // they are sent, and the line itself once it has its id.
+  struct Place {
+    QPointer<Connection> connection;
+    quint64 place;
+    bool withId;
+  };
+  QList<Place> places;
+  places.reserve(lobby_.onlineCount());
+  for (Session* s : lobby_.online()) places.append({s->connection, s->connection->reserve(), s->features.has(protocol::Feature::History)});
+  const QPointer<Connection> sender = from ? from->connection : nullptr;
+  cluster_->keep(message, [this, message, sender, places](std::optional<BusMessage> kept) {
+    const QByteArray plain = local_.keptLine(kept ? *kept : message, false);
+    const QByteArray withId = kept ? local_.keptLine(*kept, true) : plain;
+    for (const Place& p : places) {
+      if (p.connection) p.connection->fill(p.place, p.withId ? withId : plain);
+    }
+    if (!kept && sender && lobby_.find(sender)) local_.undelivered(*sender);
+  });
 }
 
 bool Delivery::endSessionOf(const QString& name, const QString& alert, const Session* from) {

@@ -25,10 +25,16 @@ class Delivery {
     std::function<void(const QString& name)> presence;
     // The sender's message reached only this server.
     std::function<void(Connection&)> undelivered;
+    // A kept line as a session sees it: with its id for one that took the
+    // history, as before for the others.
+    std::function<QByteArray(const BusMessage& kept, bool withId)> keptLine;
   };
 
   Delivery(Lobby& lobby, Local local) : lobby_(lobby), local_(std::move(local)) {}
   void use(Cluster& cluster) { cluster_ = &cluster; }
+  // Whether lines everyone sees are kept for those who come later.
+  void keepLines(bool keep) { keepLines_ = keep; }
+  bool keepsLines() const { return keepLines_; }
   // Everyone online in the whole lobby, and the way to the other servers.
   Cluster& cluster() const { return *cluster_; }
 
@@ -41,6 +47,12 @@ class Delivery {
   Sent send(const BusMessage& message, const Session* sender = nullptr);
   // What another server sent. True when it reached someone here.
   bool here(const BusMessage& message) const;
+
+  // A line everyone in the lobby sees, kept when the lobby keeps lines:
+  // it goes out here and to the others once it is kept with its id. When
+  // it cannot be kept and sent, it still reaches the players here, and the
+  // sender is told it reached no one else.
+  void toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, const Session* from);
 
   // To every player, every staff member, or one player, on this server and
   // the others. The sender, when given, is told if it could not reach the
@@ -69,6 +81,7 @@ class Delivery {
   Lobby& lobby_;
   Local local_;
   Cluster* cluster_ = nullptr;
+  bool keepLines_ = false;
 };
 
 }  // namespace lobbyd

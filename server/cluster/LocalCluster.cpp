@@ -29,4 +29,12 @@ std::optional<OnlinePlayer> LocalCluster::player(QStringView name) {
   return std::nullopt;
 }
 
+void LocalCluster::keep(const BusMessage& message, Kept done) {
+  QList<KeptLine> lines{message.line};
+  if (!db_.transaction([&] { return history_.insert(lines); })) return done(std::nullopt);
+  BusMessage kept = message;
+  kept.line.id = lines[0].id;
+  done(kept);
+}
+
 }  // namespace lobbyd

@@ -9,7 +9,8 @@ namespace lobbyd {
 // there is nobody to tell.
 class LocalCluster : public Cluster {
  public:
-  explicit LocalCluster(const Lobby& lobby, QObject* parent = nullptr) : Cluster(parent), lobby_(lobby) {}
+  LocalCluster(const Lobby& lobby, Database& db, QObject* parent = nullptr)
+      : Cluster(parent), lobby_(lobby), db_(db), history_(db) {}
 
   Claim claim(const QString& name, int* index) override;
   void release(const QString&) override {}
@@ -17,9 +18,13 @@ class LocalCluster : public Cluster {
   QList<OnlinePlayer> players() override;
   std::optional<OnlinePlayer> player(QStringView name) override;
   void publish(const BusMessage&, Undelivered) override {}
+  // Kept at once: nobody else is waiting for it.
+  void keep(const BusMessage& message, Kept done) override;
 
  private:
   const Lobby& lobby_;
+  Database& db_;
+  ChatHistory history_;
 };
 
 }  // namespace lobbyd

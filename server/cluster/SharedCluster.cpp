@@ -251,35 +251,66 @@ bool SharedCluster::TellEveryServer(Database& db, const BusMessage& message) {
   return db.run(u"SELECT pg_notify(?, ?)"_s, {kChannel, text}).isActive();
 }
 
+std::optional<QString> SharedCluster::payload(const BusMessage& message) {
+  QString text = EncodeBusMessage(id_, ++sent_, message, QDateTime::currentMSecsSinceEpoch());
+  if (text.toUtf8().size() <= kMaxNotifyBytes) return text;
+  QSqlQuery& q =
+      db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
+  if (!q.next()) return std::nullopt;
+  return u"@"_s + QString::number(Column(q, "id").toLongLong());
+}
+
 void SharedCluster::publish(const BusMessage& message, Undelivered undelivered) {
   const auto fail = [&undelivered] {
     if (undelivered) undelivered();
   };
   if (!db_.healthy()) return fail();
-  QString text = EncodeBusMessage(id_, ++sent_, message, QDateTime::currentMSecsSinceEpoch());
-  if (text.toUtf8().size() > kMaxNotifyBytes) {
-    QSqlQuery& q =
-        db_.run(db_.sql(u"INSERT INTO bus_messages (payload, sent_ms) VALUES (?, {now_ms}) RETURNING id"_s), {text});
-    if (!q.next()) return fail();
-    text = u"@"_s + QString::number(Column(q, "id").toLongLong());
-  }
-  outgoing_.append({text, std::move(undelivered)});
+  const std::optional<QString> text = payload(message);
+  if (!text) return fail();
+  outgoing_.append({*text, std::move(undelivered), {}, {}});
+  if (!flushTimer_.isActive()) flushTimer_.start();
+}
+
+void SharedCluster::keep(const BusMessage& message, Kept done) {
+  if (!db_.healthy()) return done(std::nullopt);
+  outgoing_.append({{}, {}, message, std::move(done)});
   if (!flushTimer_.isActive()) flushTimer_.start();
 }
 
 // One statement notifies the whole batch, in order.
-void SharedCluster::flush() {
-  if (outgoing_.isEmpty()) return;
+bool SharedCluster::notify(const QList<Outgoing>& batch) {
   QStringList texts;
-  for (const Outgoing& o : std::as_const(outgoing_)) texts.append(o.text);
-  const QList<Outgoing> batch = std::exchange(outgoing_, {});
+  for (const Outgoing& o : batch) texts.append(o.text);
   const QString json =
       QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(texts)).toJson(QJsonDocument::Compact));
-  if (db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, json})
-          .isActive())
-    return;
-  for (const Outgoing& o : batch) {
-    if (o.undelivered) o.undelivered();
+  return db_.run(u"SELECT pg_notify(?, value) FROM json_array_elements_text(CAST(? AS json))"_s, {kChannel, json})
+      .isActive();
+}
+
+void SharedCluster::flush() {
+  if (outgoing_.isEmpty()) return;
+  QList<Outgoing> batch = std::exchange(outgoing_, {});
+  QList<KeptLine> lines;
+  for (const Outgoing& o : std::as_const(batch)) {
+    if (o.kept) lines.append(o.kept->line);
+  }
+  // A notification goes out when its transaction commits: the lines and
+  // their notifications are kept and sent together, or neither.
+  const bool sent = lines.isEmpty() ? notify(batch) : db_.transaction([&] {
+    if (!history_.insert(lines)) return false;
+    qsizetype next = 0;
+    for (Outgoing& o : batch) {
+      if (!o.kept) continue;
+      o.kept->line.id = lines[next++].id;
+      const std::optional<QString> text = payload(*o.kept);
+      if (!text) return false;
+      o.text = *text;
+    }
+    return notify(batch);
+  });
+  for (const Outgoing& o : std::as_const(batch)) {
+    if (o.kept) o.done(sent ? o.kept : std::nullopt);
+    else if (!sent && o.undelivered) o.undelivered();
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/cluster/Cluster.h"
+#include "server/store/ChatHistory.h"
 #include "server/store/Database.h"
 
 #include <QSet>
@@ -60,6 +61,9 @@ class SharedCluster : public Cluster {
   // Queued, and sent together with whatever else this turn of the event
   // loop publishes: one round trip to the database for a burst.
   void publish(const BusMessage& message, Undelivered undelivered) override;
+  // Queued likewise: the batch's lines are kept in the transaction that
+  // notifies it, so a line is kept exactly when the others hear of it.
+  void keep(const BusMessage& message, Kept done) override;
   double busLagSeconds() const override { return lastLagMs_ / 1000.0; }
 
   // Beats, removes the players of servers that stopped beating, notices
@@ -70,8 +74,10 @@ class SharedCluster : public Cluster {
 
  private:
   struct Outgoing {
-    QString text;
+    QString text;  // empty for a line to keep: it has no id yet
     Undelivered undelivered;
+    std::optional<BusMessage> kept;
+    Kept done;
   };
 
   std::optional<int> insertClaim(const QString& name, bool* taken);
@@ -81,10 +87,15 @@ class SharedCluster : public Cluster {
   void checkHeld();
   void refresh(const QStringList& announced);
   void flush();
+  // The notification's text for the message, or the stored row's id when
+  // it is too big for one; nothing when it could not be stored.
+  std::optional<QString> payload(const BusMessage& message);
+  bool notify(const QList<Outgoing>& batch);
   void notified(const QString& channel, QSqlDriver::NotificationSource source, const QVariant& payload);
   void deliver(const QString& text);
 
   Database& db_;
+  ChatHistory history_{db_};
   Settings settings_;
   QString id_;
   QTimer beatTimer_;

@@ -81,6 +81,29 @@ bool Connection::stalled(qint64 nowMs) const {
 
 void Connection::send(const QByteArray& message, int messages) {
   if (closing_) return;
+  if (!held_.empty()) return held_.push_back({0, message, messages, true});
+  write(message, messages);
+}
+
+quint64 Connection::reserve() {
+  held_.push_back({++lastPlace_, {}, 1, false});
+  return lastPlace_;
+}
+
+void Connection::fill(quint64 place, const QByteArray& message) {
+  for (Held& h : held_) {
+    if (h.place != place) continue;
+    h.message = message;
+    h.filled = true;
+  }
+  while (!held_.empty() && held_.front().filled) {
+    const Held next = std::move(held_.front());
+    held_.pop_front();
+    if (!closing_) write(next.message, next.messages);
+  }
+}
+
+void Connection::write(const QByteArray& message, int messages) {
   if (traffic_) {
     traffic_->messagesOut += quint64(messages);
     traffic_->bytesOut += quint64(message.size());
@@ -92,6 +115,11 @@ void Connection::send(const QByteArray& message, int messages) {
 
 void Connection::closeAfterSending() {
   if (closing_) return;
+  // Whatever waits behind a place still open goes now; that place's
+  // message would come too late.
+  for (const Held& h : std::exchange(held_, {})) {
+    if (h.filled) write(h.message, h.messages);
+  }
   closing_ = true;
   closeReason_ = QStringLiteral("closed by server");
   closeTimer_.start(limits_.closeGraceMs);

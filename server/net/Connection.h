@@ -12,6 +12,7 @@
 #include <QStringList>
 #include <QTimer>
 
+#include <deque>
 #include <optional>
 
 class QSslSocket;
@@ -63,6 +64,11 @@ class Connection : public QObject {
   // Queues one encoded message, or `messages` of them joined; dropped once
   // the connection is closing.
   void send(const QByteArray& message, int messages = 1);
+  // A place in the output for a message still being made (a line waiting
+  // for its id): what is sent meanwhile waits behind it, so the peer sees
+  // everything in the order it happened.
+  quint64 reserve();
+  void fill(quint64 place, const QByteArray& message);
   // Where what this connection sends and receives is counted; none by default.
   void countInto(Traffic* traffic) { traffic_ = traffic; }
   // Stops reading, lets what is queued go out, then closes.
@@ -89,6 +95,7 @@ class Connection : public QObject {
   void noteUnfinished();
   void cutOff(const QString& reason);
   void finish(const QString& reason);
+  void write(const QByteArray& message, int messages);
 
   Stream* socket_;
   QSslSocket* tlsSocket_ = nullptr;  // the socket under socket_, when TLS is on offer
@@ -108,6 +115,14 @@ class Connection : public QObject {
   bool finished_ = false;
   bool peerGone_ = false;
   bool sliceQueued_ = false;
+  struct Held {
+    quint64 place;  // 0: an ordinary message, filled from the start
+    QByteArray message;
+    int messages;
+    bool filled;
+  };
+  std::deque<Held> held_;
+  quint64 lastPlace_ = 0;
 };
 
 // TuneDescriptor for Qt's socket.

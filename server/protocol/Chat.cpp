@@ -4,6 +4,8 @@
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
 
+#include <QDateTime>
+
 namespace lobbyd {
 namespace {
 
@@ -11,8 +13,10 @@ using namespace Qt::StringLiterals;
 
 bool blank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
 
+// Lines everyone sees are the ones the lobby keeps for those who come later.
 void toEveryone(Context& context, const Session& from, Out::Chat kind, const QString& line, Out::Colour colour) {
-  context.delivery.toEveryone(Out::ChatLine(kind, line, colour), &from);
+  context.delivery.toEveryoneKept(
+      kind, {0, {}, QDateTime::currentMSecsSinceEpoch(), line, int(colour), NameKey(from.name)}, &from);
 }
 
 // The session's level decides, so a staff line needs no store: during an

@@ -9,6 +9,7 @@
 #include "server/ops/Log.h"
 #include "server/protocol/Messages.h"
 #include "server/store/Accounts.h"
+#include "server/store/ChatHistory.h"
 #include "server/store/LobbyData.h"
 #include "server/store/PasswordHasher.h"
 #include "server/store/StoreLink.h"
@@ -22,6 +23,7 @@ namespace lobbyd {
 struct Store {
   Accounts& accounts;
   LobbyData& lobbyData;
+  ChatHistory& history;
   const StoreLink& link;
   bool up() const { return link.up(); }
 };
@@ -41,6 +43,8 @@ struct LobbyFacts {
   QString serverName;
   int maxPlayers = 0;
   int maxRooms = 0;
+  bool history = false;  // lines are kept and the history is offered
+  int historyLines = 0;  // what a session that takes it is shown on arrival
 };
 
 // What only the server does with a session: puts it online or takes it

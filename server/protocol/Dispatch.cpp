@@ -40,6 +40,7 @@ constexpr Route kRoutes[] = {
     {Kind::GetStats, Gate::LoggedIn, &GetStats},
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
     {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
+    {Kind::History, Gate::LoggedIn, &Decoded<protocol::client::History, &History>},
 };
 
 const Route* findRoute(Kind kind) {

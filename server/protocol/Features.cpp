@@ -1,21 +1,40 @@
 #include "server/protocol/Features.h"
 
 #include "server/lobby/Session.h"
+#include "server/protocol/Context.h"
 
 namespace lobbyd {
+namespace {
 
 using protocol::Feature;
 
-const QList<Feature>& OfferedFeatures() {
-  static const QList<Feature> offered = {
-      Feature::PlayerDelta,
-  };
+bool always(const LobbyFacts&) { return true; }
+bool keepsHistory(const LobbyFacts& facts) { return facts.history; }
+
+struct Offer {
+  Feature feature;
+  bool (*served)(const LobbyFacts&);
+};
+
+constexpr Offer kOffers[] = {
+    {Feature::PlayerDelta, &always},
+    {Feature::History, &keepsHistory},
+};
+
+}  // namespace
+
+QList<Feature> OfferedFeatures(const LobbyFacts& facts) {
+  QList<Feature> offered;
+  for (const Offer& offer : kOffers) {
+    if (offer.served(facts)) offered.append(offer.feature);
+  }
   return offered;
 }
 
-void TakeFeatures(Session& session, const protocol::client::Features& named) {
+void TakeFeatures(const LobbyFacts& facts, Session& session, const protocol::client::Features& named) {
+  const QList<Feature> offered = OfferedFeatures(facts);
   for (const Feature feature : named.named()) {
-    if (OfferedFeatures().contains(feature)) session.features.add(feature);
+    if (offered.contains(feature)) session.features.add(feature);
   }
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/ClientMessages.h"
+#include "core/protocol/HistoryMessages.h"
 #include "core/protocol/Message.h"
 #include "server/store/Accounts.h"
 
@@ -49,6 +50,12 @@ void PlayerInfo(Context&, Session&, const QStringList& fields);
 void CheckCommands(Context&, Session&, const QStringList& fields);
 void PromptReply(Context&, Session&, const QStringList& fields);
 void Features(Context&, Session&, const protocol::client::Features& named);
+
+// History.cpp: the lines the lobby kept, for sessions that took them.
+// The room's last lines (the lobby's own for the empty room), as a session
+// arriving there is shown them.
+void ShowArrivalHistory(Context&, Session&, const QString& room);
+void History(Context&, Session&, const protocol::client::History& request);
 
 // The account a request names; when there is none the session is told why.
 std::optional<Account> NamedAccount(Context& context, Session& session, const QString& name);

@@ -43,7 +43,10 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
   session.wholeListDue = false;
 }
 
-void Features(Context&, Session& session, const protocol::client::Features& named) { TakeFeatures(session, named); }
+void Features(Context& context, Session& session, const protocol::client::Features& named) {
+  TakeFeatures(context.facts, session, named);
+  if (session.features.has(protocol::Feature::History)) ShowArrivalHistory(context, session, {});
+}
 
 void PlayerStats(Context& context, Session& session, const QStringList& f) {
   if (const auto account = NamedAccount(context, session, Texts::Trimmed(f.value(1))))

@@ -3,6 +3,7 @@
 #include "server/net/Connection.h"
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Context.h"
+#include "server/protocol/Features.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/PasswordJobs.h"
 
@@ -30,7 +31,7 @@ void welcome(Context& context, Session& session, const Account& account) {
   const LobbyFacts& facts = context.facts;
   Connection& c = *session.connection;
   c.send(Out::MaxInfo(facts.serverName, facts.maxPlayers, facts.maxRooms, 0));
-  c.send(Out::LoginOk(session.index, account));
+  c.send(Out::LoginOk(session.index, account, OfferedFeatures(facts)));
   c.send(Out::News(context.store.lobbyData.motd()));
   const QList<Room> rooms = context.store.lobbyData.rooms();
   for (int i = 0; i < rooms.size(); ++i) c.send(Out::RoomData(rooms[i], i, 0));

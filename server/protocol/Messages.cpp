@@ -2,8 +2,8 @@
 
 #include "core/Ansi.h"
 #include "core/Framing.h"
+#include "core/protocol/HistoryMessages.h"
 #include "core/protocol/ServerMessages.h"
-#include "server/protocol/Features.h"
 
 namespace lobbyd::Out {
 namespace {
@@ -37,13 +37,13 @@ QByteArray AlertMsg(QStringView text) { return bytes(layout::AlertMsg{text.toStr
 
 QByteArray PlainMsg(QStringView text, Window window) { return bytes(layout::PlainMsg{text.toString(), int(window)}); }
 
-QByteArray LoginOk(int index, const Account& a) {
+QByteArray LoginOk(int index, const Account& a, const QList<protocol::Feature>& offered) {
   return bytes(layout::LoginOk{.index = index,
                                .name = a.name,
                                .level = a.level,
                                .guild = a.guild,
                                .guildRank = a.guildRank,
-                               .features = OfferedFeatures()});
+                               .features = offered});
 }
 
 // The index tells the client where in its list, which is in index order,
@@ -86,6 +86,19 @@ QByteArray RoomData(const Room& room, int position, int playersInRoom) {
 
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
   return bytes(layout::ChatLine{kind, text.toString(), std::int16_t(colour)});
+}
+
+QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId) {
+  return bytes(layout::ChatLine{kind, line.line, std::int16_t(line.colour),
+                                withId ? std::optional<std::int64_t>(line.id) : std::nullopt});
+}
+
+QByteArray HistoryMsg(QStringView room, const KeptLine& line) {
+  return bytes(layout::HistoryMsg{room.toString(), line.id, line.atMs, line.line, std::int16_t(line.colour)});
+}
+
+QByteArray HistoryEnd(QStringView room, qint64 lastId) {
+  return bytes(layout::HistoryEnd{room.toString(), lastId > 0 ? std::optional<std::int64_t>(lastId) : std::nullopt});
 }
 
 // The client reads the even fields as names; each is followed by the index.

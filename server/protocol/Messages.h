@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/protocol/Features.h"
 #include "core/protocol/Keywords.h"
 #include "server/store/Accounts.h"
+#include "server/store/ChatHistory.h"
 #include "server/store/LobbyData.h"
 
 #include <QByteArray>
@@ -40,13 +42,20 @@ QByteArray AlertMsg(QStringView text);
 QByteArray PlainMsg(QStringView text, Window window);
 // The index, then the account's name as stored, staff level, guild and
 // rank, then the features offered (space-separated).
-QByteArray LoginOk(int index, const Account& account);
+QByteArray LoginOk(int index, const Account& account, const QList<protocol::Feature>& offered);
 QByteArray News(QStringView motd);
 QByteArray GamesList(const QStringList& names);
 QByteArray PlayerStats(const Account& account);
 QByteArray PlayerAway(QStringView name, QStringView reason);
 QByteArray RoomData(const Room& room, int position, int playersInRoom);
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
+// A line the lobby keeps; for a session that took the history its id
+// follows as one more field.
+QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId);
+// A kept line replayed, for the room as the client names it (empty: the
+// lobby's own chat), and the end of the replay with the last id it held.
+QByteArray HistoryMsg(QStringView room, const KeptLine& line);
+QByteArray HistoryEnd(QStringView room, qint64 lastId);
 QByteArray OnlineList(const QList<OnlineEntry>& players);
 // For sessions that took the player-delta feature instead of a new list.
 QByteArray PlayerJoined(const OnlineEntry& player);

@@ -82,7 +82,8 @@ bool Accounts::remove(QStringView name) {
   return db_.transaction([&] {
     QSqlQuery& gone = db_.run(QStringLiteral("DELETE FROM accounts WHERE name_key = ?"), {key});
     if (!gone.isActive() || gone.numRowsAffected() != 1) return false;
-    return db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? OR buddy_key = ?"), {key, key}).isActive();
+    return db_.run(QStringLiteral("DELETE FROM buddies WHERE owner_key = ? OR buddy_key = ?"), {key, key}).isActive() &&
+           db_.run(QStringLiteral("DELETE FROM chat_history WHERE author_key = ?"), {key}).isActive();
   });
 }
 

@@ -47,6 +47,15 @@ const QList<Migration>& Migrations() {
        {
            "ALTER TABLE lobby_servers ADD COLUMN heartbeat_ms BIGINT NOT NULL DEFAULT 5000",
        }},
+      // The lines the lobby and its rooms saw, for those who come later.
+      {4,
+       {
+           "CREATE TABLE chat_history (id {id}, room_key TEXT NOT NULL, sent_ms BIGINT NOT NULL,"
+           " line TEXT NOT NULL, colour INTEGER NOT NULL, author_key TEXT NOT NULL)",
+           "CREATE INDEX chat_history_by_room ON chat_history (room_key, id)",
+           "CREATE INDEX chat_history_by_author ON chat_history (author_key)",
+           "CREATE INDEX chat_history_by_age ON chat_history (sent_ms)",
+       }},
   };
   return migrations;
 }

@@ -19,10 +19,9 @@ TEST_F(LobbyTest, GoodLoginGetsTheWelcomeInOrder) {
                  "Alice\0"
                  "2\0"
                  "\0"
-                 "0\0"
-                 "playerdelta\0"
-                 "\xED",
-                 34),
+                 "0\0",
+                 21) +
+          kOffered + QByteArray("\0\xED", 2),
       wire({"news", "Welcome to the Vintrel lobby. Be kind, have fun."}),
       wire({"roomdata", "main", "Talk about anything", "Main Lobby", "Chat", "0", "0", "100", ""}),
       wire({"roomdata", "newcomers", "Questions welcome", "Newcomers", "Chat", "0", "1", "50", ""}),
@@ -90,7 +89,7 @@ TEST_P(LoginRefusal, GetsAClearAlertAndMayTryAgain) {
   first->close();
   ASSERT_TRUE(pumpUntil([this] { return server().lobby().onlineCount() == 0; }));
   client->send(loginBytes("alice", "alice", "pw"));
-  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0", "playerdelta"}));
+  EXPECT_EQ(client->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0", kOffered}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -119,7 +118,7 @@ TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {
   alice->send(wire({"saymsg", "still here"}));
   EXPECT_EQ(bob->next(), wire({"saymsg", "alice: still here", "15"}));
   EXPECT_EQ(server().lobby().onlineCount(), 2);  // carol's password is still being checked
-  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3", "carol", "0", "", "0", "playerdelta"}));
+  EXPECT_EQ(carol->nextWith("loginok"), wire({"loginok", "3", "carol", "0", "", "0", kOffered}));
 }
 
 TEST_F(LobbyTest, ATypedNameCannotForgeALogLine) {

@@ -20,7 +20,7 @@ int schemaVersion(lobbyd::Database& db) {
 // Every table of the newest schema answers a query.
 void expectEveryTable(lobbyd::Database& db) {
   for (const char* table :
-       {"accounts", "bans", "settings", "rooms", "games", "buddies", "lobby_servers", "online", "bus_messages"}) {
+       {"accounts", "bans", "settings", "rooms", "games", "buddies", "lobby_servers", "online", "bus_messages", "chat_history"}) {
     EXPECT_TRUE(db.run(u"SELECT COUNT(*) AS n FROM %1"_s.arg(QLatin1StringView(table))).isActive()) << table;
   }
 }

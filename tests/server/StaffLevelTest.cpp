@@ -39,6 +39,8 @@ class CountedStatements : public LobbyTest {
  protected:
   void configure(lobbyd::ServerConfig& config) override {
     config.levelRefreshMs = kNoLevelRefresh;
+    // Keeping the lines everyone sees writes them; these count the checks.
+    config.historyDays = 0;
     config.storeOutage = [count = statements] {
       ++*count;
       return false;

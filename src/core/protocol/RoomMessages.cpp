@@ -43,8 +43,11 @@ RoomPlayerJoined RoomPlayerJoined::decode(const Message& m) { return {m[1], Text
 QString RoomPlayerLeft::encode() const { return FromServer(Kind::RoomPlayerLeft, {room, name}); }
 RoomPlayerLeft RoomPlayerLeft::decode(const Message& m) { return {m[1], Texts::Trimmed(m[2])}; }
 
-QString RoomMsg::encode() const { return FromServer(Kind::RoomMsg, {room, line, NumberField(colour)}); }
-RoomMsg RoomMsg::decode(const Message& m) { return {m[1], m[2], Numbers::StrictInt16(m[3])}; }
+QString RoomMsg::encode() const {
+  if (historyId) return FromServer(Kind::RoomMsg, {room, line, NumberField(colour), NumberField(historyId)});
+  return FromServer(Kind::RoomMsg, {room, line, NumberField(colour)});
+}
+RoomMsg RoomMsg::decode(const Message& m) { return {m[1], m[2], Numbers::StrictInt16(m[3]), StrictId(m[4])}; }
 
 QString RoomCount::encode() const { return FromServer(Kind::RoomCount, {room, NumberField(count)}); }
 RoomCount RoomCount::decode(const Message& m) { return {m[1], Numbers::StrictLong(m[2])}; }

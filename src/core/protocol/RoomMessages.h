@@ -104,6 +104,8 @@ struct RoomMsg {
   QString room;
   QString line;
   std::optional<std::int16_t> colour;
+  // For sessions that took history, the line's id follows.
+  std::optional<std::int64_t> historyId = std::nullopt;
 
   QString encode() const;
   static RoomMsg decode(const Message& message);

@@ -72,9 +72,12 @@ RoomData RoomData::decode(const Message& m) {
           m[8]};
 }
 
-QString ChatLine::encode() const { return FromServer(KindOf(chat), {line, NumberField(colour)}); }
+QString ChatLine::encode() const {
+  if (historyId) return FromServer(KindOf(chat), {line, NumberField(colour), NumberField(historyId)});
+  return FromServer(KindOf(chat), {line, NumberField(colour)});
+}
 ChatLine ChatLine::decode(const Message& m) {
-  return {m.chat().value_or(ChatKind::Say), m[1], Numbers::StrictInt16(m[2])};
+  return {m.chat().value_or(ChatKind::Say), m[1], Numbers::StrictInt16(m[2]), StrictId(m[3])};
 }
 
 QString PlayerJoined::encode() const { return FromServer(Kind::PlayerJoined, {name, NumberField(index)}); }

@@ -95,6 +95,8 @@ struct ChatLine {
   ChatKind chat = ChatKind::Say;
   QString line;
   std::optional<std::int16_t> colour;
+  // For sessions that took history, a kept line's id follows.
+  std::optional<std::int64_t> historyId = std::nullopt;
 
   QString encode() const;
   // The chat kind comes from the message's keyword.
