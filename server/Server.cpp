@@ -1,5 +1,7 @@
 #include "server/Server.h"
 
+#include "core/BuildSettings.h"
+
 #include "server/cluster/LocalCluster.h"
 #include "server/cluster/SharedCluster.h"
 #include "server/net/Connection.h"
@@ -45,7 +47,8 @@ Server::Server(ServerConfig config, QObject* parent)
                            scheduleOnlineList();
                            TellBuddyOwners(context_, name);
                          },
-                         [](Connection& c) {
+                         [this](Connection& c) {
+                           ++linesUndelivered_;
                            c.send(Out::ChatLine(Out::Chat::Say,
                                                 u"Not delivered: the lobby is having trouble. Please try again."_s,
                                                 Out::Colour::Error));
@@ -148,6 +151,15 @@ MetricsSnapshot Server::metrics() {
   s.messagesOut = traffic_.messagesOut;
   s.hashQueueDepth = hashQueue_.pending();
   s.busLagSeconds = cluster_->busLagSeconds();
+  s.refused = refusals_;
+  s.draining = draining_;
+  s.storeUp = db_.run(u"SELECT 1"_s).isActive();
+  s.linesUndelivered = linesUndelivered_;
+  s.bytesIn = traffic_.bytesIn;
+  s.bytesOut = traffic_.bytesOut;
+  s.version = QByteArray::number(BuildSettings::kVersionMajor) + '.' + QByteArray::number(BuildSettings::kVersionMinor) +
+              '.' + QByteArray::number(BuildSettings::kVersionRevision);
+  s.process = ReadProcessStats();
   return s;
 }
 
@@ -162,11 +174,15 @@ void Server::drain(const QString& alert) {
   if (lobby_.connectionCount() == 0) QMetaObject::invokeMethod(this, &Server::drained, Qt::QueuedConnection);
 }
 
-std::optional<QString> Server::refusal(const QString& address) const {
-  if (lobby_.connectionCount() >= connectionLimit_) return u"The lobby is full. Please try again later."_s;
+std::optional<Server::Refusal> Server::refusal(const QString& address) const {
+  using Reason = RefusalCounts::Reason;
+  if (lobby_.connectionCount() >= connectionLimit_)
+    return Refusal{Reason::Full, u"The lobby is full. Please try again later."_s};
   if (lobby_.guestsFrom(address) >= config_.maxGuestsPerAddress)
-    return u"Too many connections from your address are waiting to log in. Please try again later."_s;
-  if (lobby_.guestCount() >= config_.maxGuests) return u"The server is busy. Please try again in a moment."_s;
+    return Refusal{Reason::Address,
+                   u"Too many connections from your address are waiting to log in. Please try again later."_s};
+  if (lobby_.guestCount() >= config_.maxGuests)
+    return Refusal{Reason::Busy, u"The server is busy. Please try again in a moment."_s};
   return std::nullopt;
 }
 
@@ -211,10 +227,11 @@ void Server::admit(Connection* connection) {
   });
   connection->countInto(&traffic_);
   makeRoomFor(connection->address());
-  if (const std::optional<QString> refused = refusal(connection->address())) {
+  if (const std::optional<Refusal> refused = refusal(connection->address())) {
+    refusals_.count(refused->reason);
     log_.fromClient(connection->address(), u"connection refused"_s,
-                    u"connection refused from %1: %2"_s.arg(connection->peer(), *refused), now());
-    connection->send(Out::AlertMsg(*refused));
+                    u"connection refused from %1: %2"_s.arg(connection->peer(), refused->text), now());
+    connection->send(Out::AlertMsg(refused->text));
     connection->closeAfterSending();
     connect(connection, &Connection::closed, connection, &QObject::deleteLater);
     return;
@@ -313,6 +330,7 @@ void Server::dispatch(Connection* connection, const QStringList& fields) {
   if (!session) return;
   session->silentSinceMs = now();
   if (config_.requireTls && !connection->encrypted()) {
+    refusals_.count(RefusalCounts::Reason::TlsRequired);
     connection->send(Out::AlertMsg(
         u"This server needs a secure connection: turn on Secure connection under Options, Preferences."_s));
     return connection->closeAfterSending();

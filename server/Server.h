@@ -109,7 +109,11 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void admit(QTcpSocket* socket, const std::optional<QPair<QHostAddress, quint16>>& client);
   void admit(Connection* connection);
   void acceptPaused(const QString& reason);
-  std::optional<QString> refusal(const QString& address) const;
+  struct Refusal {
+    RefusalCounts::Reason reason;
+    QString text;  // what the client is told
+  };
+  std::optional<Refusal> refusal(const QString& address) const;
   void makeRoomFor(const QString& address);
   void closeSilentGuestsUnderPressure(qint64 nowMs);
   void dispatch(Connection* connection, const QStringList& fields);
@@ -144,6 +148,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   bool started_ = false;
   bool draining_ = false;
   LoginCounts logins_;
+  RefusalCounts refusals_;
+  quint64 linesUndelivered_ = 0;
   Traffic traffic_;
   GuessThrottle guesses_;
   QHash<QString, FloodLimit> creations_;  // by address

@@ -163,7 +163,9 @@ void Connection::handleSlice() {
     if (!message) {
       if (framer_.unterminatedSize() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
       if (socket_->bytesAvailable() <= 0) break;
-      framer_.append(socket_->read(16 * 1024));
+      const QByteArray chunk = socket_->read(16 * 1024);
+      if (traffic_) traffic_->bytesIn += quint64(chunk.size());
+      framer_.append(chunk);
       continue;
     }
     if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));

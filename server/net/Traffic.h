@@ -8,6 +8,7 @@ namespace lobbyd {
 struct Traffic {
   quint64 messagesIn = 0;
   quint64 messagesOut = 0;
+  quint64 bytesIn = 0;
   quint64 bytesOut = 0;
 };
 

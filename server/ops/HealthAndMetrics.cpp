@@ -4,7 +4,8 @@ namespace lobbyd {
 
 HealthAndMetrics::HealthAndMetrics(ServerReadings& server)
     : server_(server),
-      http_([this](const QByteArray&, const QByteArray& path) { return answer(path); }, {QByteArrayLiteral("/health")}) {}
+      http_([this](const QByteArray&, const QByteArray& path) { return answer(path); },
+            {QByteArrayLiteral("/health")}) {}
 
 HttpReply HealthAndMetrics::answer(const QByteArray& path) {
   if (path == "/health") {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include "server/ops/Counters.h"
+#include "server/ops/ProcessStats.h"
+
 #include <QByteArray>
 
 namespace lobbyd {
@@ -16,6 +19,14 @@ struct MetricsSnapshot {
   quint64 messagesOut = 0;
   int hashQueueDepth = 0;
   double busLagSeconds = 0;
+  RefusalCounts refused;
+  bool draining = false;
+  bool storeUp = false;
+  quint64 linesUndelivered = 0;
+  quint64 bytesIn = 0;
+  quint64 bytesOut = 0;
+  QByteArray version;
+  ProcessStats process;
 };
 
 // The snapshot in Prometheus' text exposition format (version 0.0.4).

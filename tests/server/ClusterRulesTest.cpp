@@ -155,10 +155,14 @@ TEST_F(SlowBeats, WhatCannotCrossTellsItsSender) {
   EXPECT_EQ(alice->next(), kNotDelivered);
   alice->send(wire({"playermsg", "bob", "psst"}));
   EXPECT_EQ(alice->next(), kNotDelivered);
+  EXPECT_EQ(server(0).metrics().linesUndelivered, 2u);
+  EXPECT_FALSE(server(0).metrics().storeUp);
+  EXPECT_EQ(server(1).metrics().linesUndelivered, 0u);
 
   setOutage(0, false);
   server(0).storeLink().tryNow();
   ASSERT_TRUE(server(0).storeUp());
+  EXPECT_TRUE(server(0).metrics().storeUp);
   expectQuiet();
   EXPECT_EQ(carl->nextWith("saymsg"), wire({"saymsg", "alice: sync", "15"}));
 }

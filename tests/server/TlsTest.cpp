@@ -179,6 +179,7 @@ TEST_F(TlsRequired, APlainClientIsToldToTurnOnItsSecureConnectionAndClosed) {
   EXPECT_EQ(plain->next(), kNeedsTls);
   EXPECT_TRUE(plain->waitClosed());
   EXPECT_EQ(server().lobby().onlineCount(), 0);
+  EXPECT_EQ(server().metrics().refused.counts[std::size_t(lobbyd::RefusalCounts::Reason::TlsRequired)], 1u);
   TlsClient secure(server().port());
   ASSERT_TRUE(secure.encrypted());
   secure.send(loginBytesFor("alice", "pw"));
