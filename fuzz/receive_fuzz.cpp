@@ -6,56 +6,20 @@
 // Input layout: the first byte chooses the piece size (1 to 256 bytes); the
 // rest is what the server sends.
 
+#include "ClientFuzzSetup.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "support/MemorySocket.h"
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
-#include <filesystem>
 #include <memory>
-#include <system_error>
-
-namespace {
-
-// The settings folders of the whole run, so the password key and the
-// per-user preferences stay out of the user's own: emptied after each input,
-// so that none starts from what another chose, and removed at exit.
-std::filesystem::path settingsFolder;
-
-void emptySettingsFolder() {
-  std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(settingsFolder, ignored))
-    std::filesystem::remove_all(entry.path(), ignored);
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  qputenv("SDL_AUDIODRIVER", "dummy");
-  // Never destroyed: at exit, Qt's own statics may already be gone, and a
-  // QApplication torn down after them crashes.
-  new QApplication(*argc, *argv);
-  QApplication::setQuitOnLastWindowClosed(false);
-  QTemporaryDir folder;  // 0700, as the runtime folder must be
-  folder.setAutoRemove(false);
-  settingsFolder = folder.path().toStdString();
-  std::atexit([] {
-    std::error_code ignored;
-    std::filesystem::remove_all(settingsFolder, ignored);
-  });
-  qputenv("XDG_CONFIG_HOME", folder.path().toLocal8Bit());
-  qputenv("XDG_DATA_HOME", folder.path().toLocal8Bit());
-  qputenv("XDG_RUNTIME_DIR", folder.path().toLocal8Bit());
+  fuzz::StartClientRun(argc, argv);
   return 0;
 }
 
@@ -83,11 +47,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     QCoreApplication::processEvents();
   }
-  // Every window went with its program: none may outlive it.
-  if (const qsizetype left = QApplication::topLevelWidgets().size()) {
-    fprintf(stderr, "%lld windows outlived their program\n", static_cast<long long>(left));
-    abort();
-  }
-  emptySettingsFolder();
+  fuzz::EndClientInput();
   return 0;
 }
