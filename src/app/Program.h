@@ -2,6 +2,7 @@
 
 #include "chatview/InputKeys.h"
 #include "features/ConnectionNotice.h"
+#include "features/LobbyHistory.h"
 #include "features/PresenceLines.h"
 #include "features/Reconnect.h"
 #include "features/SecureNotice.h"
@@ -50,6 +51,7 @@ class Program {
   features::ConnectionNotice connectionNotice_{
       states_.events, {[this] { return reconnect_.TakesUpLoss(); }, [this] { return reconnect_.Trying(); }}};
   features::SecureNotice secureNotice_{states_.events};  // the first line after a login
+  features::LobbyHistory history_{states_.events};        // the kept lines, and the gaps filled
   features::Reconnect reconnect_{states_.events, *platform_.alarm, *platform_.ticks};
   Installed<features::Reconnect> reconnectInstalled_{reconnect_};
 };

@@ -3,6 +3,7 @@
 #include "core/protocol/Keywords.h"
 #include "lobby/LoginOrigin.h"
 
+#include <QDateTime>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -41,6 +42,11 @@ class LobbyEvents final : public QObject {
   // closing it itself.
   void ConnectionLost();
   void AwayNotice(const QString& player, const QString& reason);
+  // The lines the lobby kept, for a room (empty: the lobby's own chat): a
+  // live line's id; one replayed line; the end of a replay.
+  void KeptLineSeen(const QString& room, std::int64_t id);
+  void KeptLineReplayed(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour);
+  void KeptLinesEnded(const QString& room, std::int64_t lastId);
 };
 
 // The installed events object.

@@ -3,6 +3,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 class QObject;
 
@@ -53,6 +54,9 @@ class LobbyView {
   // A new last line of the chat log in a palette colour (the log's own text
   // colour outside 0 to 15).
   virtual void AddChatLine(const QString& text, int colourIndex) = 0;
+  // A line said earlier: it starts with its own time of day, as a time
+  // stamp would, whether or not time stamps are on.
+  virtual void AddEarlierChatLine(const QString& text, int colourIndex, QTime said) = 0;
   // The log holds this text and nothing else.
   virtual void ReplaceChatText(const QString& text) = 0;
   // The whole log as plain text, line breaks as CR LF.

@@ -38,6 +38,8 @@ constexpr Route kRoutes[] = {
     {Kind::GlobalMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
     {Kind::PlayerMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
     {Kind::MapMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::HistoryMsg, &Decoded<server::HistoryMsg, &incoming::HistoryMsg>},
+    {Kind::HistoryEnd, &Decoded<server::HistoryEnd, &incoming::HistoryEnd>},
     {Kind::AdminMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
     {Kind::OnlineList, &incoming::OnlineList},
     {Kind::Prompt, &incoming::Prompt},

@@ -59,6 +59,7 @@ void ChatMessage(const protocol::server::ChatLine& chat) {
   const int colour = chat.colour.value_or(kDefaultColour);
   lobby::LobbyWindow().AddChatLine(chat.line, colour);
   emit lobby::Events().ChatLineReceived(chat.chat, chat.line, colour);
+  if (chat.historyId) emit lobby::Events().KeptLineSeen(QString(), *chat.historyId);
 }
 
 }  // namespace modClientTCP::incoming

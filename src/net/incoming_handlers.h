@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/Message.h"
+#include "core/protocol/HistoryMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
@@ -20,6 +21,10 @@ void Prompt(const protocol::Message& fields);
 void News(const protocol::server::News& message);
 void PlayerAway(const protocol::Message& fields);
 void ChatMessage(const protocol::server::ChatLine& message);
+
+// incoming_history.cpp: the lines the lobby kept.
+void HistoryMsg(const protocol::server::HistoryMsg& message);
+void HistoryEnd(const protocol::server::HistoryEnd& message);
 
 // incoming_lists.cpp: the games, room, player and friends lists.
 void GamesList(const protocol::Message& fields);

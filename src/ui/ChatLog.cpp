@@ -34,14 +34,15 @@ class LineLook final : public QObject {
     return look ? *look : *new LineLook(box);
   }
 
-  void Add(const QString& text, int colourIndex) {
+  // `stamp`: what the line starts with instead of the burst's own.
+  void Add(const QString& text, int colourIndex, const QString* stamp = nullptr) {
     if (!box_.InBurst()) Refresh();
     const std::optional<QRgb> colour = colourIndex >= 0 && colourIndex < int(kPalette.size())
                                            ? std::optional<QRgb>(shown_[std::size_t(colourIndex)])
                                            : std::nullopt;  // no colour of its own: the log's default text colour
     // The line breaks are the log's own: one inside a line would start what
     // looks like another sender's line.
-    box_.AppendText(QString(u"\r\n" + stamp_ + Texts::ControlsAsSpaces(text)), colour);
+    box_.AppendText(QString(u"\r\n" + (stamp ? *stamp : stamp_) + Texts::ControlsAsSpaces(text)), colour);
   }
 
  private:
@@ -75,6 +76,12 @@ std::optional<QColor> PaletteColour(int index) {
 void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex) {
   LineLook::of(box).Add(text, colourIndex);
   chatview::AnnounceLine(box, text);
+}
+
+void AddEarlierChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex, QTime said) {
+  const QString stamp = said.isValid() ? chatview::TimeStamp(said) : QString();
+  LineLook::of(box).Add(text, colourIndex, &stamp);
+  chatview::AnnounceLine(box, stamp + text);
 }
 
 QString ChatText(const chatview::ChatLogView& box) { return box.Lines().PlainText(u"\r\n"); }

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QTime>
 
 #include <optional>
 
@@ -26,6 +27,9 @@ std::optional<QColor> PaletteColour(int index);
 // before the end, and the view has followed the new lines if it was at the
 // bottom, or stayed where it was if the user had scrolled up to read.
 void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex);
+// The same for a line said earlier, which starts with its own time (when
+// valid) whatever the ShowTimes preference.
+void AddEarlierChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex, QTime said);
 
 // The whole log as plain text, line breaks as CR LF.
 QString ChatText(const chatview::ChatLogView& box);

@@ -106,6 +106,10 @@ void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {
   modText::AddChatLine(*windows_.frmMain().txtChat, text, colourIndex);
 }
 
+void RegistryLobbyView::AddEarlierChatLine(const QString& text, int colourIndex, QTime said) {
+  modText::AddEarlierChatLine(*windows_.frmMain().txtChat, text, colourIndex, said);
+}
+
 void RegistryLobbyView::ReplaceChatText(const QString& text) { windows_.frmMain().txtChat->setPlainText(text); }
 
 QString RegistryLobbyView::ChatText() { return modText::ChatText(*windows_.frmMain().txtChat); }

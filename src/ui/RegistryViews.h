@@ -26,6 +26,7 @@ class RegistryLobbyView final : public lobby::LobbyView {
   void ChangePlayers(const QList<lobby::PlayerStep>& steps) override;
   void SetFriends(const QList<lobby::Friend>& friends) override;
   void AddChatLine(const QString& text, int colourIndex) override;
+  void AddEarlierChatLine(const QString& text, int colourIndex, QTime said) override;
   void ReplaceChatText(const QString& text) override;
   QString ChatText() override;
   QString TakeTypedLine() override;

@@ -68,6 +68,10 @@ void RecordingViews::AddChatLine(const QString& text, int colourIndex) {
   addedLines.append({text, colourIndex});
 }
 
+void RecordingViews::AddEarlierChatLine(const QString& text, int colourIndex, QTime said) {
+  AddChatLine((said.isValid() ? said.toString(QStringLiteral("HH:mm ")) : QString()) + text, colourIndex);
+}
+
 void RecordingViews::ReplaceChatText(const QString& text) {
   use(lobby::Window::Lobby);
   chatText = text;

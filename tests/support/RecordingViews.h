@@ -36,6 +36,8 @@ class RecordingViews final : public lobby::LobbyView, public lobby::WindowsView,
   void ChangePlayers(const QList<lobby::PlayerStep>& steps) override;
   void SetFriends(const QList<lobby::Friend>& list) override;
   void AddChatLine(const QString& text, int colourIndex) override;
+  // Recorded as the log would show it: the time, then the text.
+  void AddEarlierChatLine(const QString& text, int colourIndex, QTime said) override;
   void ReplaceChatText(const QString& text) override;
   QString ChatText() override;
   QString TakeTypedLine() override;
