@@ -11,6 +11,7 @@
 #include "server/protocol/Buddies.h"
 #include "server/protocol/Dispatch.h"
 #include "server/protocol/PlayerChanges.h"
+#include "server/protocol/Rooms.h"
 #include "server/protocol/StaffCommands.h"
 
 #include <QDateTime>
@@ -55,14 +56,18 @@ Server::Server(ServerConfig config, QObject* parent)
                          },
                          [](const BusMessage& m, bool withId) {
                            return Out::KeptChatLine(m.chat, m.line, withId);
+                         },
+                         [this](const QString& roomKey) { roomCountDue(roomKey); },
+                         [this](const QString& roomKey, const QString& room) {
+                           RoomClosedHere(context_, roomKey, room);
                          }}),
       cluster_(std::make_unique<LocalCluster>(lobby_, db_)),
       connectionLimit_(config_.maxConnections),
       guesses_(config_.guesses),
       hashQueue_(*clock_, config_.hashThreads, config_.maxPendingHashes, config_.maxPendingHashesPerAddress),
       hasher_(config_.hashCost, config_.hashThreads),
-      context_{{config_.serverName, config_.maxConnections, config_.maxRooms,
-                config_.historyDays > 0, config_.historyLines},
+      context_{{config_.serverName, config_.maxConnections, config_.maxRooms, config_.historyDays > 0,
+                config_.historyLines, config_.roomLimits},
                *clock_,
                log_,
                logins_,
@@ -79,6 +84,9 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineListNow);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
+  roomCountTimer_.setSingleShot(true);
+  roomCountTimer_.setInterval(config_.roomCountDelayMs);
+  connect(&roomCountTimer_, &QTimer::timeout, this, &Server::sendRoomCountsNow);
   levelTimer_.setInterval(config_.levelRefreshMs);
   connect(&levelTimer_, &QTimer::timeout, this, &Server::refreshLevels);
   delivery_.use(*cluster_);
@@ -115,6 +123,11 @@ bool Server::start(const QHostAddress& address, quint16 port, QString* error) {
     scheduleOnlineList();
     for (const QString& name : names) TellBuddyOwners(context_, name);
   });
+  connect(cluster_.get(), &Cluster::roomSeatsLost, this,
+          [this](const QList<RoomSeat>& seats) { RoomSeatsLost(context_, seats); });
+  // Nobody is in a room this server kept from its last run: nobody is
+  // online through it yet.
+  CloseEmptyTemporaryRooms(context_);
   connectionLimit_ = FitConnections(config_.maxConnections, RaiseDescriptorLimit());
   if (connectionLimit_ < config_.maxConnections)
     log_.write(Severity::Warning, u"only %1 connections fit in the file descriptor limit"_s.arg(connectionLimit_));
@@ -151,6 +164,9 @@ MetricsSnapshot Server::metrics() {
   s.messagesOut = traffic_.messagesOut;
   s.hashQueueDepth = hashQueue_.pending();
   s.busLagSeconds = cluster_->busLagSeconds();
+  s.rooms = int(lobbyData_.rooms().size());
+  s.roomMembers = lobby_.rooms().memberships();
+  for (const int n : cluster_->roomCounts()) s.lobbyRoomMembers += n;
   s.refused = refusals_;
   s.draining = draining_;
   s.storeUp = db_.run(u"SELECT 1"_s).isActive();
@@ -346,6 +362,16 @@ void Server::forget(Connection* connection, const QString& reason) {
   if (draining_ && lobby_.connectionCount() == 0) emit drained();
 }
 
+void Server::roomCountDue(const QString& roomKey) {
+  roomCountsDue_.insert(roomKey);
+  if (!roomCountTimer_.isActive()) roomCountTimer_.start();
+}
+
+void Server::sendRoomCountsNow() {
+  roomCountTimer_.stop();
+  SendRoomCounts(context_, std::exchange(roomCountsDue_, {}));
+}
+
 void Server::scheduleOnlineList() {
   if (!onlineListTimer_.isActive()) onlineListTimer_.start();
 }
@@ -401,6 +427,7 @@ void Server::logOut(Session& session, const QString& why) {
   if (!session.loggedIn()) return;
   const QString name = session.name;
   log_.write(u"logout %1 (%2)"_s.arg(name, why));
+  LeaveEveryRoom(context_, session);
   lobby_.logOut(session);
   cluster_->release(name);
   delivery_.announce(name);

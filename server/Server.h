@@ -85,6 +85,10 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // the whole list, or to those who took the feature what changed.
   void scheduleOnlineList();
   void sendOnlineListNow();
+  // A room's number of players changed: it goes out with the others of the
+  // next moment, at most once per room per delay.
+  void roomCountDue(const QString& roomKey);
+  void sendRoomCountsNow();
   void sendOnlineListIfDue() override {
     if (onlineListTimer_.isActive()) sendOnlineListNow();
   }
@@ -138,6 +142,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   Listener listener_;
   QTimer onlineListTimer_;
   QList<Out::OnlineEntry> listed_;  // the list as last sent
+  QTimer roomCountTimer_;
+  QSet<QString> roomCountsDue_;  // room keys
   QTimer housekeepingTimer_;
   QTimer levelTimer_;
   qint64 nextHistoryPruneMs_ = 0;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/guard/GuessThrottle.h"
+#include "server/lobby/RoomRules.h"
 #include "server/net/Clock.h"
 #include "server/net/Connection.h"
 #include "server/net/FloodLimit.h"
@@ -22,6 +23,10 @@ struct ServerConfig {
   QString serverName = QStringLiteral("Vintrel Lobby");
   int maxConnections = 1000;  // also the player limit maxinfo announces
   int maxRooms = 50;
+  // Players a room (--room-size), and rooms a player is in at once.
+  rooms::Limits roomLimits;
+  // A room's number of players goes out at most this often.
+  int roomCountDelayMs = 100;
   HashCost hashCost = HashCost::Interactive();
   int hashThreads = 2;  // each interactive hash holds 64 MiB while it runs
   // Password jobs queued or running: in all, and from one address. Each

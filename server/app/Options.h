@@ -33,6 +33,7 @@ struct Options {
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
   int maxConnections = 1000;
+  int roomSize = 200;
   int historyLines = 50;  // --history-lines: what a newcomer is shown
   int historyDays = 7;    // --history-days: 0 keeps nothing
   std::optional<HttpAddress> http;  // --http: health and metrics

@@ -58,6 +58,7 @@ int main(int argc, char* argv[]) {
   config.historyLines = options->historyLines;
   config.historyDays = options->historyDays;
   config.maxConnections = options->maxConnections;
+  config.roomLimits.roomSize = options->roomSize;
   config.proxyFrom = options->proxyFrom;
   config.logOutput = options->log;
   config.logOutput.journal = lobbyd::StandardOutputIsJournal();

@@ -35,7 +35,7 @@ std::optional<SentBusMessage> DecodeBusMessage(const QString& text) {
   const QJsonObject o = doc.object();
   const int kind = o.value(u"k"_s).toInt(-1);
   // A kind this server does not know yet (a newer server's) is not for it.
-  if (!o.value(u"s"_s).isString() || kind < int(BusMessage::Kind::ToEveryone) || kind > int(BusMessage::Kind::Kept))
+  if (!o.value(u"s"_s).isString() || kind < int(BusMessage::Kind::ToEveryone) || kind > int(BusMessage::Kind::RoomClosed))
     return std::nullopt;
   const int level = o.value(u"l"_s).toInt(-1);
   if (BusMessage::Kind(kind) == BusMessage::Kind::Level && (level < 0 || level > kMaxLevel)) return std::nullopt;

@@ -1,13 +1,16 @@
 #pragma once
 
 #include "core/protocol/Keywords.h"
+#include "server/lobby/RoomRules.h"
 #include "server/store/ChatHistory.h"
 
 #include <QByteArray>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 #include <optional>
@@ -23,6 +26,12 @@ struct OnlinePlayer {
   QString awayReason;
 };
 
+// A player's place in a room, by the room's key.
+struct RoomSeat {
+  QString roomKey;
+  QString name;
+};
+
 // What one server asks the others to do. Only what passed the sender's own
 // limits is ever sent.
 struct BusMessage {
@@ -34,6 +43,9 @@ struct BusMessage {
     Presence,    // `name` came, went or changed: new lists are due
     Level,       // the player `name` now has the staff level `level`
     Kept,        // `line`, kept in the lobby's history, for everyone in its room
+    ToRoom,      // bytes to every member of the room keyed `name`
+    RoomCount,   // the room keyed `name` has a new number of players
+    RoomClosed,  // the room keyed `name` closed: its members leave it
   };
   Kind kind = Kind::Presence;
   QString name;
@@ -64,6 +76,24 @@ class Cluster : public QObject {
   // Everyone online in the lobby, in index order.
   virtual QList<OnlinePlayer> players() = 0;
   virtual std::optional<OnlinePlayer> player(QStringView name) = 0;
+  // Who is in which room, lobby-wide (the rooms themselves are in the
+  // store). Seats the player when the rules let them; `capacity` is the
+  // room's own as the store has it, nothing when there is no such room.
+  // Nothing comes back when the lobby could not be asked. As with a claim,
+  // the caller then records the seat in its own sessions' rooms.
+  virtual std::optional<rooms::Join> joinRoom(const QString& roomKey, const QString& name,
+                                              std::optional<int> capacity, const rooms::Limits& limits) = 0;
+  // Called once the caller has let the player go from its own sessions'
+  // rooms: the number of players left in the room lobby-wide, or -1 when
+  // the lobby could not be asked.
+  virtual int leaveRoom(const QString& roomKey, const QString& name) = 0;
+  // Everyone in the room in the order they came.
+  virtual QStringList roomMembers(const QString& roomKey) = 0;
+  // Every room with someone in it, by key, and how many.
+  virtual QHash<QString, int> roomCounts() = 0;
+  // Everyone out of a room that closed.
+  virtual void dropRoom(const QString& roomKey) = 0;
+
   // Sends to the other servers; nothing comes back to this one. When the
   // message cannot go out (the database is unreachable), `undelivered` is
   // called, at once or once the attempt has failed.
@@ -95,6 +125,9 @@ class Cluster : public QObject {
   // The lobby's list differs from the one this server last knew, for these
   // names, though no message said so (one was lost).
   void listChanged(const QStringList& names);
+  // Players of a server that stopped beating were in these rooms: the
+  // rooms' other members hear of it, and a temporary one may be empty now.
+  void roomSeatsLost(const QList<lobbyd::RoomSeat>& seats);
 };
 
 }  // namespace lobbyd

@@ -47,6 +47,17 @@ bool Delivery::here(const BusMessage& m) const {
         return true;
       }
       return false;
+    case BusMessage::Kind::ToRoom: {
+      const QList<Session*>& members = lobby_.rooms().members(m.name);
+      for (Session* s : members) s->connection->send(m.bytes);
+      return !members.isEmpty();
+    }
+    case BusMessage::Kind::RoomCount:
+      local_.roomCount(m.name);
+      return true;
+    case BusMessage::Kind::RoomClosed:
+      local_.roomClosed(m.name, m.text);
+      return true;
   }
   return false;
 }

@@ -28,6 +28,10 @@ class Delivery {
     // A kept line as a session sees it: with its id for one that took the
     // history, as before for the others.
     std::function<QByteArray(const BusMessage& kept, bool withId)> keptLine;
+    // The room (key) has a new number of players: a roomcount is due.
+    std::function<void(const QString& roomKey)> roomCount;
+    // The room (key, and its name as shown) closed: its members here leave it.
+    std::function<void(const QString& roomKey, const QString& room)> roomClosed;
   };
 
   Delivery(Lobby& lobby, Local local) : lobby_(lobby), local_(std::move(local)) {}
@@ -72,6 +76,21 @@ class Delivery {
   // A player came, went or changed: new player and buddy lists, here and
   // on the other servers.
   void announce(const QString& name) { send({BusMessage::Kind::Presence, name, {}, {}}); }
+  // Every line said in a room passes here, once, on the server where it
+  // was said: to the room's members here and on the other servers.
+  void roomLine(const QString& roomKey, const QByteArray& roomMsg, const Session* from) {
+    toRoom(roomKey, roomMsg, from);
+  }
+  // To every member of the room (key), on this server and the others.
+  void toRoom(const QString& roomKey, const QByteArray& message, const Session* from = nullptr) {
+    send({BusMessage::Kind::ToRoom, roomKey, {}, message}, from);
+  }
+  // The room's number of players changed, or the room closed: every server
+  // tells its own sessions.
+  void roomCountChanged(const QString& roomKey) { send({BusMessage::Kind::RoomCount, roomKey, {}, {}}); }
+  void roomClosed(const QString& roomKey, const QString& room) {
+    send({BusMessage::Kind::RoomClosed, roomKey, room, {}});
+  }
   // The player's session, wherever it is, takes this staff level.
   void levelChanged(const QString& name, int level, const Session* from = nullptr) {
     send({BusMessage::Kind::Level, name, {}, {}, level}, from);

@@ -37,4 +37,24 @@ void LocalCluster::keep(const BusMessage& message, Kept done) {
   done(kept);
 }
 
+// The sessions here are the lobby: their rooms are everyone's.
+std::optional<rooms::Join> LocalCluster::joinRoom(const QString& roomKey, const QString& name,
+                                                  std::optional<int> capacity, const rooms::Limits& limits) {
+  const Session* s = lobby_.findOnline(name);
+  const LocalRooms& r = lobby_.rooms();
+  return rooms::JudgeJoin({capacity.has_value(), s && r.isMember(roomKey, s), int(r.members(roomKey).size()),
+                           capacity.value_or(0), s ? int(r.roomsOf(s).size()) : 0},
+                          limits);
+}
+
+int LocalCluster::leaveRoom(const QString& roomKey, const QString&) {
+  return int(lobby_.rooms().members(roomKey).size());
+}
+
+QStringList LocalCluster::roomMembers(const QString& roomKey) {
+  QStringList names;
+  for (const Session* s : lobby_.rooms().members(roomKey)) names.append(s->name);
+  return names;
+}
+
 }  // namespace lobbyd

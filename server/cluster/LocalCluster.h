@@ -17,6 +17,12 @@ class LocalCluster : public Cluster {
   void setAway(const QString&, bool, const QString&) override {}
   QList<OnlinePlayer> players() override;
   std::optional<OnlinePlayer> player(QStringView name) override;
+  std::optional<rooms::Join> joinRoom(const QString& roomKey, const QString& name, std::optional<int> capacity,
+                                      const rooms::Limits& limits) override;
+  int leaveRoom(const QString& roomKey, const QString&) override;
+  QStringList roomMembers(const QString& roomKey) override;
+  QHash<QString, int> roomCounts() override { return lobby_.rooms().counts(); }
+  void dropRoom(const QString&) override {}
   void publish(const BusMessage&, Undelivered) override {}
   // Kept at once: nobody else is waiting for it.
   void keep(const BusMessage& message, Kept done) override;

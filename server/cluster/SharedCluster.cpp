@@ -19,6 +19,8 @@ constexpr qsizetype kMaxNotifyBytes = 7900;
 constexpr qint64 kStoredMessageLifeMs = 60'000;
 // Claims take turns across servers, so two never pick the same index.
 constexpr int kClaimLock = 16247;
+// Seats in rooms take turns across servers, so a room never overfills.
+constexpr int kRoomLock = 16248;
 
 }  // namespace
 
@@ -46,7 +48,8 @@ SharedCluster::~SharedCluster() {
   db_.connection().driver()->unsubscribeFromNotification(kChannel);
   const QStringList gone(mine_.begin(), mine_.end());
   db_.transaction([this] {
-    return db_.run(u"DELETE FROM online WHERE server_id = ?"_s, {id_}).isActive() &&
+    return db_.run(u"DELETE FROM room_members WHERE server_id = ?"_s, {id_}).isActive() &&
+           db_.run(u"DELETE FROM online WHERE server_id = ?"_s, {id_}).isActive() &&
            db_.run(u"DELETE FROM lobby_servers WHERE id = ?"_s, {id_}).isActive();
   });
   for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
@@ -112,6 +115,7 @@ void SharedCluster::cutOff() {
 // Back in touch: rows this server still held belong to sessions it ended.
 void SharedCluster::rejoin() {
   cutOff_ = false;
+  db_.run(u"DELETE FROM room_members WHERE server_id = ?"_s, {id_});
   QSqlQuery& q = db_.run(u"DELETE FROM online WHERE server_id = ? RETURNING name"_s, {id_});
   QStringList left;
   while (q.next()) left.append(Column(q, "name").toString());
@@ -161,6 +165,7 @@ void SharedCluster::checkHeld() {
 // The players of every server that has not beaten in time, and the servers.
 QStringList SharedCluster::sweep() {
   QStringList gone;
+  QList<RoomSeat> seatsLost;
   db_.transaction([&] {
     QSqlQuery& q = db_.run(db_.sql(u"DELETE FROM online WHERE server_id NOT IN"
                                    " (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ? * heartbeat_ms)"
@@ -168,9 +173,16 @@ QStringList SharedCluster::sweep() {
                            {kMissedBeats});
     if (!q.isActive()) return false;
     while (q.next()) gone.append(Column(q, "name").toString());
-    return db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ? * heartbeat_ms"_s), {kMissedBeats})
-        .isActive();
+    if (!db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ? * heartbeat_ms"_s), {kMissedBeats})
+             .isActive())
+      return false;
+    QSqlQuery& seats = db_.run(
+        u"DELETE FROM room_members WHERE server_id NOT IN (SELECT id FROM lobby_servers) RETURNING room_key, name"_s);
+    if (!seats.isActive()) return false;
+    while (seats.next()) seatsLost.append({Column(seats, "room_key").toString(), Column(seats, "name").toString()});
+    return true;
   });
+  if (!seatsLost.isEmpty()) emit roomSeatsLost(seatsLost);
   return gone;
 }
 
@@ -244,6 +256,71 @@ std::optional<OnlinePlayer> SharedCluster::player(QStringView name) {
     if (NameKey(p.name) == key) return p;
   }
   return std::nullopt;
+}
+
+std::optional<rooms::Join> SharedCluster::joinRoom(const QString& roomKey, const QString& name, std::optional<int>,
+                                                   const rooms::Limits& limits) {
+  std::optional<rooms::Join> verdict;
+  const QString key = NameKey(name);
+  db_.transaction([&] {
+    if (!db_.run(u"SELECT pg_advisory_xact_lock(?)"_s, {kRoomLock}).isActive()) return false;
+    // Read again under the lock: the room may have closed on another server.
+    QSqlQuery& q = db_.run(
+        u"SELECT (SELECT capacity FROM rooms WHERE lower(name) = ?) AS capacity,"
+        " (SELECT COUNT(*) FROM room_members WHERE room_key = ?) AS members,"
+        " (SELECT COUNT(*) FROM room_members WHERE room_key = ? AND name_key = ?) AS mine,"
+        " (SELECT COUNT(*) FROM room_members WHERE name_key = ?) AS seats"_s,
+        {roomKey, roomKey, roomKey, key, key});
+    if (!q.next()) return false;
+    const QVariant capacity = Column(q, "capacity");
+    verdict = rooms::JudgeJoin({!capacity.isNull(), Column(q, "mine").toInt() > 0, Column(q, "members").toInt(),
+                                capacity.toInt(), Column(q, "seats").toInt()},
+                               limits);
+    if (verdict != rooms::Join::Joins) return true;
+    if (db_.run(u"INSERT INTO room_members (room_key, name_key, name, server_id) VALUES (?, ?, ?, ?)"_s,
+                {roomKey, key, name, id_})
+            .isActive())
+      return true;
+    verdict.reset();
+    return false;
+  });
+  return verdict;
+}
+
+int SharedCluster::leaveRoom(const QString& roomKey, const QString& name) {
+  int left = -1;
+  db_.transaction([&] {
+    if (!db_.run(u"SELECT pg_advisory_xact_lock(?)"_s, {kRoomLock}).isActive() ||
+        !db_.run(u"DELETE FROM room_members WHERE room_key = ? AND name_key = ?"_s, {roomKey, NameKey(name)})
+             .isActive())
+      return false;
+    QSqlQuery& q = db_.run(u"SELECT COUNT(*) AS n FROM room_members WHERE room_key = ?"_s, {roomKey});
+    if (!q.next()) return false;
+    left = Column(q, "n").toInt();
+    return true;
+  });
+  return left;
+}
+
+QStringList SharedCluster::roomMembers(const QString& roomKey) {
+  QStringList names;
+  QSqlQuery& q = db_.run(u"SELECT name FROM room_members WHERE room_key = ? ORDER BY id"_s, {roomKey});
+  while (q.next()) names.append(Column(q, "name").toString());
+  return names;
+}
+
+QHash<QString, int> SharedCluster::roomCounts() {
+  QHash<QString, int> counts;
+  QSqlQuery& q = db_.run(u"SELECT room_key, COUNT(*) AS n FROM room_members GROUP BY room_key"_s);
+  while (q.next()) counts.insert(Column(q, "room_key").toString(), Column(q, "n").toInt());
+  return counts;
+}
+
+void SharedCluster::dropRoom(const QString& roomKey) {
+  db_.transaction([&] {
+    return db_.run(u"SELECT pg_advisory_xact_lock(?)"_s, {kRoomLock}).isActive() &&
+           db_.run(u"DELETE FROM room_members WHERE room_key = ?"_s, {roomKey}).isActive();
+  });
 }
 
 bool SharedCluster::TellEveryServer(Database& db, const BusMessage& message) {

@@ -60,6 +60,12 @@ class SharedCluster : public Cluster {
   std::optional<OnlinePlayer> player(QStringView name) override;
   // Queued, and sent together with whatever else this turn of the event
   // loop publishes: one round trip to the database for a burst.
+  std::optional<rooms::Join> joinRoom(const QString& roomKey, const QString& name, std::optional<int> capacity,
+                                      const rooms::Limits& limits) override;
+  int leaveRoom(const QString& roomKey, const QString& name) override;
+  QStringList roomMembers(const QString& roomKey) override;
+  QHash<QString, int> roomCounts() override;
+  void dropRoom(const QString& roomKey) override;
   void publish(const BusMessage& message, Undelivered undelivered) override;
   // Queued likewise: the batch's lines are kept in the transaction that
   // notifies it, so a line is kept exactly when the others hear of it.

@@ -72,6 +72,7 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
 void Lobby::logOut(Session& session) {
   if (!session.loggedIn()) return;
   online_.remove(NameKey(session.name));
+  rooms_.leaveAll(&session);  // the server has told the others already
   countGuest(session.address, +1);
   session.state = Session::State::Connected;
   session.index = 0;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/lobby/LocalRooms.h"
 #include "server/lobby/Session.h"
 
 #include <QByteArray>
@@ -46,6 +47,10 @@ class Lobby {
 
   void sendToOnline(const QByteArray& message) const;
 
+  // Which of the sessions here are in which room.
+  LocalRooms& rooms() { return rooms_; }
+  const LocalRooms& rooms() const { return rooms_; }
+
  private:
   void countGuest(const QString& address, int change);
 
@@ -53,6 +58,7 @@ class Lobby {
   QHash<const Connection*, std::shared_ptr<Session>> sessions_;
   QHash<QString, Session*> online_;  // by name key
   QHash<QString, int> guestsByAddress_;
+  LocalRooms rooms_;
 };
 
 }  // namespace lobbyd

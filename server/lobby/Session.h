@@ -49,7 +49,8 @@ struct Session {
   bool away = false;
   QString awayReason;
   // What the session took of loginok's offer. With playerdelta: joins and
-  // leaves instead of new lists, once it has had a whole list since its login.
+  // leaves instead of new lists, once it has had a whole list since its login;
+  // with rooms: may join them, and hears of every room's number of players.
   protocol::FeatureSet features;
   bool wholeListDue = true;
   // Only one password job at a time per connection.

@@ -19,6 +19,9 @@ struct MetricsSnapshot {
   quint64 messagesOut = 0;
   int hashQueueDepth = 0;
   double busLagSeconds = 0;
+  int rooms = 0;             // in the lobby
+  int roomMembers = 0;       // this server's players, once per room they are in
+  int lobbyRoomMembers = 0;  // the same on every server of the lobby
   RefusalCounts refused;
   bool draining = false;
   bool storeUp = false;

@@ -4,6 +4,7 @@
 #include "server/guard/GuessThrottle.h"
 #include "server/guard/HashQueue.h"
 #include "server/lobby/Lobby.h"
+#include "server/lobby/RoomRules.h"
 #include "server/net/Clock.h"
 #include "server/ops/Counters.h"
 #include "server/ops/Log.h"
@@ -45,6 +46,7 @@ struct LobbyFacts {
   int maxRooms = 0;
   bool history = false;  // lines are kept and the history is offered
   int historyLines = 0;  // what a session that takes it is shown on arrival
+  rooms::Limits roomLimits;
 };
 
 // What only the server does with a session: puts it online or takes it

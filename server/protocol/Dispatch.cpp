@@ -11,7 +11,8 @@
 namespace lobbyd {
 namespace {
 
-enum class Gate { Anyone, LoggedIn, LoggedInChat };
+// Rooms are for sessions that took them; what is said in one is chat.
+enum class Gate { Anyone, LoggedIn, LoggedInChat, Rooms, RoomChat };
 
 using protocol::Kind;
 
@@ -41,6 +42,11 @@ constexpr Route kRoutes[] = {
     {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
     {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
     {Kind::History, Gate::LoggedIn, &Decoded<protocol::client::History, &History>},
+    {Kind::JoinRoom, Gate::Rooms, &Decoded<protocol::client::JoinRoom, &JoinRoom>},
+    {Kind::LeaveRoom, Gate::Rooms, &Decoded<protocol::client::LeaveRoom, &LeaveRoom>},
+    {Kind::RoomSay, Gate::RoomChat, &Decoded<protocol::client::RoomSay, &RoomSay>},
+    {Kind::MakeRoom, Gate::Rooms, &Decoded<protocol::client::MakeRoom, &MakeRoom>},
+    {Kind::CloseRoom, Gate::Rooms, &Decoded<protocol::client::CloseRoom, &CloseRoom>},
 };
 
 const Route* findRoute(Kind kind) {
@@ -90,7 +96,9 @@ QStringList withoutControls(QStringList fields) {
 bool passes(Context& context, Session& session, Gate gate) {
   if (gate == Gate::Anyone) return true;
   if (!session.loggedIn()) return false;
-  return gate == Gate::LoggedIn || withinFloodLimit(context, session);
+  const bool rooms = gate == Gate::Rooms || gate == Gate::RoomChat;
+  if (rooms && !session.features.has(protocol::Feature::Rooms)) return false;
+  return gate == Gate::LoggedIn || gate == Gate::Rooms || withinFloodLimit(context, session);
 }
 
 }  // namespace

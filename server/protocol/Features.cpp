@@ -18,6 +18,7 @@ struct Offer {
 
 constexpr Offer kOffers[] = {
     {Feature::PlayerDelta, &always},
+    {Feature::Rooms, &always},
     {Feature::History, &keepsHistory},
 };
 

@@ -3,6 +3,7 @@
 #include "core/protocol/ClientMessages.h"
 #include "core/protocol/HistoryMessages.h"
 #include "core/protocol/Message.h"
+#include "core/protocol/RoomMessages.h"
 #include "server/store/Accounts.h"
 
 #include <QStringList>
@@ -46,6 +47,12 @@ void AddBuddy(Context&, Session&, const QStringList& fields);
 void RemoveBuddy(Context&, Session&, const QStringList& fields);
 void GetStats(Context&, Session&, const QStringList& fields);
 void PlayerInfo(Context&, Session&, const QStringList& fields);
+
+void JoinRoom(Context&, Session&, const protocol::client::JoinRoom& request);
+void LeaveRoom(Context&, Session&, const protocol::client::LeaveRoom& request);
+void RoomSay(Context&, Session&, const protocol::client::RoomSay& request);
+void MakeRoom(Context&, Session&, const protocol::client::MakeRoom& request);
+void CloseRoom(Context&, Session&, const protocol::client::CloseRoom& request);
 
 void CheckCommands(Context&, Session&, const QStringList& fields);
 void PromptReply(Context&, Session&, const QStringList& fields);

@@ -4,6 +4,7 @@
 #include "server/protocol/Context.h"
 #include "server/protocol/Features.h"
 #include "server/protocol/Handlers.h"
+#include "server/protocol/Rooms.h"
 
 namespace lobbyd {
 namespace {
@@ -44,8 +45,11 @@ void OnlineListRequest(Context& context, Session& session, const QStringList&) {
 }
 
 void Features(Context& context, Session& session, const protocol::client::Features& named) {
+  const bool hadRooms = session.features.has(protocol::Feature::Rooms);
   TakeFeatures(context.facts, session, named);
   if (session.features.has(protocol::Feature::History)) ShowArrivalHistory(context, session, {});
+  // The room list came before the feature was taken: its numbers follow.
+  if (!hadRooms && session.features.has(protocol::Feature::Rooms)) SendEveryRoomCount(context, session);
 }
 
 void PlayerStats(Context& context, Session& session, const QStringList& f) {

@@ -3,6 +3,7 @@
 #include "core/Ansi.h"
 #include "core/Framing.h"
 #include "core/protocol/HistoryMessages.h"
+#include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 namespace lobbyd::Out {
@@ -118,5 +119,27 @@ QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
   for (const BuddyEntry& b : buddies) fields << b.name << number(b.online ? 1 : 0);
   return build(fields);
 }
+
+QByteArray RoomJoined(QStringView room, const QStringList& members) {
+  return bytes(layout::RoomJoined{room.toString(), members});
+}
+
+QByteArray RoomLeft(QStringView room, QStringView why) { return bytes(layout::RoomLeft{room.toString(), why.toString()}); }
+
+QByteArray RoomPlayerJoined(QStringView room, QStringView name) {
+  return bytes(layout::RoomPlayerJoined{room.toString(), name.toString()});
+}
+
+QByteArray RoomPlayerLeft(QStringView room, QStringView name) {
+  return bytes(layout::RoomPlayerLeft{room.toString(), name.toString()});
+}
+
+QByteArray RoomMsg(QStringView room, QStringView line, Colour colour) {
+  return bytes(layout::RoomMsg{room.toString(), line.toString(), std::int16_t(colour)});
+}
+
+QByteArray RoomCount(QStringView room, int players) { return bytes(layout::RoomCount{room.toString(), players}); }
+
+QByteArray RoomClosed(QStringView room) { return bytes(layout::RoomClosed{room.toString()}); }
 
 }  // namespace lobbyd::Out

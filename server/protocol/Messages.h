@@ -62,6 +62,17 @@ QByteArray PlayerJoined(const OnlineEntry& player);
 QByteArray PlayerLeft(QStringView name);
 QByteArray Prompt(QStringView question, int id);
 
+// Rooms, for sessions that took them; the room as roomdata field 1 names it.
+// Every member, the joiner included.
+QByteArray RoomJoined(QStringView room, const QStringList& members);
+// Why: empty when asked, "closed" when the room closed.
+QByteArray RoomLeft(QStringView room, QStringView why);
+QByteArray RoomPlayerJoined(QStringView room, QStringView name);
+QByteArray RoomPlayerLeft(QStringView room, QStringView name);
+QByteArray RoomMsg(QStringView room, QStringView line, Colour colour);
+QByteArray RoomCount(QStringView room, int players);
+QByteArray RoomClosed(QStringView room);
+
 struct BuddyEntry {
   QString name;
   bool online;

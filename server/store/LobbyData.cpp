@@ -54,14 +54,63 @@ bool LobbyData::setMotd(const QString& text) {
   });
 }
 
+namespace {
+
+const QString kRoomColumns = QStringLiteral("name, topic, title, game, capacity, owner_key");
+
+Room roomAt(const QSqlQuery& q) {
+  return {Column(q, "name").toString(), Column(q, "topic").toString(), Column(q, "title").toString(),
+          Column(q, "game").toString(), Column(q, "capacity").toInt(), Column(q, "owner_key").toString()};
+}
+
+}  // namespace
+
 QList<Room> LobbyData::rooms() {
   QList<Room> out;
-  QSqlQuery& q = db_.run(QStringLiteral("SELECT name, topic, title, game, capacity FROM rooms ORDER BY position"));
-  while (q.next()) {
-    out.append({Column(q, "name").toString(), Column(q, "topic").toString(), Column(q, "title").toString(),
-                Column(q, "game").toString(), Column(q, "capacity").toInt()});
-  }
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT %1 FROM rooms ORDER BY position").arg(kRoomColumns));
+  while (q.next()) out.append(roomAt(q));
   return out;
+}
+
+std::optional<Room> LobbyData::room(QStringView name, bool* failed) {
+  QSqlQuery& q = db_.run(QStringLiteral("SELECT %1 FROM rooms WHERE lower(name) = ?").arg(kRoomColumns),
+                         {name.toString().toLower()});
+  if (failed) *failed = !q.isActive();
+  if (!q.next()) return std::nullopt;
+  return roomAt(q);
+}
+
+std::optional<Room> LobbyData::roomOwnedBy(QStringView playerName) {
+  QSqlQuery& q =
+      db_.run(QStringLiteral("SELECT %1 FROM rooms WHERE owner_key = ?").arg(kRoomColumns), {NameKey(playerName)});
+  if (!q.next()) return std::nullopt;
+  return roomAt(q);
+}
+
+LobbyData::Made LobbyData::makeRoom(const Room& r) {
+  if (room(r.name)) return Made::Exists;
+  // A null text would be bound as NULL.
+  const auto text = [](const QString& t) { return t.isNull() ? QStringLiteral("") : t; };
+  const bool made = db_.transaction([&] {
+    return db_
+        .run(QStringLiteral("INSERT INTO rooms (position, name, topic, title, game, capacity, owner_key)"
+                            " SELECT COALESCE(MAX(position) + 1, 0), ?, ?, ?, ?, ?, ? FROM rooms"),
+             {text(r.name), text(r.topic), text(r.title), text(r.game), r.capacity, text(r.ownerKey)})
+        .isActive();
+  });
+  if (made) return Made::Yes;
+  // Made on another server at the same moment: its name is taken now.
+  return room(r.name) ? Made::Exists : Made::Failed;
+}
+
+bool LobbyData::closeRoom(QStringView name) {
+  bool removed = false;
+  db_.transaction([&] {
+    QSqlQuery& q = db_.run(QStringLiteral("DELETE FROM rooms WHERE lower(name) = ?"), {name.toString().toLower()});
+    removed = q.numRowsAffected() > 0;
+    return q.isActive();
+  });
+  return removed;
 }
 
 QStringList LobbyData::games() {

@@ -17,6 +17,10 @@ struct Room {
   QString title;  // what the room list shows
   QString game;
   int capacity = 0;
+  // The name key of the player whose temporary room it is; empty for a
+  // lasting room.
+  QString ownerKey;
+  bool temporary() const { return !ownerKey.isEmpty(); }
 };
 
 struct Ban {
@@ -41,6 +45,16 @@ class LobbyData {
   bool setMotd(const QString& text);
 
   QList<Room> rooms();
+  // The room of that name, in any case; nothing when there is none or the
+  // store could not say (`failed` tells which).
+  std::optional<Room> room(QStringView name, bool* failed = nullptr);
+  std::optional<Room> roomOwnedBy(QStringView playerName);
+  enum class Made { Yes, Exists, Failed };
+  // At the end of the list.
+  Made makeRoom(const Room& room);
+  // True when this call removed it: servers closing one room at once tell
+  // of it once.
+  bool closeRoom(QStringView name);
   QStringList games();
 
  private:

@@ -56,6 +56,17 @@ const QList<Migration>& Migrations() {
            "CREATE INDEX chat_history_by_author ON chat_history (author_key)",
            "CREATE INDEX chat_history_by_age ON chat_history (sent_ms)",
        }},
+      // Rooms players join: a temporary room is its maker's and closes when
+      // its last member leaves; who is in which room, lobby-wide, as
+      // presence is.
+      {5,
+       {
+           "ALTER TABLE rooms ADD COLUMN owner_key TEXT NOT NULL DEFAULT ''",
+           "CREATE UNIQUE INDEX rooms_by_key ON rooms (lower(name))",
+           "CREATE TABLE room_members (id {id}, room_key TEXT NOT NULL, name_key TEXT NOT NULL, name TEXT NOT NULL,"
+           " server_id TEXT NOT NULL, UNIQUE (room_key, name_key))",
+           "CREATE INDEX room_members_by_name ON room_members (name_key)",
+       }},
   };
   return migrations;
 }

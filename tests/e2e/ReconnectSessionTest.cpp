@@ -105,6 +105,42 @@ TEST_F(ReconnectSession, LoggingInAgainByItselfKeepsTheConversation) {
   EXPECT_TRUE(lobby()->txtChat->toPlainText().contains(u"hello ann"_s));
 }
 
+// What was said while the client was cut off shows once it has logged in
+// again by itself, after what it had, each line once.
+TEST_F(ReconnectSession, ALineSaidWhileCutOffShowsAfterLoggingInAgainByItself) {
+  {
+    RawPlayer bob(server.port());
+    ASSERT_TRUE(bob.createAccount(u"bob"_s, u"pw bob"_s));
+  }
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  createAccount(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(waitUntil([&] { return server.log().contains(u"account created"_s); }, 20000)) << state();
+  logIn(u"ann"_s, u"pw ann"_s);
+  ASSERT_TRUE(inLobbyAs(u"ann"_s)) << state();
+  {
+    RawPlayer bob(server.port());
+    ASSERT_TRUE(bob.logIn(u"bob"_s, u"pw bob"_s));
+    bob.send({u"saymsg"_s, u"before the cut"_s});
+    ASSERT_TRUE(chatShows(u"before the cut"_s)) << state();
+  }
+  ASSERT_TRUE(server.restart()) << state();
+  client.program().platform().server.port = server.port();
+  ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().isConnected(); }, 20000)) << state();
+  RawPlayer bob(server.port());
+  ASSERT_TRUE(bob.logIn(u"bob"_s, u"pw bob"_s));
+  bob.send({u"saymsg"_s, u"while you were gone"_s});
+  ASSERT_TRUE(bob.waitFor(u"saymsg", 10000).value(1).contains(u"while you were gone"_s));
+
+  client.alarm->Ring();
+  ASSERT_TRUE(chatShows(u"while you were gone"_s)) << state();
+  const QString log = lobby()->txtChat->toPlainText();
+  const qsizetype away = log.indexOf(u"While you were away:"_s);
+  EXPECT_GT(away, log.indexOf(u"before the cut"_s)) << log.toStdString();
+  EXPECT_GT(log.indexOf(u"bob: while you were gone"_s), away) << log.toStdString();
+  EXPECT_EQ(log.count(u"before the cut"_s), 1) << log.toStdString();
+  EXPECT_EQ(log.count(u"while you were gone"_s), 1) << log.toStdString();
+}
+
 // Logging in again by hand starts a new log with the message of the day; what
 // was typed while the connection was lost follows it, still marked.
 TEST_F(ReconnectSession, TheUsersOwnLoginCarriesTheUnsentLinesIntoTheNewLog) {

@@ -30,7 +30,7 @@ TEST(BusCodec, EveryKindComesBackAsItWent) {
 
 TEST(BusCodec, WhatIsNotOneOfOursIsIgnored) {
   for (const QString& text :
-       {u""_s, u"hello"_s, u"[1]"_s, u"{\"k\":0}"_s, u"{\"s\":\"a\",\"k\":9}"_s,
+       {u""_s, u"hello"_s, u"[1]"_s, u"{\"k\":0}"_s, u"{\"s\":\"a\",\"k\":99}"_s,
         u"{\"s\":\"a\",\"k\":0,\"b\":\"!!\"}"_s,
         // A staff level the lobby has no rank for, or none at all.
         u"{\"s\":\"a\",\"k\":5,\"n\":\"bob\",\"l\":5}"_s, u"{\"s\":\"a\",\"k\":5,\"n\":\"bob\",\"l\":-1}"_s,

@@ -82,14 +82,26 @@ TEST_F(Health, MetricsAreWellFormedAndNameEveryFamily) {
     ASSERT_TRUE(m.hasMatch()) << line.toStdString();
     EXPECT_TRUE(!typed.isEmpty() && typed.last() == m.captured(1)) << "no TYPE before " << line.toStdString();
   }
-  EXPECT_EQ(typed,
-            (QStringList{u"vintrel_connections"_s, u"vintrel_players_online"_s, u"vintrel_connections_refused_total"_s,
-                         u"vintrel_logins_total"_s, u"vintrel_messages_total"_s, u"vintrel_hash_queue_depth"_s,
-                         u"vintrel_bus_lag_seconds"_s, u"vintrel_draining"_s, u"vintrel_store_up"_s,
-                         u"vintrel_lines_undelivered_total"_s, u"vintrel_bytes_total"_s, u"vintrel_build_info"_s,
-                         u"process_cpu_seconds_total"_s, u"process_resident_memory_bytes"_s,
-                         u"process_virtual_memory_bytes"_s, u"process_start_time_seconds"_s, u"process_open_fds"_s,
-                         u"process_max_fds"_s}));
+  EXPECT_EQ(typed, (QStringList{u"vintrel_connections"_s,
+                                u"vintrel_players_online"_s,
+                                u"vintrel_connections_refused_total"_s,
+                                u"vintrel_logins_total"_s,
+                                u"vintrel_messages_total"_s,
+                                u"vintrel_hash_queue_depth"_s,
+                                u"vintrel_bus_lag_seconds"_s,
+                                u"vintrel_rooms"_s,
+                                u"vintrel_room_members"_s,
+                                u"vintrel_draining"_s,
+                                u"vintrel_store_up"_s,
+                                u"vintrel_lines_undelivered_total"_s,
+                                u"vintrel_bytes_total"_s,
+                                u"vintrel_build_info"_s,
+                                u"process_cpu_seconds_total"_s,
+                                u"process_resident_memory_bytes"_s,
+                                u"process_virtual_memory_bytes"_s,
+                                u"process_start_time_seconds"_s,
+                                u"process_open_fds"_s,
+                                u"process_max_fds"_s}));
 }
 
 TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
@@ -110,6 +122,8 @@ TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
   EXPECT_EQ(metric(R"(vintrel_messages_total{direction="in"})"), 2);
   EXPECT_EQ(metric("vintrel_hash_queue_depth"), 0);
   EXPECT_EQ(metric("vintrel_bus_lag_seconds"), 0);
+  EXPECT_EQ(metric("vintrel_rooms"), 3);
+  EXPECT_EQ(metric(R"(vintrel_room_members{scope="server"})"), 0);
 
   // One line said: one message in, and its echo the one message out.
   const double out = metric(R"(vintrel_messages_total{direction="out"})");
@@ -118,6 +132,14 @@ TEST_F(Health, MetricsCountConnectionsLoginsAndMessages) {
   ASSERT_EQ(alice->next(), wire({"saymsg", "alice: hi", "15"}));
   EXPECT_EQ(metric(R"(vintrel_messages_total{direction="in"})"), 3);
   EXPECT_EQ(metric(R"(vintrel_messages_total{direction="out"})"), out + 1);
+
+  // In two rooms, alice counts twice; a room she makes counts too.
+  alice->send(wire({"FEATURES", "rooms"}) + wire({"JOINROOM", "main"}) + wire({"MAKEROOM", "mine", "Mine"}));
+  ASSERT_EQ(alice->nextWith("roomjoined"), wire({"roomjoined", "main", "1", "alice"}));
+  ASSERT_EQ(alice->nextWith("roomjoined"), wire({"roomjoined", "mine", "1", "alice"}));
+  EXPECT_EQ(metric("vintrel_rooms"), 4);
+  EXPECT_EQ(metric(R"(vintrel_room_members{scope="server"})"), 2);
+  EXPECT_EQ(metric(R"(vintrel_room_members{scope="lobby"})"), 2);
 }
 
 TEST_F(Health, NotReadyBeforeTheServerHasStarted) {

@@ -21,6 +21,7 @@ struct CommandLine {
   QString grantName = {};
   int grantLevel = 0;
   int maxConnections = 1000;
+  int roomSize = 200;
 };
 
 void PrintTo(const CommandLine& row, std::ostream* os) { *os << row.name; }
@@ -38,6 +39,7 @@ TEST_P(OptionsTable, ReadsTheCommandLine) {
   EXPECT_EQ(options->listen.toString(), c.listen);
   EXPECT_EQ(options->port, c.port);
   EXPECT_EQ(options->maxConnections, c.maxConnections);
+  EXPECT_EQ(options->roomSize, c.roomSize);
   EXPECT_EQ(options->grant.has_value(), !c.grantName.isEmpty());
   if (options->grant) {
     EXPECT_EQ(options->grant->name, c.grantName);
@@ -70,6 +72,8 @@ INSTANTIATE_TEST_SUITE_P(
         CommandLine{"ConnectionsNotANumber",
                     {u"--max-connections"_s, u"many"_s},
                     u"--max-connections needs a number from 1 to 1000000."_s},
+        CommandLine{"RoomSize", {u"--room-size"_s, u"12"_s}, {}, u"127.0.0.1"_s, 16246, {}, 0, 1000, 12},
+        CommandLine{"NoRoomSize", {u"--room-size"_s, u"0"_s}, u"--room-size needs a number from 1 to 1000000."_s},
         CommandLine{"HistoryDaysNegative",
                     {u"--history-days"_s, u"-1"_s},
                     u"--history-days needs a number of days from 0 to 3650."_s},
