@@ -29,11 +29,6 @@ bool SetUpTls(const Options& options, ServerConfig& config, QString* error) {
       config.noTlsReason = u"--no-tls given"_s;
       return true;
     }
-    // Refusing every plain client with nothing else to offer would take no one.
-    if (options.requireTls) {
-      *error = u"--require-tls needs --tls-cert and --tls-key with a database other than the default one."_s;
-      return false;
-    }
     config.noTlsReason = u"no --tls-cert given for a database other than the default one"_s;
     return true;
   }

@@ -268,13 +268,6 @@ TEST(TlsSetup, FollowsTheOptions) {
     EXPECT_EQ(config.requireTls, row.required) << row.name;
     EXPECT_EQ(config.noTlsReason, row.noTlsReason) << row.name;
   }
-  // Requiring TLS where there is none would refuse every client.
-  lobbyd::Options requiredWithout = shared;
-  requiredWithout.requireTls = true;
-  lobbyd::ServerConfig config;
-  QString error;
-  EXPECT_FALSE(lobbyd::SetUpTls(requiredWithout, config, &error));
-  EXPECT_EQ(error, u"--require-tls needs --tls-cert and --tls-key with a database other than the default one."_s);
   const QString dataFolder = QFileInfo(lobbyd::DefaultDatabasePath()).absolutePath();
   EXPECT_TRUE(QFileInfo::exists(lobbyd::CertificateFilesIn(dataFolder).key));
   EXPECT_FALSE(QFileInfo::exists(lobbyd::CertificateFilesIn(other.path()).key));
