@@ -80,11 +80,13 @@ def check():
         assert setup.create_account("ann", "pw ann"), "account ann"
         assert setup.create_account("bob", "pw bob"), "account bob"
         setup.close()
-        client = session.client(client_path)
-        keys = Keyboard(session.display)
+        # Listening before the client starts: it reads who listens as it
+        # joins the bus, and may miss a listener that comes meanwhile.
         events = bus.Events("object:text-changed:insert", "object:text-caret-moved",
                             "object:text-selection-changed", "object:state-changed:showing",
                             "object:property-change:accessible-name")
+        client = session.client(client_path)
+        keys = Keyboard(session.display)
 
         lobby = log_in(session, client, keys)
         bus.pump(1.5)
