@@ -113,8 +113,8 @@ def check():
         joined = "".join(str(e.data) for e in inserted)
         expect(all(line in joined for line in BURST), "the burst reaches the log as inserted text")
         expect(0 < len(inserted) < len(BURST), "a burst of %d lines is %d insertion(s)" % (len(BURST), len(inserted)))
-        # A name is read when its event is taken, so the three said at once
-        # may all read as the third.
+        # A name is read when its event is taken: a reader slower than the
+        # lines' gap reads a later one.
         named = [e.name for e in told if is_notification(e) and "accessible-name" in e.type]
         expect(len(named) == 4 and named[-1] == "2 more chat lines" and BURST[2] in named[-2],
                "announced: three lines and the count (%s)" % named)
