@@ -5,6 +5,7 @@
 //                   line and the database's growth per line.
 //   ArrivalReplay/N the bytes of the replay a player taking the history is
 //                   sent on arrival, N lines of typical chat.
+//   HistoryStorm/H  (history_storm.cpp) a login storm with and without it.
 #include "lobby_load_bench_postgres.h"
 #include "server/protocol/Messages.h"
 #include "server/store/ChatHistory.h"
@@ -24,7 +25,11 @@ namespace {
 using namespace Qt::StringLiterals;
 
 lobbyd::KeptLine typicalLine(int i) {
-  return {0, {}, 1'798'000'000'000 + i, u"player%1: see you at the chess table in five minutes"_s.arg(i % 100), 15,
+  return {0,
+          {},
+          1'798'000'000'000 + i,
+          u"player%1: see you at the chess table in five minutes"_s.arg(i % 100),
+          15,
           u"player%1"_s.arg(i % 100)};
 }
 
@@ -84,7 +89,13 @@ void ArrivalReplay(benchmark::State& state) {
   state.counters["bytes_per_line"] = double(bytes) / std::max(1, count);
 }
 
-BENCHMARK(KeepLines)->UseRealTime()->ArgNames({"pg", "batch"})->Args({0, 1})->Args({0, 50})->Args({1, 1})->Args({1, 50});
+BENCHMARK(KeepLines)
+    ->UseRealTime()
+    ->ArgNames({"pg", "batch"})
+    ->Args({0, 1})
+    ->Args({0, 50})
+    ->Args({1, 1})
+    ->Args({1, 50});
 BENCHMARK(ArrivalReplay)->Arg(0)->Arg(50);
 
 }  // namespace

@@ -18,12 +18,18 @@
 //                                    over eight)
 //   lobby_load_bench --real-hashing  accounts hashed at the interactive cost
 //   lobby_load_bench --server PATH   another vintrel-lobbyd (a "before" figure)
+//   lobby_load_bench --lobby-host PATH   the storm rows' servers from another
+//                                    build's lobby_load_bench
+//   lobby_load_bench --crowd-cores 8-11 --server-cores 0-7
+//                                    the storm rows' crowd in one process per
+//                                    core, pinned apart from the servers
 //
 // Accounts are made beforehand through the store with the minimum hashing
 // cost unless --real-hashing asks otherwise: the figures then measure the
 // lobby, not the deliberately slow key derivation. All traffic stays on
 // loopback and every loop ends by itself.
 
+#include "lobby_load_bench_crowd_parts.h"
 #include "lobby_load_bench_postgres.h"
 #include "lobby_load_bench_support.h"
 #include "support/Wire.h"
@@ -37,6 +43,7 @@
 #include <sodium.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <vector>
 
@@ -265,6 +272,7 @@ void SharedLobby(benchmark::State& state) {
 
 int main(int argc, char** argv) {
   if (argc > 1 && std::string_view(argv[1]) == kHostLobby) return HostLobby(argc, argv);
+  if (argc > 1 && std::string_view(argv[1]) == kCrowdPart) return RunCrowdPart(argc, argv);
   std::vector<char*> args;
   bool full = false;
   for (int i = 0; i < argc; ++i) {
@@ -275,6 +283,13 @@ int main(int argc, char** argv) {
       realHashing = true;
     else if (a == "--server" && i + 1 < argc)
       serverPath = QString::fromLocal8Bit(argv[++i]);
+    else if (a == "--lobby-host" && i + 1 < argc)
+      lobbyHostPath = QString::fromLocal8Bit(argv[++i]);
+    else if ((a == "--crowd-cores" || a == "--server-cores") && i + 1 < argc) {
+      const auto cores = ParseCores(QString::fromLocal8Bit(argv[++i]));
+      if (!cores) return std::fprintf(stderr, "lobby_load_bench: %s takes a core list such as 0-3,8\n", a.data()), 2;
+      (a == "--crowd-cores" ? crowdCores : serverCores) = *cores;
+    }
     else
       args.push_back(argv[i]);
   }

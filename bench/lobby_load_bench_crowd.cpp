@@ -61,7 +61,13 @@ Crowd::Crowd(Settings settings)
       clients_(std::size_t(settings_.clients)),
       waiting_(std::size_t(settings_.ports.size())),
       inFlight_(std::size_t(settings_.ports.size()), 0) {
-  for (int i = 0; i < settings_.clients; ++i) waiting_[std::size_t(i % settings_.ports.size())].push_back(i);
+  // The parts share each server's window between them.
+  settings_.loginWindow = std::max(1, settings_.loginWindow / settings_.parts);
+  for (int i = 0; i < settings_.clients; ++i) {
+    if (!ours(i)) continue;
+    ++own_;
+    waiting_[serverOf(i)].push_back(i);
+  }
 }
 
 Crowd::~Crowd() {
@@ -198,7 +204,7 @@ void Crowd::handle(int index, const char* data, int length) {
   } else if (keyword == "loginok" && c.phase == Phase::LoggingIn) {
     c.phase = Phase::In;
     ++storm_.loggedIn;
-    --inFlight_[std::size_t(index % settings_.ports.size())];
+    --inFlight_[serverOf(index)];
     lastLoginNs_ = NowNs();
     const bool offered = Offers(Field(message, 6), "playerdelta");
     storm_.offered += offered ? 1 : 0;
@@ -238,12 +244,15 @@ void Crowd::pump(int waitMs) {
   }
 }
 
-Crowd::Storm Crowd::logIn(int deadlineMs, int quietMs) {
+Crowd::Storm Crowd::logIn(qint64 start, int deadlineMs, int quietMs) {
   storm_ = Storm{};
-  const qint64 start = NowNs();
   const qint64 deadline = start + qint64(deadlineMs) * 1'000'000;
   const qint64 quiet = qint64(quietMs) * 1'000'000;
-  const int everyone = settings_.clients;
+  const int everyone = own_;
+  // Client i arrives i / rate seconds after the start, whichever part has it.
+  if (settings_.arrivalsPerSecond > 0)
+    for (int i = 0; i < settings_.clients; ++i)
+      if (ours(i)) clients_[std::size_t(i)].notBeforeNs = start + qint64(i) * 1'000'000'000 / settings_.arrivalsPerSecond;
   while (NowNs() < deadline) {
     pump(5);
     if (storm_.loggedInS < 0 && storm_.loggedIn == everyone) storm_.loggedInS = double(lastLoginNs_ - start) / 1e9;
@@ -255,28 +264,29 @@ Crowd::Storm Crowd::logIn(int deadlineMs, int quietMs) {
 }
 
 bool Crowd::settled(qint64 quietNs) const {
-  return storm_.loggedIn == settings_.clients && storm_.listed == settings_.clients && NowNs() - lastByteNs_ > quietNs;
+  return storm_.loggedIn == own_ && storm_.listed == own_ && NowNs() - lastByteNs_ > quietNs;
 }
 
-Crowd::Churn Crowd::churn(int players, int gapMs, int deadlineMs, int quietMs) {
+Crowd::Churn Crowd::churn(qint64 start, int players, int gapMs, int deadlineMs, int quietMs) {
   Churn churn;
-  const qint64 start = NowNs();
   const qint64 deadline = start + qint64(deadlineMs) * 1'000'000;
   const qint64 bytesBefore = storm_.bytes;
   players = std::min(players, settings_.clients);
+  int step = 0;
   while (NowNs() < deadline) {
     const int due = std::min(2 * players, 1 + int((NowNs() - start) / (qint64(gapMs) * 1'000'000)));
-    for (; churn.changes < due; ++churn.changes) {
-      const int step = churn.changes;
+    for (; step < due; ++step) {
       const int index = settings_.clients - 1 - (step % players);
+      if (!ours(index)) continue;
+      ++churn.changes;
       if (step < players) {
         leave(index);
       } else {
-        waiting_[std::size_t(index % settings_.ports.size())].push_front(index);
+        waiting_[serverOf(index)].push_front(index);
       }
     }
     pump(5);
-    if (churn.changes == 2 * players && settled(qint64(quietMs) * 1'000'000)) {
+    if (step == 2 * players && settled(qint64(quietMs) * 1'000'000)) {
       churn.settled = true;
       break;
     }
@@ -285,21 +295,21 @@ Crowd::Churn Crowd::churn(int players, int gapMs, int deadlineMs, int quietMs) {
   return churn;
 }
 
-Crowd::Chat Crowd::chat(int senders, int lines, int gapMs, int deadlineMs) {
+Crowd::Chat Crowd::chat(qint64 start, int senders, int lines, int gapMs, int deadlineMs) {
   chat_ = Chat{};
   chatting_ = true;
-  const qint64 start = NowNs();
   const qint64 deadline = start + qint64(deadlineMs) * 1'000'000;
   senders = std::min(senders, settings_.clients);
   int said = 0;
   while (NowNs() < deadline) {
     const int due = std::min(lines, 1 + int((NowNs() - start) / (qint64(gapMs) * 1'000'000)));
     for (; said < due; ++said) {
+      // Every part counts every sender's line; only the sender's part sends it.
       for (int s = 0; s < senders; ++s) {
-        if (clients_[std::size_t(s)].phase != Phase::In) continue;
+        chat_.expected += storm_.loggedIn;
+        if (!ours(s) || clients_[std::size_t(s)].phase != Phase::In) continue;
         const QByteArray line = "t " + QByteArray::number(NowNs());
         send(s, Wire::Message({"saymsg", line}));
-        chat_.expected += storm_.loggedIn;
       }
     }
     if (said == lines && qint64(chat_.latenciesNs.size()) >= chat_.expected) break;

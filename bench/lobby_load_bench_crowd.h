@@ -9,8 +9,12 @@
 // Thousands of raw lobby clients on loopback, in one epoll loop of their own
 // (a Qt socket each would make the client side, not the servers, the thing
 // measured). They log in over several servers a window at a time, as a crowd
-// arriving together does once the servers' waiting places are full, and
-// count every byte the servers send them.
+// arriving together does once the servers' waiting places are full, or at a
+// steady rate, and count every byte the servers send them. A crowd can be
+// one part of several, each in a process of its own: part k holds the
+// clients whose number leaves k when divided by the number of parts, and
+// every part keeps the same clock, so that a line sent by one and read by
+// another carries its own sending time.
 namespace LoadBench {
 
 class Crowd {
@@ -21,6 +25,9 @@ class Crowd {
     bool playerDelta = false;  // answer loginok's offer with FEATURES
     int perAddress = 4;        // clients sharing a source address, as a household
     int loginWindow = 64;      // per server: connected and not yet logged in
+    int arrivalsPerSecond = 0;  // 0: as fast as the windows let them in
+    int part = 0;
+    int parts = 1;
   };
 
   struct Storm {
@@ -52,16 +59,19 @@ class Crowd {
   Crowd(const Crowd&) = delete;
   Crowd& operator=(const Crowd&) = delete;
 
-  // Logs everyone in; returns once every list is whole and nothing arrived
-  // for `quietMs`, or at the deadline.
-  Storm logIn(int deadlineMs, int quietMs);
-  // Once everyone is in: `players` clients leave one after another, then log
-  // in again, one change every `gapMs` (longer than a server's wait before
-  // it sends a new list, so each change goes out on its own).
-  Churn churn(int players, int gapMs, int deadlineMs, int quietMs);
-  // `senders` clients each say `lines` lines, one every `gapMs`; returns
-  // once every client has every line, or at the deadline.
-  Chat chat(int senders, int lines, int gapMs, int deadlineMs);
+  // Logs this part's clients in, counting from `startNs` (NowNs()); returns
+  // once every list is whole and nothing arrived for `quietMs`, or at the
+  // deadline.
+  Storm logIn(qint64 startNs, int deadlineMs, int quietMs);
+  // Once everyone is in: the last `players` clients leave one after
+  // another, then log in again, one change every `gapMs` (longer than a
+  // server's wait before it sends a new list, so each change goes out on
+  // its own); each part makes the changes of its own clients.
+  Churn churn(qint64 startNs, int players, int gapMs, int deadlineMs, int quietMs);
+  // The first `senders` clients each say `lines` lines, one every `gapMs`;
+  // returns once every client of this part has every line, or at the
+  // deadline.
+  Chat chat(qint64 startNs, int senders, int lines, int gapMs, int deadlineMs);
 
  private:
   enum class Phase { Waiting, Connecting, LoggingIn, In };
@@ -87,8 +97,11 @@ class Crowd {
   void pump(int waitMs);
   // Everyone in with a whole list, and nothing arrived for `quietNs`.
   bool settled(qint64 quietNs) const;
+  bool ours(int index) const { return index % settings_.parts == settings_.part; }
+  std::size_t serverOf(int index) const { return std::size_t(index % settings_.ports.size()); }
 
   Settings settings_;
+  int own_ = 0;  // clients of this part
   int epoll_ = -1;
   std::vector<Client> clients_;
   std::vector<std::deque<int>> waiting_;                      // per server, in order

@@ -1,8 +1,9 @@
 // The login storm rows of the lobby load benchmark:
-//   PlayerStorm/N/S/D  N raw clients log in together over S servers (S > 1
+//   PlayerStorm/N/S/D/R  N raw clients log in together over S servers (S > 1
 //                      share one PostgreSQL database, S = 1 has its own
 //                      SQLite file), D = 1 answering loginok's offer of
-//                      player lists by difference, D = 0 not. Figures: the
+//                      player lists by difference, D = 0 not; R > 0: they
+//                      arrive R a second instead of all at once. Figures: the
 //                      bytes sent to the clients until the lobby falls
 //                      quiet, the time until all have logged in and until
 //                      every client's list holds everyone, and how much the
@@ -12,7 +13,13 @@
 //                      Then 4 of them say 5 lines each, 250 ms apart: the
 //                      50th and 99th percentile of the time from a line's
 //                      sending to its arrival at each client, and how many
-//                      arrived.
+//                      arrived. Beside them the crowd's own CPU seconds in
+//                      the storm and the chat, and its busiest core's share
+//                      (near 1: the crowd, not the lobby, set the pace), and
+//                      the servers' CPU time per delivered chat line.
+// The crowd runs in one process per core of --crowd-cores, each pinned
+// there, and the servers on --server-cores (run the benchmark itself under
+// taskset on the servers' cores: PostgreSQL starts from it).
 // N is capped by this process's descriptor limit (raised as far as it
 // goes); "clients" says how many ran. The change and chat figures are -1
 // when the storm did not settle within its five minutes. The servers hash
@@ -20,6 +27,7 @@
 // derivation. Each row ends by itself within about seven minutes.
 
 #include "lobby_load_bench_crowd.h"
+#include "lobby_load_bench_crowd_parts.h"
 #include "lobby_load_bench_postgres.h"
 #include "lobby_load_bench_support.h"
 
@@ -75,15 +83,26 @@ void PlayerStorm(benchmark::State& state) {
 
     qint64 idleKiB = 0;
     for (const auto& s : lobby) idleKiB += s->residentKiB();
-    Crowd crowd({.ports = ports, .clients = clients, .playerDelta = delta});
+    CrowdParts crowd({.ports = ports, .clients = clients, .playerDelta = delta,
+                      .arrivalsPerSecond = int(state.range(3))});
+    if (const auto error = crowd.start()) return state.SkipWithError(qPrintable(*error));
     const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
+    const CrowdCpu stormCpu = crowd.cpu();
     qint64 fullKiB = 0;
     for (const auto& s : lobby) fullKiB += s->residentKiB();
     // Only a lobby that settled: logins still coming would count as churn.
     const bool settled = storm.listedS >= 0;
     const Crowd::Churn churn =
         settled ? crowd.churn(kChurning, kChurnGapMs, kChurnDeadlineMs, kQuietMs) : Crowd::Churn{};
+    const auto serverCpu = [&lobby] {
+      double seconds = 0;
+      for (const auto& s : lobby) seconds += s->cpuSeconds();
+      return seconds;
+    };
+    const double serverCpuBefore = serverCpu();
     Crowd::Chat chat = settled ? crowd.chat(kSenders, kLines, kGapMs, kChatDeadlineMs) : Crowd::Chat{};
+    const double chatServerCpu = serverCpu() - serverCpuBefore;
+    const CrowdCpu chatCpu = settled ? crowd.cpu() : CrowdCpu{};
     qint64 peakKiB = 0;
     for (const auto& s : lobby) peakKiB = std::max(peakKiB, s->peakResidentKiB());
 
@@ -106,6 +125,12 @@ void PlayerStorm(benchmark::State& state) {
     state.counters["chat_p99_ms"] = Percentile(chat.latenciesNs, 99);
     state.counters["chat_arrived"] = chat.expected ? double(chat.latenciesNs.size()) / double(chat.expected) : -1;
     state.counters["server_peak_MiB"] = double(peakKiB) / 1024;
+    state.counters["crowd_parts"] = std::max<int>(1, int(crowdCores.size()));
+    state.counters["crowd_storm_cpu_s"] = stormCpu.seconds;
+    state.counters["crowd_chat_cpu_s"] = chatCpu.seconds;
+    state.counters["crowd_busiest_core"] = std::max(stormCpu.busiestCore, chatCpu.busiestCore);
+    state.counters["server_us_per_delivery"] =
+        chat.latenciesNs.empty() ? -1 : chatServerCpu * 1e6 / double(chat.latenciesNs.size());
     state.counters["server_KB_per_player"] = storm.loggedIn ? double(fullKiB - idleKiB) * 1.024 / storm.loggedIn : -1;
   }
 }
@@ -114,13 +139,15 @@ void PlayerStorm(benchmark::State& state) {
 
 void RegisterStormBenchmarks(bool full) {
   auto* storm = benchmark::RegisterBenchmark("PlayerStorm", &PlayerStorm)->Iterations(1)->Unit(benchmark::kSecond);
-  storm->ArgNames({"clients", "servers", "delta"});
-  storm->Args({20, 1, 0})->Args({20, 1, 1});
+  storm->ArgNames({"clients", "servers", "delta", "rate"});
+  storm->Args({20, 1, 0, 0})->Args({20, 1, 1, 0});
   if (!full) return;
-  storm->Args({1000, 1, 0})->Args({1000, 1, 1})->Args({10000, 8, 0})->Args({10000, 8, 1});
+  storm->Args({1000, 1, 0, 0})->Args({1000, 1, 1, 0})->Args({10000, 8, 0, 0})->Args({10000, 8, 1, 0});
+  // One server holding thousands, as they arrive at a steady pace.
+  storm->Args({5000, 1, 1, 200})->Args({10000, 1, 1, 200});
   // As many as this process's descriptors allow, with differences only:
   // whole lists for twice as many would take many times longer.
-  storm->Args({kAsManyAsFit, 8, 1});
+  storm->Args({kAsManyAsFit, 8, 1, 0});
 }
 
 }  // namespace LoadBench

@@ -1,5 +1,6 @@
 #include "lobby_load_bench_support.h"
 
+#include "lobby_load_bench_crowd_parts.h"
 #include "server/store/Accounts.h"
 #include "server/store/Database.h"
 #include "support/Wire.h"
@@ -11,6 +12,7 @@
 #include <QThread>
 
 #include <sodium.h>
+#include <unistd.h>
 
 #include <chrono>
 
@@ -20,6 +22,7 @@ using namespace Qt::StringLiterals;
 
 QString serverPath = QStringLiteral(LOBBYD_PATH);
 bool realHashing = false;
+QString lobbyHostPath;
 
 qint64 NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(std::chrono::steady_clock::now().time_since_epoch())
@@ -77,7 +80,7 @@ std::optional<QString> ServerProcess::startOn(const QString& target, bool cheapH
 
 std::optional<QString> ServerProcess::startHostOn(const QString& target, int maxConnections) {
   target_ = target;
-  return launch(QCoreApplication::applicationFilePath(),
+  return launch(lobbyHostPath.isEmpty() ? QCoreApplication::applicationFilePath() : lobbyHostPath,
                 {QString::fromLatin1(kHostLobby), target_, QString::number(maxConnections)});
 }
 
@@ -87,6 +90,7 @@ std::optional<QString> ServerProcess::launch(const QString& program, const QStri
   QFile log(dir_.filePath(u"server.log"_s));
   process_.setStandardOutputFile(log.fileName());
   process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  process_.setChildProcessModifier([] { PinTo(serverCores); });
   process_.start(program, arguments);
   QElapsedTimer clock;
   clock.start();
@@ -111,6 +115,15 @@ qint64 ServerProcess::statusKiB(const char* field) const {
   const QRegularExpression line(QString::fromLatin1(field) + u":\\s+(\\d+) kB"_s);
   const auto match = line.match(QString::fromLatin1(status.readAll()));
   return match.hasMatch() ? match.captured(1).toLongLong() : -1;
+}
+
+double ServerProcess::cpuSeconds() const {
+  QFile stat(u"/proc/%1/stat"_s.arg(process_.processId()));
+  if (!stat.open(QIODevice::ReadOnly)) return -1;
+  // After the command's closing parenthesis: state is field 3, utime 14, stime 15.
+  const QByteArray text = stat.readAll();
+  const QList<QByteArray> fields = text.mid(text.lastIndexOf(')') + 2).split(' ');
+  return double(fields.value(11).toLongLong() + fields.value(12).toLongLong()) / double(sysconf(_SC_CLK_TCK));
 }
 
 qint64 ServerProcess::residentKiB() const { return statusKiB("VmRSS"); }

@@ -20,6 +20,9 @@ constexpr int kDeadlineMs = 120'000;  // no wait in a run takes longer than this
 // The server under test: --server PATH, or the one built beside the benchmark.
 extern QString serverPath;
 extern bool realHashing;
+// The executable whose --host-lobby the storm rows run (--lobby-host PATH):
+// this one, or an earlier build's for a "before" figure.
+extern QString lobbyHostPath;
 
 qint64 NowNs();
 // Pumps the event loop until `done` holds; false once `clock` passes the deadline.
@@ -64,6 +67,8 @@ class ServerProcess {
   quint16 port() const { return port_; }
   qint64 residentKiB() const;
   qint64 peakResidentKiB() const;
+  // User and system CPU time the server has used so far.
+  double cpuSeconds() const;
   // Accounts in the database (the server may still be running).
   int accountCount() const;
   void stop();

@@ -341,6 +341,10 @@ bool Server::mayCreateAccount(const QString& address) {
   return it->take(now());
 }
 
+void Server::creationNotAttempted(const QString& address) {
+  if (const auto it = creations_.find(address); it != creations_.end()) it->giveBack();
+}
+
 void Server::dispatch(Connection* connection, const QStringList& fields) {
   Session* session = lobby_.find(connection);
   if (!session) return;

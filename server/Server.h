@@ -76,6 +76,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // this server lost touch with the others.
   bool acceptingLogins() const override { return storeUp() && cluster_->acceptingLogins(); }
   bool mayCreateAccount(const QString& address) override;
+  void creationNotAttempted(const QString& address) override;
 
   Cluster::Claim logIn(Session& session, const Account& account) override;
   // Stores the account's staff level and gives it to their session, on

@@ -25,6 +25,8 @@ class FloodLimit {
     --tokens_;
     return true;
   }
+  // One message taken that never went after all.
+  void giveBack() { tokens_ = std::min(settings_.burst, tokens_ + 1); }
   // Back to a full bucket by `nowMs`: nothing to remember any more.
   bool fullAt(qint64 nowMs) {
     refill(nowMs);

@@ -4,6 +4,7 @@
 
 #include <QCryptographicHash>
 #include <QFile>
+#include <QSslCipher>
 #include <QSslKey>
 
 namespace lobbyd {
@@ -32,6 +33,15 @@ QSslKey readKey(const QByteArray& pem) {
 
 }  // namespace
 
+bool ForwardSecretAead(const QSslCipher& cipher) {
+  const QString name = cipher.name();
+  if (cipher.protocol() == QSsl::TlsV1_3) return true;  // every TLS 1.3 suite is both
+  if (cipher.protocol() != QSsl::TlsV1_2) return false;
+  const bool ephemeral = name.startsWith(u"ECDHE-"_s) || name.startsWith(u"DHE-"_s);
+  const bool aead = name.contains(u"-GCM-"_s) || name.contains(u"CHACHA20"_s);
+  return ephemeral && aead;
+}
+
 std::optional<QSslConfiguration> LoadTlsCredentials(const QString& certificateFile, const QString& keyFile,
                                                     QString* error) {
   const std::optional<QByteArray> certificatePem = readFile(certificateFile, error);
@@ -56,6 +66,11 @@ std::optional<QSslConfiguration> LoadTlsCredentials(const QString& certificateFi
   configuration.setLocalCertificateChain(chain);
   configuration.setPrivateKey(key);
   configuration.setProtocol(QSsl::TlsV1_2OrLater);
+  // A recorded session stays secret when the key leaks later, and no suite
+  // with a MAC-then-encrypt mode is offered.
+  QList<QSslCipher> ciphers = QSslConfiguration::supportedCiphers();
+  ciphers.removeIf([](const QSslCipher& cipher) { return !ForwardSecretAead(cipher); });
+  configuration.setCiphers(ciphers);
   configuration.setPeerVerifyMode(QSslSocket::VerifyNone);
   return configuration;
 }

@@ -98,8 +98,13 @@ void CreateAccount(Context& context, Session& session, const QStringList& f) {
                 Out::Window::NewAccount);
         }
       },
-      [&context, connection](Session*) { answer(context, connection, kBusy, Out::Window::NewAccount); });
-  if (!queued) say(kBusy);
+      [&context, connection, address = session.address](Session*) {
+        context.sessions.creationNotAttempted(address);
+        answer(context, connection, kBusy, Out::Window::NewAccount);
+      });
+  if (queued) return;
+  context.sessions.creationNotAttempted(session.address);
+  say(kBusy);
 }
 
 // delimaccounted: name, password. Its password is a guess like a login's.

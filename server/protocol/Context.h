@@ -65,6 +65,9 @@ class SessionControl {
   virtual bool acceptingLogins() const = 0;
   // One more account creation from this address; false past the limit.
   virtual bool mayCreateAccount(const QString& address) = 0;
+  // A creation let through that was answered busy instead of attempted:
+  // the address has it back.
+  virtual void creationNotAttempted(const QString& address) = 0;
 
  protected:
   ~SessionControl() = default;

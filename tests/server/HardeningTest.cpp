@@ -79,6 +79,51 @@ TEST_F(FairHashing, AFloodFromOneAddressCannotKeepOutALoginFromAnother) {
   EXPECT_TRUE(flood.front()->next(200).isEmpty());
 }
 
+// Creations are counted when one is attempted for real: answers of "busy"
+// (no place in the password queue, or one already waiting) cost none.
+struct ChargeCase {
+  std::string name;
+  int queuePlaces;
+  std::vector<QByteArray> answers;  // to ann, ben, cat, dan, eve in turn
+  int leftAfter;                    // creations the address still has
+};
+
+class CreationCharging : public LobbyTest, public testing::WithParamInterface<ChargeCase> {
+  void configure(lobbyd::ServerConfig& config) override {
+    config.maxPendingHashes = GetParam().queuePlaces;
+    config.creationsPerAddress = {3, 20'000};
+  }
+};
+
+TEST_P(CreationCharging, OnlyAttemptsCount) {
+  auto client = connect();
+  const QByteArrayView names[] = {"ann", "ben", "cat", "dan", "eve"};
+  for (std::size_t i = 0; i < GetParam().answers.size(); ++i) {
+    client->send(wire({"newfaccountied", names[i], "pw", "", "", "", "", "0", "12/24/26", ""}));
+    EXPECT_EQ(client->next(), GetParam().answers[i]) << i;
+  }
+  int left = 0;
+  while (left < 10 && server().mayCreateAccount(u"127.0.0.1"_s)) ++left;
+  EXPECT_EQ(left, GetParam().leftAfter);
+}
+
+const QByteArray kCreated = wire({"plainmsg", "The account ann has been created. You can log in now.", "3"});
+const QByteArray kCreationBusy = wire({"plainmsg", "The server is busy. Please try again in a moment.", "1"});
+const QByteArray kTooManyCreated = wire(
+    {"plainmsg", "Too many accounts have been created from your address. Please try again in a few minutes.", "1"});
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CreationCharging,
+    testing::Values(ChargeCase{"busy", 0, {kCreationBusy, kCreationBusy, kCreationBusy, kCreationBusy, kCreationBusy}, 3},
+                    ChargeCase{"one_created", 64, {kCreated}, 2},
+                    ChargeCase{"past_the_limit",
+                               64,
+                               {kCreated, wire({"plainmsg", "The account ben has been created. You can log in now.", "3"}),
+                                wire({"plainmsg", "The account cat has been created. You can log in now.", "3"}),
+                                kTooManyCreated, kTooManyCreated},
+                               0}),
+    ParamName<ChargeCase>);
+
 TEST_F(LobbyTest, AnAddressMayCreateAFewAccountsAMinute) {
   auto client = connect();
   auto create = [&](QByteArrayView name) {

@@ -34,7 +34,12 @@ QSslConfiguration testCredentials(const QString& folder) {
 // server shows: what it saw is checked by the test.
 class TlsClient {
  public:
-  explicit TlsClient(quint16 port) {
+  explicit TlsClient(quint16 port, const std::function<void(QSslConfiguration&)>& choose = {}) {
+    if (choose) {
+      QSslConfiguration configuration = socket_.sslConfiguration();
+      choose(configuration);
+      socket_.setSslConfiguration(configuration);
+    }
     socket_.setPeerVerifyMode(QSslSocket::VerifyNone);
     socket_.connectToHostEncrypted(u"127.0.0.1"_s, port);
     pumpUntil([this] { return socket_.isEncrypted() || socket_.state() == QAbstractSocket::UnconnectedState; });
@@ -94,6 +99,37 @@ TEST_F(TlsLobby, AClientHelloGetsTlsAndTheLoginWorksInside) {
   EXPECT_FALSE(client.nextWith("onlinelist").isEmpty());
   ASSERT_NE(server().lobby().findOnline(u"alice"_s), nullptr);
   EXPECT_TRUE(server().lobby().findOnline(u"alice"_s)->connection->encrypted());
+}
+
+// A client that offers only some suites: the server takes forward-secret
+// AEAD ones only.
+TEST_F(TlsLobby, OnlyForwardSecretAeadSuitesAreTaken) {
+  const struct {
+    const char* what;
+    QSsl::SslProtocol protocol;
+    bool aead;  // offers only forward-secret AEAD suites, or only the others
+    bool encrypted;
+  } cases[] = {
+      {"TLS 1.2, CBC and static key exchanges", QSsl::TlsV1_2, false, false},
+      {"TLS 1.2, forward-secret AEAD", QSsl::TlsV1_2, true, true},
+      {"TLS 1.3", QSsl::TlsV1_3, true, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TlsClient client(server().port(), [&](QSslConfiguration& configuration) {
+      configuration.setProtocol(c.protocol);
+      QList<QSslCipher> offered;
+      for (const QSslCipher& cipher : QSslConfiguration::supportedCiphers())
+        if (cipher.protocol() == c.protocol && lobbyd::ForwardSecretAead(cipher) == c.aead) offered.append(cipher);
+      ASSERT_FALSE(offered.isEmpty());
+      configuration.setCiphers(offered);
+    });
+    EXPECT_EQ(client.encrypted(), c.encrypted);
+    if (client.encrypted()) {
+      EXPECT_TRUE(lobbyd::ForwardSecretAead(client.socket().sessionCipher()))
+          << client.socket().sessionCipher().name().toStdString();
+    }
+  }
 }
 
 TEST_F(TlsLobby, TheFingerprintIsLoggedAtStart) {
