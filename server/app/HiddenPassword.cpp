@@ -27,13 +27,14 @@ void blankUriPassword(char* uri) {
 }  // namespace
 
 void BlankDatabasePassword(int argc, char** argv) {
-  constexpr std::string_view kOption = "--db";
-  for (int i = 1; i < argc; ++i) {
-    const std::string_view arg(argv[i]);
-    if (arg == kOption && i + 1 < argc) {
-      blankUriPassword(argv[++i]);
-    } else if (arg.starts_with("--db=")) {
-      blankUriPassword(argv[i] + kOption.size() + 1);
+  for (const std::string_view option : {std::string_view("--db"), std::string_view("--copy-to")}) {
+    for (int i = 1; i < argc; ++i) {
+      const std::string_view arg(argv[i]);
+      if (arg == option && i + 1 < argc) {
+        blankUriPassword(argv[++i]);
+      } else if (arg.starts_with(option) && arg.size() > option.size() && arg[option.size()] == '=') {
+        blankUriPassword(argv[i] + option.size() + 1);
+      }
     }
   }
 }

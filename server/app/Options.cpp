@@ -120,6 +120,12 @@ const std::vector<OptionRow>& OptionTable() {
          return QString();
        },
        Shown::Always, Given::CommandLineOnly},
+      {u"backup"_s, u"FILE"_s,
+       u"Copy the lobby's SQLite file, while its server runs, into FILE (a consistent copy), then exit."_s,
+       Text(&Options::backupTo), Shown::Always, Given::CommandLineOnly},
+      {u"copy-to"_s, u"URI"_s,
+       u"Copy the lobby of the SQLite file --db names into the empty PostgreSQL database URI, then exit."_s,
+       Text(&Options::copyTo), Shown::Always, Given::CommandLineOnly},
       {u"test-hash-cost"_s,
        {},
        u"Hash new passwords with libsodium's minimum cost (tests only)."_s,
@@ -135,6 +141,8 @@ QString CheckOptionsTogether(Options& o, const QStringList& positional) {
     return u"--no-tls cannot go with --tls-cert, --tls-key or --require-tls."_s;
   if (o.requireTls && o.tlsCertificate.isEmpty() && o.databasePath != DefaultDatabasePath())
     return u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s;
+  const int commands = int(o.grant.has_value()) + int(!o.backupTo.isEmpty()) + int(!o.copyTo.isEmpty());
+  if (commands > 1) return u"--grant, --backup and --copy-to go one at a time."_s;
   if (o.grant) {
     const std::optional<std::uint8_t> level =
         positional.size() == 1 ? Numbers::StrictByte(positional[0]) : std::nullopt;

@@ -30,6 +30,8 @@ struct Options {
   quint16 port = BuildSettings::kServerPort;
   QString databasePath;  // the parser puts DefaultDatabasePath() here
   std::optional<Grant> grant;
+  QString backupTo;  // --backup FILE
+  QString copyTo;    // --copy-to URI
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
   int maxConnections = 1000;

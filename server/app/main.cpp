@@ -1,6 +1,6 @@
 #include "server/Server.h"
 #include "server/app/EventLoop.h"
-#include "server/app/Grant.h"
+#include "server/app/Commands.h"
 #include "server/app/HiddenPassword.h"
 #include "server/app/Options.h"
 #include "server/app/Reload.h"
@@ -45,12 +45,8 @@ int main(int argc, char* argv[]) {
   }
   // Read once; the process list need not show it.
   lobbyd::BlankDatabasePassword(argc, argv);
-  if (options->grant) {
-    // A change to the database, no server.
-    if (!lobbyd::GrantLevel(options->databasePath, options->grant->name, options->grant->level, lobbyd::Log(), &error))
-      return fail(error);
-    return 0;
-  }
+  // A change to the database or a copy of it, no server.
+  if (const std::optional<bool> done = lobbyd::RunCommand(*options, &error)) return *done ? 0 : fail(error);
 
   lobbyd::ServerConfig config;
   config.databasePath = options->databasePath;

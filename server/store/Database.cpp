@@ -57,7 +57,7 @@ Database::~Database() {
   QSqlDatabase::removeDatabase(connectionName_);
 }
 
-bool Database::open(const QString& target, QString* error) {
+bool Database::open(const QString& target, QString* error, bool mustBeEmpty) {
   backend_ = IsPostgresUri(target) ? Backend::Postgres : Backend::Sqlite;
   if (backend_ == Backend::Postgres) {
     db_ = QSqlDatabase::addDatabase(u"QPSQL"_s, connectionName_);
@@ -83,7 +83,15 @@ bool Database::open(const QString& target, QString* error) {
                    : u"the Qt SQL driver for SQLite is not installed (on Debian: the package libqt6sql6-sqlite)"_s;
     return false;
   }
-  if (!connect() || !createSchema()) {
+  if (!connect()) {
+    if (error) *error = lastError();
+    return false;
+  }
+  if (mustBeEmpty && !db_.tables().isEmpty()) {
+    if (error) *error = u"the database is not empty: it has the tables %1"_s.arg(db_.tables().join(u", "_s));
+    return false;
+  }
+  if (!createSchema()) {
     if (error) *error = lastError();
     return false;
   }

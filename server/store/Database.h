@@ -37,8 +37,9 @@ class Database {
   Database& operator=(const Database&) = delete;
 
   // Opens or creates the file, or connects to the server, and brings the
-  // schema up to date.
-  bool open(const QString& target, QString* error);
+  // schema up to date. With `mustBeEmpty`, a database that holds any table
+  // already is refused and left as it is.
+  bool open(const QString& target, QString* error, bool mustBeEmpty = false);
   QString lastError() const;
   // False from a lost connection until reconnect() succeeds.
   bool healthy() const { return healthy_; }

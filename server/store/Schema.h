@@ -2,6 +2,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 namespace lobbyd {
 
@@ -20,5 +21,11 @@ struct Migration {
 // the database's clock in milliseconds since 1970.
 const QList<Migration>& Migrations();
 QString Dialect(QString statement, Backend backend);
+
+// Tables of the servers running now rather than of the lobby (who is
+// online where, the bus): a lobby moved to another database leaves them
+// behind. A new table of that kind belongs here; every other table moves.
+inline const QStringList kRunningServerTables = {QStringLiteral("lobby_servers"), QStringLiteral("online"),
+                                                 QStringLiteral("bus_messages"), QStringLiteral("schema_version")};
 
 }  // namespace lobbyd
