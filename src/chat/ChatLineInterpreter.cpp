@@ -4,6 +4,7 @@
 #include "core/protocol/ClientMessages.h"
 #include "data/modTypes.h"
 #include "lobby/LobbyView.h"
+#include "lobby/RoomsView.h"
 #include "net/modClientTCP.h"
 #include "platform/Installed.h"
 
@@ -71,6 +72,37 @@ void SetAccess(const QString& line) {
   tcp::SendSetAccess(line.mid(13), static_cast<std::uint8_t>(level));
 }
 
+// The room whose tab is shown, empty for the lobby's own.
+QString ShownRoom() {
+  lobby::RoomsView* tabs = lobby::RoomTabs();
+  return tabs ? tabs->ShownRoom() : QString();
+}
+
+// "/makeroom name title...": the first word names the room, the rest is its
+// title. A server that offered no rooms hears the line as typed.
+void MakeRoom(const QString& line) {
+  if (!tcp::RoomsTaken()) return CheckCommand(line);
+  const QString rest = Texts::Trimmed(line.mid(9));
+  const qsizetype space = rest.indexOf(u' ');
+  if (rest.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /makeroom name title"), 15);
+  tcp::SendMakeRoom(rest.left(space < 0 ? rest.size() : space),
+                    space < 0 ? QString() : Texts::Trimmed(rest.mid(space)));
+}
+
+void CloseRoom(const QString& line) {
+  if (!tcp::RoomsTaken()) return CheckCommand(line);
+  const QString room = Texts::Trimmed(line.mid(10));
+  if (room.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /closeroom name"), 15);
+  tcp::SendCloseRoom(room);
+}
+
+// "/leave" alone, in a room's tab, leaves that room.
+void Leave(const QString& line) {
+  const QString room = ShownRoom();
+  if (room.isEmpty() || Texts::Trimmed(line).toLower() != u"/leave") return CheckCommand(line);
+  tcp::SendLeaveRoom(room);
+}
+
 // Tried in order; the first that matches decides, even when its guard then
 // sends nothing. A staff command below its level falls through to the
 // checkcommands or plain chat rows.
@@ -89,6 +121,9 @@ constexpr Test kTests[] = {
     {Compare::Lowered, u"/ban", 1, &SendArgument<tcp::SendBan, 5, Blank::Sent>},
     {Compare::Lowered, u"/setaccess", 3, &SetAccess},
     {Compare::Lowered, u"/destroybanlist", 3, &SendAlone<tcp::SendBanDestroy>},
+    {Compare::Lowered, u"/makeroom", kAnyAccess, &MakeRoom},
+    {Compare::Lowered, u"/closeroom", kAnyAccess, &CloseRoom},
+    {Compare::Lowered, u"/leave", kAnyAccess, &Leave},
     {Compare::AfterSpaces, u"/", kAnyAccess, &CheckCommand},
     {Compare::AfterSpaces, u"", kAnyAccess, &SendArgument<tcp::SendSay, 0, Blank::Dropped>},
 };
@@ -114,6 +149,12 @@ void ProcessChatLine(std::int16_t keyCode) {
   state().ChatLine = lobby::LobbyWindow().TakeTypedLine();
   // A send yields, and a click handled meanwhile sets ChatLine anew.
   const QString line = state().ChatLine;
+  // In a room's tab, only commands are interpreted: every other line is
+  // said in the room as typed.
+  if (const QString room = ShownRoom(); !room.isEmpty() && !Texts::TrimSpaces(line).startsWith(u'/')) {
+    if (!IsBlank(line)) tcp::SendRoomSay(room, line);
+    return;
+  }
   const int access = modTypes::PlayerAccess();
   for (const Test& test : kTests) {
     if (access > test.accessAbove && Matches(test, line)) {

@@ -4,6 +4,7 @@
 #include "core/AtomicFile.h"
 #include "core/Framing.h"
 #include "lobby/LobbyView.h"
+#include "lobby/RoomsView.h"
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
 
@@ -21,11 +22,21 @@ void WatchUnsendableText() {
   });
 }
 
+namespace {
+
+// The log of the tab shown: a room's when the lobby has room tabs.
+QString ShownChatText() {
+  lobby::RoomsView* tabs = lobby::RoomTabs();
+  return tabs && !tabs->ShownRoom().isEmpty() ? tabs->ShownLogText() : lobby::LobbyWindow().ChatText();
+}
+
+}  // namespace
+
 void SaveChat() {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   Platform& platform = Platform::installed();
   const SaveOutcome saved =
-      ReplaceFile(*platform.files, path, Ansi::encode(QString(lobby::LobbyWindow().ChatText() + u"\r\n")));
+      ReplaceFile(*platform.files, path, Ansi::encode(QString(ShownChatText() + u"\r\n")));
   Dialogs& dialogs = *platform.dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));

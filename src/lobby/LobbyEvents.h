@@ -47,6 +47,12 @@ class LobbyEvents final : public QObject {
   void KeptLineSeen(const QString& room, std::int64_t id);
   void KeptLineReplayed(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour);
   void KeptLinesEnded(const QString& room, std::int64_t lastId);
+  // The user is in the room now, or no longer (why: empty when asked,
+  // "closed", "kicked").
+  void RoomJoined(const QString& room);
+  void RoomLeft(const QString& room, const QString& why);
+  // A line in a room the user is in, after its tab has shown it.
+  void RoomLineReceived(const QString& room, const QString& text, int colourIndex);
 };
 
 // The installed events object.

@@ -2,7 +2,9 @@
 
 #include "lobby/LoginOrigin.h"
 #include "net/ConnectionOwner.h"
+#include "core/protocol/Features.h"
 #include "net/PlayerRoster.h"
+#include "net/RoomBook.h"
 
 #include <QList>
 #include <QString>
@@ -46,6 +48,9 @@ struct State {
   QList<UnsentLine> UnsentLines;
   // Who the player list shows, for the joins and leaves that change it.
   PlayerRoster Players;
+  // What this client took of the last login's offer.
+  protocol::FeatureSet Taken;
+  RoomBook Rooms;
   // The lobby window's connection, which the lobby window opens and lets go.
   ConnectionOwner Connections;
   // The last connection step showed its own box about why it failed: the

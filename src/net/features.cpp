@@ -10,6 +10,7 @@ using protocol::Feature;
 constexpr Feature kSupported[] = {
     Feature::PlayerDelta,
     Feature::History,
+    Feature::Rooms,
 };
 
 }  // namespace

@@ -46,6 +46,13 @@ constexpr Route kRoutes[] = {
     {Kind::BuddyList, &incoming::BuddyList},
     {Kind::PlayerJoined, &Decoded<server::PlayerJoined, &incoming::PlayerJoined>},
     {Kind::PlayerLeft, &Decoded<server::PlayerLeft, &incoming::PlayerLeft>},
+    {Kind::RoomJoined, &Decoded<server::RoomJoined, &incoming::RoomJoined>},
+    {Kind::RoomLeft, &Decoded<server::RoomLeft, &incoming::RoomLeft>},
+    {Kind::RoomPlayerJoined, &Decoded<server::RoomPlayerJoined, &incoming::RoomPlayerJoined>},
+    {Kind::RoomPlayerLeft, &Decoded<server::RoomPlayerLeft, &incoming::RoomPlayerLeft>},
+    {Kind::RoomMsg, &Decoded<server::RoomMsg, &incoming::RoomMsg>},
+    {Kind::RoomCount, &Decoded<server::RoomCount, &incoming::RoomCount>},
+    {Kind::RoomClosed, &Decoded<server::RoomClosed, &incoming::RoomClosed>},
 };
 
 Handler findHandler(Kind kind) {

@@ -2,6 +2,7 @@
 
 #include "core/protocol/Message.h"
 #include "core/protocol/HistoryMessages.h"
+#include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
@@ -33,6 +34,16 @@ void OnlineList(const protocol::Message& fields);
 void BuddyList(const protocol::Message& fields);
 void PlayerJoined(const protocol::server::PlayerJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
+
+// rooms.cpp: rooms the user joins.
+inline constexpr int kRoomNoticeColour = 7;
+void RoomJoined(const protocol::server::RoomJoined& message);
+void RoomLeft(const protocol::server::RoomLeft& message);
+void RoomPlayerJoined(const protocol::server::RoomPlayerJoined& message);
+void RoomPlayerLeft(const protocol::server::RoomPlayerLeft& message);
+void RoomMsg(const protocol::server::RoomMsg& message);
+void RoomCount(const protocol::server::RoomCount& message);
+void RoomClosed(const protocol::server::RoomClosed& message);
 
 // incoming_profile.cpp: a player's profile window.
 void PlayerStatsPacket(const protocol::Message& fields);

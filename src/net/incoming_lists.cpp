@@ -2,6 +2,7 @@
 #include "core/Texts.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
+#include "lobby/RoomsView.h"
 #include "lobby/WindowsView.h"
 #include "net/RoomInfo.h"
 #include "net/incoming_handlers.h"
@@ -44,6 +45,12 @@ void RoomData(const protocol::server::RoomData& data) {
   const int count = view.RoomCount();
   const int position = room.Position && *room.Position >= 0 && *room.Position <= count ? *room.Position : count;
   view.InsertRoom(position, room.Title);
+  // An empty list was emptied for a new login: the rows known before went.
+  RoomBook& rooms = state().Rooms;
+  if (count == 0) rooms.ClearListed();
+  rooms.Listed(position, data.name, data.title);
+  if (lobby::RoomsView* tabs = lobby::RoomTabs(); tabs && RoomsTaken() && data.players)
+    tabs->SetListedRoomPlayers(position, *data.players);
   emit lobby::Events().RoomAdded(room.Title, position);
 }
 

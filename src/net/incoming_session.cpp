@@ -116,8 +116,11 @@ void LoginOk(const protocol::server::LoginOk& ok) {
   emit lobby::Events().LoginConfirmed(localIndex, login ? login->origin : lobby::LoginOrigin::User);
   // What the client takes of the offer goes in one message per login, after
   // everything above, so nothing else changes.
-  if (const protocol::client::Features taken = FeaturesToTake(ok.features); !taken.words.isEmpty())
-    SendPacket(taken.encode());
+  const protocol::client::Features taken = FeaturesToTake(ok.features);
+  state().Taken = {};
+  for (const protocol::Feature feature : taken.named()) state().Taken.add(feature);
+  if (!taken.words.isEmpty()) SendPacket(taken.encode());
+  RejoinRooms();
 }
 
 void InGame(const protocol::Message&) { state().InGame = true; }

@@ -93,6 +93,17 @@ void SendOnlineList();
 void SendSetMotd(const QString& text);
 void SendBanDestroy();
 
+// --- rooms (net/rooms.cpp), once the login's offer has been taken ---
+bool RoomsTaken();
+// Joins the room at `row` of the room list; nothing past the list.
+void JoinListedRoom(int row);
+void SendLeaveRoom(const QString& room);
+void SendRoomSay(const QString& room, const QString& text);
+void SendMakeRoom(const QString& room, const QString& title);
+void SendCloseRoom(const QString& room);
+// After a login: the rooms the user was in are joined again.
+void RejoinRooms();
+
 // --- account and login transactions ---
 enum AccountActionCode : int { kCreateAccount = 0, kDeleteAccount = 1, kLogin = 2, kAutoLogin = 9 };
 // Shows the status window, connects, sends one request, then switches

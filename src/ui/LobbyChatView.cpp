@@ -12,6 +12,7 @@
 #include "platform/Preferences.h"
 #include "platform/TimerAlarm.h"
 #include "ui/ChatLog.h"
+#include "ui/RoomTabs.h"
 #include "ui/frmMain.h"
 
 #include <QGroupBox>
@@ -63,13 +64,22 @@ chatview::InputChoices StoredChoices() {
 
 }  // namespace
 
-chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
-  auto* find = new chatview::ChatFindBar(*lobby.txtChat, lobby.fraChat);
+chatview::ChatFindBar& AttachLogHelpers(frmMain& lobby, chatview::ChatLogView& log) {
+  auto* find = new chatview::ChatFindBar(log, lobby.fraChat);
   find->ReturnFocusTo(lobby.txtMsg);
-  auto* open = new QShortcut(QKeySequence::Find, &lobby, find, &chatview::ChatFindBar::Open);
-  open->setContext(Qt::WindowShortcut);
+  new chatview::LinkClicks(log, *new LinksToldInTheLog(lobby, *Platform::installed().links));
+  log.KeepLines(Preferences::ScrollbackLines());
+  return *find;
+}
 
-  new chatview::LinkClicks(*lobby.txtChat, *new LinksToldInTheLog(lobby, *Platform::installed().links));
+chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
+  chatview::ChatFindBar* find = &AttachLogHelpers(lobby, *lobby.txtChat);
+  // The find bar of the log shown: the lobby's, or a room's.
+  auto* open = new QShortcut(QKeySequence::Find, &lobby, find, [&lobby, find] {
+    chatview::ChatFindBar* shown = lobby.roomTabs ? lobby.roomTabs->ShownFindBar() : nullptr;
+    (shown ? shown : find)->Open();
+  });
+  open->setContext(Qt::WindowShortcut);
 
   chatview::InputMemory& memory = Installed<chatview::InputMemory>::get();
   // Before the lobby's own Send handler, which takes the line out of the box.
@@ -81,7 +91,6 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
                            .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
 
-  lobby.txtChat->KeepLines(Preferences::ScrollbackLines());
   new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
   return *find;
 }

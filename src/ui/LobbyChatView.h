@@ -2,7 +2,8 @@
 
 namespace chatview {
 class ChatFindBar;
-}
+class ChatLogView;
+}  // namespace chatview
 
 namespace ui {
 
@@ -12,5 +13,8 @@ class frmMain;
 // (Ctrl+F), clickable web addresses, the input box's keys, and the number of
 // lines the log keeps. Returns the find bar, which the layout docks under the log.
 chatview::ChatFindBar& AttachChatView(frmMain& lobby);
+// What every chat log of the lobby has, a room's too: its find bar (which it
+// returns), clickable addresses and the number of lines it keeps.
+chatview::ChatFindBar& AttachLogHelpers(frmMain& lobby, chatview::ChatLogView& log);
 
 }  // namespace ui

@@ -35,6 +35,9 @@ class AddressedLines final : public QObject {
           Platform::installed().notifier->Notify(lobby_, note.title, note.body, note.tag);
         }) {
     connect(&lobby::Events(), &lobby::LobbyEvents::ChatLineReceived, this, &AddressedLines::received);
+    // A room's line naming the user notifies as a lobby line does.
+    connect(&lobby::Events(), &lobby::LobbyEvents::RoomLineReceived, this,
+            [this](const QString&, const QString& text) { received(lobby::ChatKind::Say, text); });
     lobby.installEventFilter(this);
   }
 

@@ -3,6 +3,7 @@
 #include "chatview/ChatLogView.h"
 #include "platform/widgets/WindowTitle.h"
 #include "ui/ChatLog.h"
+#include "ui/RoomTabs.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
@@ -210,5 +211,34 @@ void RegistryRequestForms::ForgetDeleteAccountRequest() {
     login->txtPass->clear();
   }
 }
+
+void RegistryRoomsView::OpenRoom(const QString& room, const QString& title, const QStringList& members) {
+  windows_.frmMain().roomTabs->OpenRoom(room, title, members);
+}
+
+void RegistryRoomsView::SetRoomMembers(const QString& room, const QStringList& members) {
+  windows_.frmMain().roomTabs->SetRoomMembers(room, members);
+}
+
+void RegistryRoomsView::AddRoomLine(const QString& room, const QString& text, int colourIndex) {
+  windows_.frmMain().roomTabs->AddRoomLine(room, text, colourIndex);
+}
+
+void RegistryRoomsView::CloseRoom(const QString& room) {
+  if (frmMain* lobby = windows_.find<frmMain>()) lobby->roomTabs->CloseRoom(room);
+}
+
+QString RegistryRoomsView::ShownRoom() {
+  const frmMain* lobby = windows_.find<frmMain>();
+  return lobby ? lobby->roomTabs->ShownRoom() : QString();
+}
+
+QString RegistryRoomsView::ShownLogText() { return modText::ChatText(windows_.frmMain().roomTabs->ShownLog()); }
+
+void RegistryRoomsView::SetListedRoomPlayers(int row, int players) {
+  windows_.frmMain().roomTabs->SetListedRoomPlayers(row, players);
+}
+
+void RegistryRoomsView::RemoveListedRoom(int row) { windows_.frmMain().roomTabs->RemoveListedRoom(row); }
 
 }  // namespace ui

@@ -2,6 +2,7 @@
 
 #include "lobby/LobbyView.h"
 #include "lobby/RequestForms.h"
+#include "lobby/RoomsView.h"
 #include "lobby/WindowsView.h"
 #include "platform/Installed.h"
 
@@ -68,16 +69,37 @@ class RegistryRequestForms final : public lobby::RequestForms {
   Windows& windows_;
 };
 
-// The three, installed for the logic for as long as this lives.
+// The lobby window's room tabs; nothing is shown while there is no lobby
+// window, and none is made for a question.
+class RegistryRoomsView final : public lobby::RoomsView {
+ public:
+  explicit RegistryRoomsView(Windows& windows) : windows_(windows) {}
+
+  void OpenRoom(const QString& room, const QString& title, const QStringList& members) override;
+  void SetRoomMembers(const QString& room, const QStringList& members) override;
+  void AddRoomLine(const QString& room, const QString& text, int colourIndex) override;
+  void CloseRoom(const QString& room) override;
+  QString ShownRoom() override;
+  QString ShownLogText() override;
+  void SetListedRoomPlayers(int row, int players) override;
+  void RemoveListedRoom(int row) override;
+
+ private:
+  Windows& windows_;
+};
+
+// The four, installed for the logic for as long as this lives.
 class RegistryViews {
  public:
-  explicit RegistryViews(Windows& windows) : lobby_(windows), windows_(windows), forms_(windows) {}
+  explicit RegistryViews(Windows& windows) : lobby_(windows), windows_(windows), forms_(windows), rooms_(windows) {}
 
  private:
   RegistryLobbyView lobby_;
   RegistryWindowsView windows_;
   RegistryRequestForms forms_;
+  RegistryRoomsView rooms_;
   Installed<lobby::LobbyView> lobbyInstalled_{lobby_};
+  Installed<lobby::RoomsView> roomsInstalled_{rooms_};
   Installed<lobby::WindowsView> windowsInstalled_{windows_};
   Installed<lobby::RequestForms> formsInstalled_{forms_};
 };

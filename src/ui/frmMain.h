@@ -30,6 +30,8 @@ class ChatLogView;
 
 namespace ui {
 
+class RoomTabs;
+
 // The lobby window. It opens the logic's server connection when it comes
 // into being and lets it go when it is unloaded, so unloading the lobby drops
 // the connection. Its layout, menus, menu handlers, friends list and
@@ -103,6 +105,9 @@ class frmMain final : public QMainWindow, public Form {
   chatview::ChatLogView* txtChat = nullptr;
   QLineEdit* txtMsg = nullptr;
   QPushButton* cmdSend = nullptr;
+  // The rooms' tabs, logs and member lists, once the layout is built.
+  RoomTabs* roomTabs = nullptr;
+  chatview::ChatFindBar* findChat = nullptr;  // the lobby log's own
 
   // --- menus and their items ---
   QMenu* mnuOpt = nullptr;

@@ -1,3 +1,5 @@
+#include "audio/modSound.h"
+#include "data/ModINI.h"
 #include "lobby/LobbyEvents.h"
 #include "ui/frmMain.h"
 
@@ -17,6 +19,12 @@ void frmMain::WatchLobbyEvents() {
   // The last names stay, greyed, until the next login's lists replace them.
   connect(&events, &lobby::LobbyEvents::ConnectionLost, this, [this] { ShowListsConnected(false); });
   connect(lstFriends, &QListWidget::itemDoubleClicked, this, &frmMain::lstFriends_DblClick);
+  // The Options tab's room sounds, read from config.ini when they play.
+  const auto play = [](const QString& key) {
+    modSound::PlaySoundFile(ModINI::ReadINI(QStringLiteral("SOUND"), key, ModINI::ConfigFile()));
+  };
+  connect(&events, &lobby::LobbyEvents::RoomJoined, this, [play] { play(QStringLiteral("JoinRoom")); });
+  connect(&events, &lobby::LobbyEvents::RoomLeft, this, [play] { play(QStringLiteral("LeaveRoom")); });
 }
 
 void frmMain::ShowListsConnected(bool connected) {

@@ -6,6 +6,7 @@
 #include "ui/GrowingLayout.h"
 #include "ui/LobbyChatView.h"
 #include "ui/NormalGeometry.h"
+#include "ui/RoomTabs.h"
 #include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/Utf16.h"
@@ -205,7 +206,9 @@ void frmMain::BuildLayout() {
   cmdSend->setAutoDefault(false);
 
   SSTab1->setCurrentIndex(0);
-  GrowLayout(*client, AttachChatView(*this));
+  findChat = &AttachChatView(*this);
+  roomTabs = new RoomTabs(*this);
+  GrowLayout(*client, *findChat);
 }
 
 // Past the designed size the upper band (the tab control and what its pages
@@ -224,6 +227,9 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
     controls.push_back({page, still, Band::None, right, Band::Upper});
   GrowWithContainer(client, TextScale::Scaled(kClientArea), std::move(controls), [this, &find] {
     lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->gridSize().height()));
+    // The tab row takes its height from the log's place before the find
+    // bar takes its own.
+    roomTabs->Relayout();
     find.Relayout();
   });
 }
