@@ -55,7 +55,7 @@ Server::Server(ServerConfig config, QObject* parent)
                                                 Out::Colour::Error));
                          },
                          [](const BusMessage& m, bool withId) {
-                           return Out::KeptChatLine(m.chat, m.line, withId);
+                           return Out::KeptChatLine(m.chat, m.name, m.line, withId);
                          },
                          [this](const QString& roomKey) { roomCountDue(roomKey); },
                          [this](const QString& roomKey, const QString& room) {

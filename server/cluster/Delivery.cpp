@@ -38,8 +38,9 @@ bool Delivery::here(const BusMessage& m) const {
     case BusMessage::Kind::Kept: {
       const QByteArray plain = local_.keptLine(m, false);
       const QByteArray withId = m.line.id > 0 ? local_.keptLine(m, true) : plain;
-      for (Session* s : lobby_.online()) s->connection->send(s->features.has(protocol::Feature::History) ? withId : plain);
-      return lobby_.onlineCount() > 0;
+      const QList<Session*> to = readers(m.line);
+      for (Session* s : to) s->connection->send(s->features.has(protocol::Feature::History) ? withId : plain);
+      return !to.isEmpty();
     }
     case BusMessage::Kind::Level:
       if (Session* s = lobby_.findOnline(m.name)) {
@@ -84,12 +85,19 @@ Delivery::Sent Delivery::send(const BusMessage& m, const Session* sender) {
   return Sent::Undelivered;
 }
 
-void Delivery::toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, const Session* from) {
-  BusMessage message{BusMessage::Kind::Kept, {}, {}, {}, 0, line, chat};
+QList<Session*> Delivery::readers(const KeptLine& line) const {
+  return line.roomKey.isEmpty() ? lobby_.online() : lobby_.rooms().members(line.roomKey);
+}
+
+void Delivery::keep(const BusMessage& message, const Session* from) {
   // Servers that keep nothing send the line as bytes, as every server
   // before the history did.
-  if (!keepLines_) return toEveryone(local_.keptLine(message, false), from);
-  // Each player here gets a place for the line now, in the order of what
+  if (!keepLines_) {
+    const QByteArray bytes = local_.keptLine(message, false);
+    if (message.line.roomKey.isEmpty()) return toEveryone(bytes, from);
+    return toRoom(message.line.roomKey, bytes, from);
+  }
+  // Each reader here gets a place for the line now, in the order of what
   // they are sent, and the line itself once it has its id.
   struct Place {
     QPointer<Connection> connection;
@@ -97,8 +105,8 @@ void Delivery::toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, con
     bool withId;
   };
   QList<Place> places;
-  places.reserve(lobby_.onlineCount());
-  for (Session* s : lobby_.online()) places.append({s->connection, s->connection->reserve(), s->features.has(protocol::Feature::History)});
+  for (Session* s : readers(message.line))
+    places.append({s->connection, s->connection->reserve(), s->features.has(protocol::Feature::History)});
   const QPointer<Connection> sender = from ? from->connection : nullptr;
   cluster_->keep(message, [this, message, sender, places](std::optional<BusMessage> kept) {
     const QByteArray plain = local_.keptLine(kept ? *kept : message, false);

@@ -56,7 +56,9 @@ class Delivery {
   // it goes out here and to the others once it is kept with its id. When
   // it cannot be kept and sent, it still reaches the players here, and the
   // sender is told it reached no one else.
-  void toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, const Session* from);
+  void toEveryoneKept(protocol::ChatKind chat, const KeptLine& line, const Session* from) {
+    keep({BusMessage::Kind::Kept, {}, {}, {}, 0, line, chat}, from);
+  }
 
   // To every player, every staff member, or one player, on this server and
   // the others. The sender, when given, is told if it could not reach the
@@ -77,9 +79,10 @@ class Delivery {
   // on the other servers.
   void announce(const QString& name) { send({BusMessage::Kind::Presence, name, {}, {}}); }
   // Every line said in a room passes here, once, on the server where it
-  // was said: to the room's members here and on the other servers.
-  void roomLine(const QString& roomKey, const QByteArray& roomMsg, const Session* from) {
-    toRoom(roomKey, roomMsg, from);
+  // was said: to the room's members here and on the other servers, kept
+  // as the lobby's own lines are. `room` is its name as shown.
+  void roomLine(const KeptLine& line, const QString& room, const Session* from) {
+    keep({BusMessage::Kind::Kept, room, {}, {}, 0, line, protocol::ChatKind::Say}, from);
   }
   // To every member of the room (key), on this server and the others.
   void toRoom(const QString& roomKey, const QByteArray& message, const Session* from = nullptr) {
@@ -97,6 +100,11 @@ class Delivery {
   }
 
  private:
+  // A Kept message: to those here whom its line is for, and to the others.
+  void keep(const BusMessage& message, const Session* from);
+  // Those here whom a kept line is for: everyone online, or a room's members.
+  QList<Session*> readers(const KeptLine& line) const;
+
   Lobby& lobby_;
   Local local_;
   Cluster* cluster_ = nullptr;

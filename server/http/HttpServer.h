@@ -21,7 +21,7 @@ struct HttpReply {
 // address cannot take every place, and none keeps one long.
 struct HttpLimits {
   unsigned connections = 128;
-  unsigned perAddress = 4;
+  unsigned perAddress = 8;  // a balancer checks often, from one address
   // Silence allowed while the request's headers come in, and afterwards.
   unsigned idleSeconds = 3;
 };

@@ -1,3 +1,5 @@
+#include "core/Texts.h"
+#include "server/lobby/RoomRules.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
@@ -15,21 +17,27 @@ void replay(Session& session, const QString& room, const QList<KeptLine>& lines,
   c.send(Out::HistoryEnd(room, lines.isEmpty() ? lastId : lines.last().id));
 }
 
+QString keyOf(const QString& room) { return room.isEmpty() ? QString() : rooms::RoomKey(room); }
+
 // The lobby's own chat is everyone's; a room's lines are for its members.
-// Until a session can be in a room, only the lobby's are answered.
-bool mayRead(const Session&, const QString& room) { return room.isEmpty(); }
+bool mayRead(Context& context, Session& session, const QString& room) {
+  return room.isEmpty() || context.lobby.rooms().members(rooms::RoomKey(room)).contains(&session);
+}
 
 }  // namespace
 
 void ShowArrivalHistory(Context& context, Session& session, const QString& room) {
-  if (!context.facts.history || !session.features.has(protocol::Feature::History) || !mayRead(session, room)) return;
-  replay(session, room, context.store.history.last(room.toLower(), context.facts.historyLines), 0);
+  if (!context.facts.history || !session.features.has(protocol::Feature::History) ||
+      !mayRead(context, session, room))
+    return;
+  replay(session, room, context.store.history.last(keyOf(room), context.facts.historyLines), 0);
 }
 
 void History(Context& context, Session& session, const protocol::client::History& request) {
-  if (!session.features.has(protocol::Feature::History) || !mayRead(session, request.room)) return;
+  const QString room = Texts::Trimmed(request.room);
+  if (!session.features.has(protocol::Feature::History) || !mayRead(context, session, room)) return;
   const qint64 after = std::max<qint64>(0, request.afterId.value_or(0));
-  replay(session, request.room, context.store.history.after(request.room.toLower(), after, kMostPerAnswer), after);
+  replay(session, room, context.store.history.after(keyOf(room), after, kMostPerAnswer), after);
 }
 
 }  // namespace lobbyd

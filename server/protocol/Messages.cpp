@@ -89,9 +89,11 @@ QByteArray ChatLine(Chat kind, QStringView text, Colour colour) {
   return bytes(layout::ChatLine{kind, text.toString(), std::int16_t(colour)});
 }
 
-QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId) {
-  return bytes(layout::ChatLine{kind, line.line, std::int16_t(line.colour),
-                                withId ? std::optional<std::int64_t>(line.id) : std::nullopt});
+QByteArray KeptChatLine(Chat kind, QStringView room, const KeptLine& line, bool withId) {
+  const std::optional<std::int64_t> id = withId ? std::optional<std::int64_t>(line.id) : std::nullopt;
+  if (!line.roomKey.isEmpty())
+    return bytes(layout::RoomMsg{room.toString(), line.line, std::int16_t(line.colour), id});
+  return bytes(layout::ChatLine{kind, line.line, std::int16_t(line.colour), id});
 }
 
 QByteArray HistoryMsg(QStringView room, const KeptLine& line) {

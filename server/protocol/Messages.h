@@ -49,9 +49,10 @@ QByteArray PlayerStats(const Account& account);
 QByteArray PlayerAway(QStringView name, QStringView reason);
 QByteArray RoomData(const Room& room, int position, int playersInRoom);
 QByteArray ChatLine(Chat kind, QStringView text, Colour colour);
-// A line the lobby keeps; for a session that took the history its id
-// follows as one more field.
-QByteArray KeptChatLine(Chat kind, const KeptLine& line, bool withId);
+// A line the lobby keeps, in the lobby's chat or the room named `room`
+// (as shown); for a session that took the history its id follows as one
+// more field.
+QByteArray KeptChatLine(Chat kind, QStringView room, const KeptLine& line, bool withId);
 // A kept line replayed, for the room as the client names it (empty: the
 // lobby's own chat), and the end of the replay with the last id it held.
 QByteArray HistoryMsg(QStringView room, const KeptLine& line);

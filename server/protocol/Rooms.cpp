@@ -6,6 +6,8 @@
 #include "server/protocol/Handlers.h"
 #include "server/protocol/StaffCommands.h"
 
+#include <QDateTime>
+
 namespace lobbyd {
 namespace {
 
@@ -77,6 +79,7 @@ void join(Context& context, Session& session, const Room& room) {
       break;
   }
   session.connection->send(Out::RoomJoined(room.name, context.cluster().roomMembers(key)));
+  ShowArrivalHistory(context, session, room.name);
 }
 
 }  // namespace
@@ -105,9 +108,9 @@ void RoomSay(Context& context, Session& session, const protocol::client::RoomSay
   const QString& text = request.text;
   if (Texts::TrimSpaces(text).isEmpty() || !member(context, session, name)) return;
   const std::optional<Room> room = context.store.lobbyData.room(name);
-  context.delivery.roomLine(
-      RoomKey(name), Out::RoomMsg(room ? room->name : name, u"%1: %2"_s.arg(session.name, text), Out::Colour::Say),
-      &session);
+  context.delivery.roomLine({0, RoomKey(name), QDateTime::currentMSecsSinceEpoch(),
+                             u"%1: %2"_s.arg(session.name, text), int(Out::Colour::Say), NameKey(session.name)},
+                            room ? room->name : name, &session);
 }
 
 // makeroom: the name, then the title. The maker is its first member.

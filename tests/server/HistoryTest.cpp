@@ -98,6 +98,36 @@ TEST_F(History, AnAnswerHoldsTheLinesAfterTheIdTwoHundredAtATime) {
   }
 }
 
+// A room's lines are kept for its members: a member who joins is shown its
+// last lines after the member list, live lines carry their ids, and a
+// player outside the room reads none of them.
+TEST_F(History, ARoomsLinesAreKeptForItsMembers) {
+  twoPlayers(0);
+  alice->send(wire({"FEATURES", "rooms", "history"}));
+  readReplay(*alice);
+  alice->send(wire({"JOINROOM", "main"}));
+  alice->nextWith("roomjoined");
+  EXPECT_EQ(readReplay(*alice).end, (QList<QByteArray>{"historyend", "main", ""}));
+  alice->send(wire({"ROOMSAY", "main", "in the room"}));
+  const QList<QByteArray> live = fieldsOf(alice->nextWith("roommsg"));
+  ASSERT_EQ(live.size(), 5);
+  EXPECT_EQ(live.mid(0, 4), (QList<QByteArray>{"roommsg", "main", "alice: in the room", "15"}));
+
+  bob->send(wire({"FEATURES", "rooms", "history"}));
+  EXPECT_TRUE(readReplay(*bob).lines.isEmpty());  // the lobby's own chat holds nothing of it
+  bob->send(wire({"HISTORY", "main", "0"}) + wire({"saymsg", "outside"}));
+  // No answer for a room he is not in: what comes before his own line is
+  // only the room counts.
+  for (QList<QByteArray> f = fieldsOf(bob->next()); f.value(0) != "saymsg"; f = fieldsOf(bob->next()))
+    ASSERT_EQ(f.value(0), "roomcount");
+  bob->send(wire({"JOINROOM", "Main"}));
+  bob->nextWith("roomjoined");
+  const Replay room = readReplay(*bob);
+  EXPECT_EQ(room.texts(), QList<QByteArray>{"alice: in the room/15"});
+  EXPECT_EQ(room.lines.value(0).value(1), "main");
+  EXPECT_EQ(room.ids(), QList<qint64>{live[4].toLongLong()});
+}
+
 class NoHistory : public History {
  protected:
   void SetUp() override {
