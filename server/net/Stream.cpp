@@ -82,28 +82,28 @@ void DescriptorStream::readable() {
   else if (got > 0) emit readyRead();
 }
 
+// What this turn of the event loop writes goes out together at its end: a
+// chat line to everyone would otherwise cost each peer a system call for
+// every line of the turn.
 void DescriptorStream::write(const QByteArray& bytes) {
   if (fd_ < 0 || closeWhenSent_ || bytes.isEmpty()) return;
   if (bytesToWrite() > 0) {
     pending_.append(bytes);
     return;
   }
-  const ssize_t sent = ::send(fd_, bytes.constData(), std::size_t(bytes.size()), MSG_NOSIGNAL | MSG_DONTWAIT);
-  if (sent < 0 && errno != EAGAIN && errno != EINTR) return lose();
-  const qsizetype taken = std::max<ssize_t>(sent, 0);
-  if (taken == bytes.size()) return;
   pending_ = bytes;  // shared, not copied, until appended to
-  sent_ = taken;
-  writer_->setEnabled(true);
+  sent_ = 0;
+  QMetaObject::invokeMethod(this, &DescriptorStream::flush, Qt::QueuedConnection);
 }
 
 void DescriptorStream::flush() {
-  while (bytesToWrite() > 0) {
+  while (fd_ >= 0 && bytesToWrite() > 0) {
     const ssize_t sent = ::send(fd_, pending_.constData() + sent_, std::size_t(bytesToWrite()),
                                 MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0) {
-      if (errno == EAGAIN || errno == EINTR) return;
-      return lose();
+      if (errno != EAGAIN && errno != EINTR) return lose();
+      // The kernel's buffer is full: on when it has room again.
+      return writer_->setEnabled(true);
     }
     sent_ += sent;
     // A reader that never quite catches up must not keep what it has had.
@@ -112,6 +112,7 @@ void DescriptorStream::flush() {
       sent_ = 0;
     }
   }
+  if (fd_ < 0) return;
   pending_ = QByteArray();
   sent_ = 0;
   writer_->setEnabled(false);

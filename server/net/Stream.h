@@ -59,8 +59,9 @@ class SocketStream : public Stream {
 
 // A connected TCP descriptor read and written directly. Qt's socket keeps a
 // 16 KiB read chunk for as long as it lives, most of what an idle player
-// would cost; this keeps nothing while nothing waits: what the kernel
-// cannot take yet is held until it can, then let go.
+// would cost; this keeps nothing while nothing waits: what a turn of the
+// event loop writes, and what the kernel cannot take yet, is held until it
+// is sent, then let go.
 class DescriptorStream : public Stream {
   Q_OBJECT
 

@@ -69,6 +69,21 @@ TEST(DescriptorStream, WhatTheKernelCannotTakeYetArrivesWholeAndIsThenLetGo) {
   EXPECT_EQ(pair.stream->heldBytes(), 0);
 }
 
+// Held until the turn of the event loop ends, then sent together.
+TEST(DescriptorStream, WhatOneTurnWritesGoesOutTogether) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  for (const char* line : {"one\xED", "two\xED", "three\xED"}) pair.stream->write(line);
+  EXPECT_EQ(pair.stream->bytesToWrite(), 14);
+  QByteArray received;
+  ASSERT_TRUE(pumpUntil([&] {
+    received += pair.peer.readAll();
+    return received.size() >= 14;
+  }));
+  EXPECT_EQ(received, "one\xEDtwo\xEDthree\xED");
+  EXPECT_EQ(pair.stream->heldBytes(), 0);
+}
+
 TEST(DescriptorStream, ClosingAfterSendingDeliversEverythingFirst) {
   StreamPair pair;
   ASSERT_TRUE(pair.stream);
