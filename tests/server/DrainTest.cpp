@@ -179,8 +179,10 @@ TEST_F(TokenGuesses, CountAsWrongPasswords) {
   createAccount(u"alice"_s);
   EXPECT_EQ(answer(u"alice"_s, QString(48, u'b')), kWrong);
   EXPECT_EQ(answer(u"alice"_s, QString(48, u'c')), kWrong);
-  EXPECT_GT(server().guesses().readyAt(lobbyd::NameKey(u"alice"_s), u"127.0.0.1"_s), server().now());
-  // The throttle holds passwords back, not a valid token.
+  // The right password now waits its turn behind them, a valid token not.
+  auto waiting = connect();
+  waiting->send(loginBytesFor("alice", "pw"));
+  EXPECT_TRUE(waiting->next(300).isEmpty());
   EXPECT_EQ(answer(u"alice"_s, issue(u"alice"_s)).left(8), "loginok\0"_ba.left(8));
 }
 
