@@ -18,6 +18,9 @@ constexpr int kMaxReceiveDepth = 8;
 // between them, so that the window answers the user however much the server
 // sends at once.
 constexpr std::uint32_t kSliceMs = 25;
+// Only a flood is sliced: a few messages that arrive together are handled
+// together, however long their handlers take.
+constexpr int kSliceLeastMessages = 256;
 
 }  // namespace
 
@@ -57,6 +60,7 @@ void LobbyConnection::receiveData(qint64 bytes) {
   Ticks& ticks = *Platform::installed().ticks;
   const std::uint32_t began = ticks.Now();
   bool sliced = false;
+  int handled = 0;
   while (auto message = recvBuffer_.next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
@@ -64,7 +68,7 @@ void LobbyConnection::receiveData(qint64 bytes) {
     handle_(text);
     if (!guard.alive()) return;
     // Only the outermost run slices: a nested one returns to a handler.
-    if (receiveDepth_ == 1 && ticks.Now() - began >= kSliceMs) {
+    if (receiveDepth_ == 1 && ++handled >= kSliceLeastMessages && ticks.Now() - began >= kSliceMs) {
       sliced = true;
       break;
     }

@@ -170,26 +170,26 @@ TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {
 
 namespace {
 
-// A flood is handled in slices of about 25 ms: the event loop turns between
-// them (here: a call queued by the first handler), and nothing is lost or
-// reordered.
+// A flood is handled in slices of at least 256 messages and about 25 ms: the
+// event loop turns between them (here: a call queued by the first handler),
+// and nothing is lost or reordered.
 TEST(ReceiveSlices, TheEventLoopTurnsBetweenSlicesOfAFlood) {
   QStringList seen;
   LogicProgram* program = nullptr;
   LogicProgram test{{.realTicks = false}, [&](const QString& message) {
                       seen << message;
-                      program->ticks->now += 10;  // each message takes 10 ms
+                      program->ticks->now += 1;  // each message takes a millisecond
                       if (seen.size() == 1) QTimer::singleShot(0, [&seen] { seen << u"turn"_s; });
                     }};
   program = &test;
   ASSERT_TRUE(test.connect());
   QByteArray flood;
   QStringList expected;
-  for (int i = 1; i <= 8; ++i) {
+  for (int i = 1; i <= 600; ++i) {
     flood += "m" + QByteArray::number(i) + '\xED';
     expected << u"m%1"_s.arg(i);
   }
-  expected.insert(3, u"turn"_s);  // 30 ms after three messages: the first slice is over
+  expected.insert(256, u"turn"_s);  // 256 messages and 256 ms: the first slice is over
   test.peer.send(flood);
   ASSERT_TRUE(waitUntil([&] { return seen.size() == expected.size(); }));
   EXPECT_EQ(seen, expected);
