@@ -33,6 +33,7 @@ void RoomData(const protocol::server::RoomData& message);
 void OnlineList(const protocol::Message& fields);
 void BuddyList(const protocol::Message& fields);
 void PlayerJoined(const protocol::server::PlayerJoined& message);
+void PlayersJoined(const protocol::server::PlayersJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
 
 // rooms.cpp: rooms the user joins.
