@@ -5,6 +5,9 @@
 // kept in the log costs (KiB_per_line, measured once the log holds them all;
 // log_KiB_per_line is the part the log's own text and records take);
 // with every preference off (/0) and with ShowTimes on (/1).
+// BM_RoomFlood: the same 100,000 lines as room lines into a room's tab
+// shown, and as lobby lines into the lobby's log shown, in one run (in
+// either order): room_vs_lobby is the room's lines_per_s over the lobby's.
 // BM_ChatFloodKept: 1,000,000 lines into a log that keeps 200,000, in five
 // parts; the resident memory once the log is full and at the end.
 // BM_ChatBurst: bursts of 1,000 lines into a log holding 100,000, each timed
@@ -22,11 +25,13 @@
 #include "platform/Preferences.h"
 #include "platform/TcpSocket.h"
 #include "support/LoopbackPeer.h"
+#include "ui/RoomTabs.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
 
 #include <QElapsedTimer>
 #include <QListWidget>
+#include <QTabBar>
 #include <QTimer>
 
 #include <benchmark/benchmark.h>
@@ -83,6 +88,69 @@ void BM_ChatFlood(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_ChatFlood)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
+
+// The lobby's lines as lines of the room main.
+QByteArray RoomLines(int first, int count) {
+  QByteArray bytes = ChatLines(first, count);
+  bytes.replace("saymsg\0"_ba, "roommsg\0main\0"_ba);
+  return bytes;
+}
+
+// Sends the lines and a marker; the seconds until the marker is handled, once
+// `log` holds `lines` more lines than before.
+std::optional<double> TimedLines(LoopbackPeer& peer, ui::frmMain& lobby, chatview::ChatLogView& log,
+                                 const QByteArray& lines, int count, const QByteArray& marker) {
+  const qsizetype expected = LineCountOf(log) + count;
+  QElapsedTimer timer;
+  timer.start();
+  peer.send(lines);
+  peer.send(TitleMarker(marker));
+  const QString title = QString::fromLatin1(marker);
+  const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(title); }, 120000);
+  const double seconds = double(timer.nsecsElapsed()) / 1e9;
+  if (!handled || LineCountOf(log) != expected) return std::nullopt;
+  return seconds;
+}
+
+void BM_RoomFlood(benchmark::State& state) {
+  Preferences::Write(Preferences::Flag::ShowTimes, false);
+  const bool roomFirst = state.range(0) == 1;
+  const QByteArray lobbyLines = ChatLines(0, kLines), roomLines = RoomLines(0, kLines);
+  for (auto _ : state) {
+    ConnectedLobby client;
+    if (!client.connect(state)) return;
+    ui::frmMain& lobby = client.lobby();
+    client.peer.send(
+        "loginok\0"
+        "1\0ann\0"
+        "0\0\0"
+        "0\0rooms\0\xED"_ba +
+        "roomjoined\0main\0"
+        "1\0ann\0\xED"_ba);
+    if (!waitUntil([&] { return lobby.roomTabs->LogOf(u"main"_s) != nullptr; }, 10000))
+      return state.SkipWithError("the room was not joined");
+    waitUntil([] { return false; }, 200);
+    QTabBar& tabs = lobby.roomTabs->Bar();
+    std::optional<double> room, lobbyChat;
+    for (int turn = 0; turn < 2; ++turn) {
+      if ((turn == 0) == roomFirst) {
+        tabs.setCurrentIndex(1);
+        waitUntil([] { return false; }, 200);
+        room = TimedLines(client.peer, lobby, *lobby.roomTabs->LogOf(u"main"_s), roomLines, kLines, "Room over");
+      } else {
+        tabs.setCurrentIndex(0);
+        waitUntil([] { return false; }, 200);
+        lobbyChat = TimedLines(client.peer, lobby, *lobby.txtChat, lobbyLines, kLines, "Lobby over");
+      }
+    }
+    if (!room || !lobbyChat) return state.SkipWithError("a flood was not handled whole");
+    state.SetIterationTime(*room);
+    state.counters["room_lines_per_s"] = kLines / *room;
+    state.counters["lobby_lines_per_s"] = kLines / *lobbyChat;
+    state.counters["room_vs_lobby"] = *lobbyChat / *room;
+  }
+}
+BENCHMARK(BM_RoomFlood)->Arg(0)->Arg(1)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 QByteArray Marker(int part) { return TitleMarker("Part " + QByteArray::number(part)); }
 
@@ -168,7 +236,11 @@ void BM_ChatBurst(benchmark::State& state) {
 BENCHMARK(BM_ChatBurst)->Iterations(1)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 QByteArray Joins(int count) {
-  QByteArray bytes = "onlinelist\0" "1\0" "ann\0" "1\0\xED"_ba;
+  QByteArray bytes =
+      "onlinelist\0"
+      "1\0"
+      "ann\0"
+      "1\0\xED"_ba;
   for (int i = 0; i < count; ++i)
     bytes += "playerjoined\0stranger"_ba + QByteArray::number(i) + '\0' + QByteArray::number(i + 2) + "\0\xED"_ba;
   return bytes;
@@ -191,9 +263,7 @@ void BM_JoinFlood(benchmark::State& state) {
     qint64 worstStall = 0;
     QTimer turns;
     turns.setInterval(10);
-    QObject::connect(&turns, &QTimer::timeout, [&] {
-      worstStall = std::max(worstStall, sinceTurn.restart());
-    });
+    QObject::connect(&turns, &QTimer::timeout, [&] { worstStall = std::max(worstStall, sinceTurn.restart()); });
     QElapsedTimer timer;
     timer.start();
     client.peer.send(joins);
@@ -203,7 +273,8 @@ void BM_JoinFlood(benchmark::State& state) {
     const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Joins over"_s); }, 600000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     turns.stop();
-    if (!handled || lobby.lstPlayers->count() != kJoins + 1) return state.SkipWithError("the joins were not listed whole");
+    if (!handled || lobby.lstPlayers->count() != kJoins + 1)
+      return state.SkipWithError("the joins were not listed whole");
     state.SetIterationTime(seconds);
     state.counters["joins_per_s"] = kJoins / seconds;
     state.counters["lines_per_s"] = kLines / *chat;

@@ -6,6 +6,8 @@ byte, then the server's bytes). Run it again after changing the list."""
 import pathlib
 
 SEP, END = b"\x00", b"\xed"
+LAYOUT_MARK = b"\x01"
+LAYOUT_ROWS = 96  # at least the rows of tests/support/LayoutTable.cpp
 
 
 def message(*fields: bytes) -> bytes:
@@ -60,6 +62,10 @@ def main() -> None:
     for name, data in MESSAGES.items():
         for piece in (255, 0, 6):  # whole, byte by byte, small pieces
             (folder / f"{name}-{piece + 1}").write_bytes(bytes([piece]) + data)
+    # Each row of the message layout table, picked by its number after the
+    # byte 0x01 (the target takes the number modulo the table's size).
+    for row in range(LAYOUT_ROWS):
+        (folder / f"layout-{row}").write_bytes(bytes([255]) + LAYOUT_MARK + bytes([row]))
 
 
 if __name__ == "__main__":

@@ -4,11 +4,15 @@
 // torn down afterwards, so one input cannot hide another's fault.
 //
 // Input layout: the first byte chooses the piece size (1 to 256 bytes); the
-// rest is what the server sends.
+// rest is what the server sends. When that rest starts with the byte 0x01,
+// the byte after it picks a row of the message layout table, whose
+// well-formed message goes first: every kind of message is one step away.
 
 #include "ClientFuzzSetup.h"
+#include "core/Ansi.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
+#include "support/LayoutTable.h"
 #include "support/MemorySocket.h"
 #include "support/TestProgram.h"
 #include "ui/Windows.h"
@@ -23,10 +27,25 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   return 0;
 }
 
+namespace {
+
+constexpr char kLayoutMark = '\x01';
+
+// What the server sends: a well-formed message of the layout the input
+// picks, then the rest of the input.
+QByteArray ServerBytes(QByteArrayView input) {
+  static const QList<LayoutRow> rows = LayoutRows();
+  if (input.size() < 2 || input[0] != kLayoutMark) return input.toByteArray();
+  const LayoutRow& row = rows[qsizetype(std::uint8_t(input[1])) % rows.size()];
+  return Ansi::encode(row.encode()) + input.sliced(2);
+}
+
+}  // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size == 0) return 0;
   const qsizetype pieceSize = qsizetype(data[0]) + 1;
-  const QByteArrayView stream(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1);
+  const QByteArray stream = ServerBytes(QByteArrayView(reinterpret_cast<const char*>(data) + 1, qsizetype(size) - 1));
 
   {
     TestProgram test({.realTicks = false});

@@ -55,12 +55,16 @@ const QString kCannotCheck = u"The server cannot check this account now. Please 
 
 }  // namespace
 
-// newfaccountied: name, password, location, real name, website, e-mail,
-// avatar, the client's date, message. The registration date is the server's.
-void CreateAccount(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
-  const QString password = f.value(2);
-  const Profile profile{f.value(4), f.value(3), f.value(5), f.value(6), f.value(7), f.value(9)};
+// The registration date is the server's, not the client's.
+void CreateAccount(Context& context, Session& session, const protocol::client::NewAccount& request) {
+  const QString& name = request.name;
+  const QString& password = request.password;
+  const Profile profile{.realName = request.realName,
+                        .location = request.location,
+                        .website = request.website,
+                        .email = request.email,
+                        .avatar = request.avatar,
+                        .message = request.message};
   QPointer<Connection> connection = session.connection;
   const auto say = [&](const QString& text) { answer(context, connection, text, Out::Window::NewAccount); };
   if (auto p = problem(name, password, profile)) return say(*p);
@@ -107,9 +111,9 @@ void CreateAccount(Context& context, Session& session, const QStringList& f) {
   say(kBusy);
 }
 
-// delimaccounted: name, password. Its password is a guess like a login's.
-void DeleteAccount(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
+// Its password is a guess like a login's.
+void DeleteAccount(Context& context, Session& session, const protocol::client::DeleteAccount& request) {
+  const QString& name = request.name;
   QPointer<Connection> connection = session.connection;
   const QString refused = u"Wrong user name or password: no account was deleted."_s;
   if (name.isEmpty()) return answer(context, connection, refused, Out::Window::DeleteAccount);
@@ -121,7 +125,7 @@ void DeleteAccount(Context& context, Session& session, const QStringList& f) {
   const bool known = !hash.isEmpty();
   if (!known) hash = context.passwords.hasher.decoy();
   const bool queued = VerifyPassword(
-      context, session, name, hash, f.value(2),
+      context, session, name, hash, request.password,
       [&context, connection, name, refused, known](Session*, bool ok) {
         if (!ok || !known) return answer(context, connection, refused, Out::Window::DeleteAccount);
         const QString stored = context.store.accounts.find(name).value_or(Account{}).name;

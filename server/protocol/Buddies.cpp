@@ -26,9 +26,8 @@ void TellBuddyOwners(Context& context, const QString& name) {
   SendBuddyLists(context, context.store.accounts.buddyOwners(name));
 }
 
-// friendsrcool: the player to add.
-void AddBuddy(Context& context, Session& session, const QStringList& f) {
-  const auto buddy = NamedAccount(context, session, Texts::Trimmed(f.value(1)));
+void AddBuddy(Context& context, Session& session, const protocol::client::AddBuddy& request) {
+  const auto buddy = NamedAccount(context, session, request.player);
   if (!buddy) return;
   if (buddy->name.compare(session.name, Qt::CaseInsensitive) == 0)
     return context.notice(session, u"You cannot add yourself to your buddy list."_s, Out::Colour::Error);
@@ -43,9 +42,8 @@ void AddBuddy(Context& context, Session& session, const QStringList& f) {
   }
 }
 
-// The player to take off the list, typed after /unbuddy.
-void RemoveBuddy(Context& context, Session& session, const QStringList& f) {
-  const QString name = Texts::Trimmed(f.value(1));
+void RemoveBuddy(Context& context, Session& session, const QString& typedName) {
+  const QString name = Texts::Trimmed(typedName);
   if (name.isEmpty())
     return context.notice(session, u"Name a player to take off your buddy list."_s, Out::Colour::Error);
   const std::optional<Account> account = context.store.accounts.find(name);

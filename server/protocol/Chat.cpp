@@ -52,21 +52,21 @@ void Say(Context& context, Session& session, const protocol::client::SayMsg& say
   toEveryone(context, session, Out::Chat::Say, u"%1: %2"_s.arg(session.name, text), Out::Colour::Say);
 }
 
-void Broadcast(Context& context, Session& session, const QStringList& f) {
-  if (blank(f.value(1))) return;
-  toEveryone(context, session, Out::Chat::Broadcast, u"%1 broadcasts: %2"_s.arg(session.name, f.value(1)),
+void Broadcast(Context& context, Session& session, const protocol::client::BroadcastMsg& line) {
+  if (blank(line.text)) return;
+  toEveryone(context, session, Out::Chat::Broadcast, u"%1 broadcasts: %2"_s.arg(session.name, line.text),
              Out::Colour::Broadcast);
 }
 
-void Emote(Context& context, Session& session, const QStringList& f) {
-  if (blank(f.value(1))) return;
-  toEveryone(context, session, Out::Chat::Say, u"* %1 %2"_s.arg(session.name, f.value(1)), Out::Colour::Emote);
+void Emote(Context& context, Session& session, const protocol::client::EmoteMsg& line) {
+  if (blank(line.text)) return;
+  toEveryone(context, session, Out::Chat::Say, u"* %1 %2"_s.arg(session.name, line.text), Out::Colour::Emote);
 }
 
-// playermsg: player name, message. The sender gets a copy.
-void PrivateMessage(Context& context, Session& session, const QStringList& f) {
-  const QString target = Texts::Trimmed(f.value(1));
-  const QString text = f.value(2);
+// The sender gets a copy.
+void PrivateMessage(Context& context, Session& session, const protocol::client::PlayerMsg& line) {
+  const QString& target = line.player;
+  const QString& text = line.message;
   if (blank(text)) return;
   const std::optional<OnlinePlayer> to = context.cluster().player(target);
   const Delivery::Sent sent =
@@ -82,8 +82,12 @@ void PrivateMessage(Context& context, Session& session, const QStringList& f) {
       Out::ChatLine(Out::Chat::Private, u"You whisper to %1: %2"_s.arg(to->name, text), Out::Colour::Private));
 }
 
-void GlobalMessage(Context& context, Session& session, const QStringList& f) { global(context, session, f.value(1)); }
+void GlobalMessage(Context& context, Session& session, const protocol::client::GlobalMsg& line) {
+  global(context, session, line.text);
+}
 
-void AdminMessage(Context& context, Session& session, const QStringList& f) { admin(context, session, f.value(1)); }
+void AdminMessage(Context& context, Session& session, const protocol::client::AdminMsg& line) {
+  admin(context, session, line.text);
+}
 
 }  // namespace lobbyd

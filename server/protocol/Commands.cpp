@@ -37,12 +37,10 @@ void help(Context& context, Session& session, QStringView);
 // Typed forms of requests the client usually sends as their own messages.
 void who(Context& context, Session& session, QStringView) { WhosOnline(context, session, {}); }
 void info(Context& context, Session& session, QStringView rest) {
-  PlayerInfo(context, session, {QString(), rest.toString()});
+  PlayerInfo(context, session, {Texts::Trimmed(rest)});
 }
 void stats(Context& context, Session& session, QStringView) { GetStats(context, session, {}); }
-void unbuddy(Context& context, Session& session, QStringView rest) {
-  RemoveBuddy(context, session, {QString(), rest.toString()});
-}
+void unbuddy(Context& context, Session& session, QStringView rest) { RemoveBuddy(context, session, rest.toString()); }
 
 struct Command {
   QStringView word;
@@ -73,9 +71,9 @@ void help(Context& context, Session& session, QStringView) {
 
 }  // namespace
 
-// checkcommands: the typed line, as typed; its first word names the command.
-void CheckCommands(Context& context, Session& session, const QStringList& f) {
-  const QStringView line = Texts::TrimSpaces(f.value(1));
+// The first word of the line names the command.
+void CheckCommands(Context& context, Session& session, const protocol::client::CheckCommands& typed) {
+  const QStringView line = Texts::TrimSpaces(typed.line);
   const qsizetype space = line.indexOf(u' ');
   const QString word = line.first(space < 0 ? line.size() : space).toString().toLower();
   const QStringView rest = space < 0 ? QStringView() : line.sliced(space + 1);
@@ -86,12 +84,12 @@ void CheckCommands(Context& context, Session& session, const QStringList& f) {
   context.notice(session, u"Unknown command %1. Type /help for the list."_s.arg(word), Out::Colour::Error);
 }
 
-// prompt: the answer (6 yes, 7 no) and the id of the question.
-void PromptReply(Context& context, Session& session, const QStringList& f) {
-  const std::optional<std::int32_t> id = Numbers::LeadingLong(f.value(2));
+// The number the reply carries is the id of the question.
+void PromptReply(Context& context, Session& session, const protocol::client::Prompt& reply) {
+  const std::optional<std::int32_t> id = Numbers::RoundToLong(reply.number);
   if (!id || !session.prompts.contains(*id)) return;
   const PromptAction action = session.prompts.take(*id);
-  const bool yes = Numbers::StrictLong(f.value(1)) == kYes;
+  const bool yes = reply.answer == kYes;
   switch (action) {
     case PromptAction::LogOut:
       if (!yes) return context.notice(session, u"You stay logged in."_s);

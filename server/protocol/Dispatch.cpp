@@ -1,6 +1,7 @@
 #include "server/protocol/Dispatch.h"
 
 #include "core/Texts.h"
+#include "core/protocol/ClientMessages.h"
 #include "core/protocol/Keywords.h"
 #include "server/protocol/Context.h"
 #include "server/protocol/Handlers.h"
@@ -23,23 +24,23 @@ struct Route {
 };
 
 constexpr Route kRoutes[] = {
-    {Kind::NewAccount, Gate::Anyone, &CreateAccount},
-    {Kind::DeleteAccount, Gate::Anyone, &DeleteAccount},
+    {Kind::NewAccount, Gate::Anyone, &Decoded<protocol::client::NewAccount, &CreateAccount>},
+    {Kind::DeleteAccount, Gate::Anyone, &Decoded<protocol::client::DeleteAccount, &DeleteAccount>},
     {Kind::SayMsg, Gate::LoggedInChat, &Decoded<protocol::client::SayMsg, &Say>},
-    {Kind::BroadcastMsg, Gate::LoggedInChat, &Broadcast},
-    {Kind::EmoteMsg, Gate::LoggedInChat, &Emote},
-    {Kind::PlayerMsg, Gate::LoggedInChat, &PrivateMessage},
-    {Kind::GlobalMsg, Gate::LoggedInChat, &GlobalMessage},
-    {Kind::AdminMsg, Gate::LoggedInChat, &AdminMessage},
-    {Kind::CheckCommands, Gate::LoggedInChat, &CheckCommands},
-    {Kind::Prompt, Gate::LoggedIn, &PromptReply},
-    {Kind::WhosOnline, Gate::LoggedIn, &WhosOnline},
-    {Kind::OnlineList, Gate::LoggedIn, &OnlineListRequest},
-    {Kind::PlayerStatsPacket, Gate::LoggedIn, &PlayerStats},
-    {Kind::GamesList, Gate::LoggedIn, &GamesList},
-    {Kind::AddBuddy, Gate::LoggedIn, &AddBuddy},
-    {Kind::GetStats, Gate::LoggedIn, &GetStats},
-    {Kind::PlayerInfoRequest, Gate::LoggedIn, &PlayerInfo},
+    {Kind::BroadcastMsg, Gate::LoggedInChat, &Decoded<protocol::client::BroadcastMsg, &Broadcast>},
+    {Kind::EmoteMsg, Gate::LoggedInChat, &Decoded<protocol::client::EmoteMsg, &Emote>},
+    {Kind::PlayerMsg, Gate::LoggedInChat, &Decoded<protocol::client::PlayerMsg, &PrivateMessage>},
+    {Kind::GlobalMsg, Gate::LoggedInChat, &Decoded<protocol::client::GlobalMsg, &GlobalMessage>},
+    {Kind::AdminMsg, Gate::LoggedInChat, &Decoded<protocol::client::AdminMsg, &AdminMessage>},
+    {Kind::CheckCommands, Gate::LoggedInChat, &Decoded<protocol::client::CheckCommands, &CheckCommands>},
+    {Kind::Prompt, Gate::LoggedIn, &Decoded<protocol::client::Prompt, &PromptReply>},
+    {Kind::WhosOnline, Gate::LoggedIn, &Decoded<protocol::client::WhosOnline, &WhosOnline>},
+    {Kind::OnlineList, Gate::LoggedIn, &Decoded<protocol::client::OnlineList, &OnlineListRequest>},
+    {Kind::PlayerStatsPacket, Gate::LoggedIn, &Decoded<protocol::client::PlayerStatsPacket, &PlayerStats>},
+    {Kind::GamesList, Gate::LoggedIn, &Decoded<protocol::client::GamesList, &GamesList>},
+    {Kind::AddBuddy, Gate::LoggedIn, &Decoded<protocol::client::AddBuddy, &AddBuddy>},
+    {Kind::GetStats, Gate::LoggedIn, &Decoded<protocol::client::GetStats, &GetStats>},
+    {Kind::PlayerInfoRequest, Gate::LoggedIn, &Decoded<protocol::client::PlayerInfoRequest, &PlayerInfo>},
     {Kind::Features, Gate::LoggedIn, &Decoded<protocol::client::Features, &Features>},
     {Kind::History, Gate::LoggedIn, &Decoded<protocol::client::History, &History>},
     {Kind::JoinRoom, Gate::Rooms, &Decoded<protocol::client::JoinRoom, &JoinRoom>},

@@ -11,9 +11,7 @@
 
 #include <optional>
 
-// One handler per client message, given the message read into its layout
-// (or, until its layout comes, its fields; fields[0] is the keyword and a
-// field the message lacks reads as the empty text).
+// One handler per client message, given the message read into its layout.
 namespace lobbyd {
 
 struct Context;
@@ -29,24 +27,25 @@ void Decoded(Context& context, Session& session, const QStringList& fields) {
 
 // The bare user name written ahead of the login runs into its keyword.
 void Login(Context&, Session&, const protocol::client::Login& login, QStringView bareName);
-void CreateAccount(Context&, Session&, const QStringList& fields);
-void DeleteAccount(Context&, Session&, const QStringList& fields);
+void CreateAccount(Context&, Session&, const protocol::client::NewAccount& message);
+void DeleteAccount(Context&, Session&, const protocol::client::DeleteAccount& message);
 
 void Say(Context&, Session&, const protocol::client::SayMsg& say);
-void Broadcast(Context&, Session&, const QStringList& fields);
-void Emote(Context&, Session&, const QStringList& fields);
-void PrivateMessage(Context&, Session&, const QStringList& fields);
-void GlobalMessage(Context&, Session&, const QStringList& fields);
-void AdminMessage(Context&, Session&, const QStringList& fields);
+void Broadcast(Context&, Session&, const protocol::client::BroadcastMsg& message);
+void Emote(Context&, Session&, const protocol::client::EmoteMsg& message);
+void PrivateMessage(Context&, Session&, const protocol::client::PlayerMsg& message);
+void GlobalMessage(Context&, Session&, const protocol::client::GlobalMsg& message);
+void AdminMessage(Context&, Session&, const protocol::client::AdminMsg& message);
 
-void WhosOnline(Context&, Session&, const QStringList& fields);
-void OnlineListRequest(Context&, Session&, const QStringList& fields);
-void PlayerStats(Context&, Session&, const QStringList& fields);
-void GamesList(Context&, Session&, const QStringList& fields);
-void AddBuddy(Context&, Session&, const QStringList& fields);
-void RemoveBuddy(Context&, Session&, const QStringList& fields);
-void GetStats(Context&, Session&, const QStringList& fields);
-void PlayerInfo(Context&, Session&, const QStringList& fields);
+void WhosOnline(Context&, Session&, const protocol::client::WhosOnline& message);
+void OnlineListRequest(Context&, Session&, const protocol::client::OnlineList& message);
+void PlayerStats(Context&, Session&, const protocol::client::PlayerStatsPacket& message);
+void GamesList(Context&, Session&, const protocol::client::GamesList& message);
+void AddBuddy(Context&, Session&, const protocol::client::AddBuddy& message);
+// Typed after /unbuddy: no message of its own.
+void RemoveBuddy(Context&, Session&, const QString& name);
+void GetStats(Context&, Session&, const protocol::client::GetStats& message);
+void PlayerInfo(Context&, Session&, const protocol::client::PlayerInfoRequest& message);
 
 void JoinRoom(Context&, Session&, const protocol::client::JoinRoom& request);
 void LeaveRoom(Context&, Session&, const protocol::client::LeaveRoom& request);
@@ -54,8 +53,8 @@ void RoomSay(Context&, Session&, const protocol::client::RoomSay& request);
 void MakeRoom(Context&, Session&, const protocol::client::MakeRoom& request);
 void CloseRoom(Context&, Session&, const protocol::client::CloseRoom& request);
 
-void CheckCommands(Context&, Session&, const QStringList& fields);
-void PromptReply(Context&, Session&, const QStringList& fields);
+void CheckCommands(Context&, Session&, const protocol::client::CheckCommands& message);
+void PromptReply(Context&, Session&, const protocol::client::Prompt& message);
 void Features(Context&, Session&, const protocol::client::Features& named);
 
 // History.cpp: the lines the lobby kept, for sessions that took them.

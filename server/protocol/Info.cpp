@@ -29,13 +29,13 @@ std::optional<Account> NamedAccount(Context& context, Session& session, const QS
   return account;
 }
 
-void WhosOnline(Context& context, Session& session, const QStringList&) {
+void WhosOnline(Context& context, Session& session, const protocol::client::WhosOnline&) {
   QStringList names;
   for (const OnlinePlayer& p : context.cluster().players()) names.append(p.away ? u"%1 (away)"_s.arg(p.name) : p.name);
   context.notice(session, u"Players online (%1): %2"_s.arg(names.size()).arg(names.join(u", ")));
 }
 
-void OnlineListRequest(Context& context, Session& session, const QStringList&) {
+void OnlineListRequest(Context& context, Session& session, const protocol::client::OnlineList&) {
   // Changes still due go out first: they must not follow this list.
   context.sessions.sendOnlineListIfDue();
   QList<Out::OnlineEntry> players;
@@ -52,17 +52,17 @@ void Features(Context& context, Session& session, const protocol::client::Featur
   if (!hadRooms && session.features.has(protocol::Feature::Rooms)) SendEveryRoomCount(context, session);
 }
 
-void PlayerStats(Context& context, Session& session, const QStringList& f) {
-  if (const auto account = NamedAccount(context, session, Texts::Trimmed(f.value(1))))
+void PlayerStats(Context& context, Session& session, const protocol::client::PlayerStatsPacket& request) {
+  if (const auto account = NamedAccount(context, session, request.player))
     session.connection->send(Out::PlayerStats(*account));
 }
 
-void GamesList(Context& context, Session& session, const QStringList&) {
+void GamesList(Context& context, Session& session, const protocol::client::GamesList&) {
   session.connection->send(Out::GamesList(context.store.lobbyData.games()));
 }
 
 // The player's own figures and the lobby's.
-void GetStats(Context& context, Session& session, const QStringList&) {
+void GetStats(Context& context, Session& session, const protocol::client::GetStats&) {
   const Account me = context.store.accounts.find(session.name).value_or(Account{});
   context.notice(session, u"Your stats: %1 points, rank %2, registered %3."_s.arg(me.points).arg(
                               rank(me.level), me.registered.toString(Qt::ISODate)));
@@ -73,10 +73,9 @@ void GetStats(Context& context, Session& session, const QStringList&) {
                               .arg(context.store.lobbyData.games().size()));
 }
 
-// playerinforequest: the text after "/info", usually a space and a name;
-// none asks about oneself.
-void PlayerInfo(Context& context, Session& session, const QStringList& f) {
-  const QString asked = Texts::Trimmed(f.value(1));
+// No name asks about oneself.
+void PlayerInfo(Context& context, Session& session, const protocol::client::PlayerInfoRequest& request) {
+  const QString& asked = request.text;
   const auto account = NamedAccount(context, session, asked.isEmpty() ? session.name : asked);
   if (!account) return;
   QString state = u"offline"_s;

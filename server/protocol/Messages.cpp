@@ -1,28 +1,19 @@
 #include "server/protocol/Messages.h"
 
 #include "core/Ansi.h"
-#include "core/Framing.h"
 #include "core/protocol/HistoryMessages.h"
+#include "core/protocol/Layout.h"
 #include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
 
 namespace lobbyd::Out {
 namespace {
 
-using namespace Qt::StringLiterals;
-
-// The joiner sends a framing character in a field (a name or text from the
-// database) as "?", so it cannot split the message at the client.
-QByteArray build(const QStringList& fields) { return Ansi::encode(Framing::JoinFields(fields)); }
-
-QString number(qint64 n) { return QString::number(n); }
-
-using protocol::Kind;
-// Every keyword the server sends goes in lower case.
-const QString& word(Kind kind) { return protocol::LowerWord(kind); }
-
 namespace layout = protocol::server;
+using protocol::NumberField;
 
+// The layout's joiner sends a framing character in a field (a name or text
+// from the database) as "?", so it cannot split the message at the client.
 template <class Layout>
 QByteArray bytes(const Layout& message) {
   return Ansi::encode(message.encode());
@@ -62,21 +53,26 @@ QByteArray PlayerLeft(QStringView name) { return bytes(layout::PlayerLeft{name.t
 
 QByteArray News(QStringView motd) { return bytes(layout::News{motd.toString()}); }
 
-// Field 1 is the number of the last field holding a name, not the count.
-QByteArray GamesList(const QStringList& names) {
-  return build(QStringList{word(Kind::GamesList), number(names.size() + 1)} + names);
-}
+QByteArray GamesList(const QStringList& names) { return bytes(layout::GamesList{names}); }
 
 QByteArray PlayerStats(const Account& a) {
-  return build({word(Kind::PlayerStatsPacket), a.name, number(a.points), a.profile.location, a.profile.realName,
-                a.profile.website, a.profile.email, a.profile.avatar, a.registered.toString(Qt::ISODate),
-                a.profile.message, a.guild, number(a.guildRank)});
+  return bytes(layout::PlayerStatsPacket{.name = a.name,
+                                         .points = {NumberField(a.points), {}},
+                                         .location = a.profile.location,
+                                         .realName = a.profile.realName,
+                                         .website = a.profile.website,
+                                         .email = a.profile.email,
+                                         .avatar = a.profile.avatar,
+                                         .registered = {a.registered.toString(Qt::ISODate), {}},
+                                         .message = a.profile.message,
+                                         .guild = a.guild,
+                                         .guildLevel = {NumberField(a.guildRank), {}}});
 }
 
 // The client writes the reason's words straight after the name: the space
 // is ours to send.
 QByteArray PlayerAway(QStringView name, QStringView reason) {
-  return build({word(Kind::PlayerAway), name.toString() + u' ', reason.toString()});
+  return bytes(layout::PlayerAway{name.toString() + u' ', reason.toString()});
 }
 
 // The client inserts each room at the position of field 6, so rooms sent in
@@ -111,29 +107,19 @@ QByteArray HistoryEnd(QStringView room, qint64 lastId) {
   return bytes(layout::HistoryEnd{room.toString(), lastId > 0 ? std::optional<std::int64_t>(lastId) : std::nullopt});
 }
 
-// The client reads the even fields as names; each is followed by the index.
-QByteArray OnlineList(const QList<OnlineEntry>& players) {
-  QStringList fields{word(Kind::OnlineList), number(players.size())};
-  fields.reserve(2 + 2 * players.size());
-  for (const OnlineEntry& p : players) fields << p.name << number(p.index);
-  return build(fields);
-}
+QByteArray OnlineList(const QList<OnlineEntry>& players) { return bytes(layout::OnlineList{players}); }
 
-QByteArray Prompt(QStringView question, int id) { return build({word(Kind::Prompt), question.toString(), number(id)}); }
+QByteArray Prompt(QStringView question, int id) { return bytes(layout::Prompt{question.toString(), double(id)}); }
 
-// The count, then per friend the name and 1 (online) or 0.
-QByteArray BuddyList(const QList<BuddyEntry>& buddies) {
-  QStringList fields{word(Kind::BuddyList), number(buddies.size())};
-  fields.reserve(2 + 2 * buddies.size());
-  for (const BuddyEntry& b : buddies) fields << b.name << number(b.online ? 1 : 0);
-  return build(fields);
-}
+QByteArray BuddyList(const QList<BuddyEntry>& buddies) { return bytes(layout::BuddyList{buddies}); }
 
 QByteArray RoomJoined(QStringView room, const QStringList& members) {
   return bytes(layout::RoomJoined{room.toString(), members});
 }
 
-QByteArray RoomLeft(QStringView room, QStringView why) { return bytes(layout::RoomLeft{room.toString(), why.toString()}); }
+QByteArray RoomLeft(QStringView room, QStringView why) {
+  return bytes(layout::RoomLeft{room.toString(), why.toString()});
+}
 
 QByteArray RoomPlayerJoined(QStringView room, QStringView name) {
   return bytes(layout::RoomPlayerJoined{room.toString(), name.toString()});

@@ -2,6 +2,7 @@
 
 #include "core/protocol/Features.h"
 #include "core/protocol/Keywords.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/store/Accounts.h"
 #include "server/store/ChatHistory.h"
 #include "server/store/LobbyData.h"
@@ -32,10 +33,7 @@ enum class Window { None = 0, NewAccount = 1, DeleteAccount = 2, Login = 3 };
 // The six chat keywords the client shows alike, as a line in a colour.
 using Chat = protocol::ChatKind;
 
-struct OnlineEntry {
-  QString name;
-  int index;
-};
+using OnlineEntry = protocol::server::OnlineList::Player;
 
 QByteArray MaxInfo(QStringView serverName, int maxPlayers, int maxRooms, int extra);
 QByteArray AlertMsg(QStringView text);
@@ -76,10 +74,7 @@ QByteArray RoomMsg(QStringView room, QStringView line, Colour colour);
 QByteArray RoomCount(QStringView room, int players);
 QByteArray RoomClosed(QStringView room);
 
-struct BuddyEntry {
-  QString name;
-  bool online;
-};
+using BuddyEntry = protocol::server::BuddyList::Buddy;
 QByteArray BuddyList(const QList<BuddyEntry>& buddies);
 
 }  // namespace lobbyd::Out

@@ -1,7 +1,7 @@
 #include "server/protocol/StaffCommands.h"
 
-#include "core/Numbers.h"
 #include "core/Texts.h"
+#include "core/protocol/ClientMessages.h"
 #include "server/protocol/Context.h"
 
 namespace lobbyd {
@@ -9,7 +9,13 @@ namespace {
 
 using namespace Qt::StringLiterals;
 
-QString argument(const QStringList& args, int i) { return Texts::Trimmed(args.value(i)); }
+namespace client = protocol::client;
+
+// A command of one layout, as the table calls it.
+template <class Layout, void (*Act)(Context&, Session&, const Layout&)>
+void Decoded(Context& context, Session& actor, const protocol::Message& message) {
+  Act(context, actor, Layout::decode(message));
+}
 
 // The target's account, when it exists, is not the actor and ranks below
 // them; otherwise the actor is told why not. A target the store could not
@@ -39,8 +45,8 @@ std::optional<Account> mayActOn(Context& context, Session& actor, const QString&
   return account;
 }
 
-void kick(Context& context, Session& actor, const QStringList& args) {
-  const QString target = argument(args, 0);
+void kick(Context& context, Session& actor, const client::KickPlayer& request) {
+  const QString& target = request.player;
   if (!mayActOn(context, actor, target, u"kick")) return;
   const std::optional<OnlinePlayer> victim = context.cluster().player(target);
   if (!victim) return context.notice(actor, u"%1 is not online."_s.arg(target), Out::Colour::Error);
@@ -50,8 +56,8 @@ void kick(Context& context, Session& actor, const QStringList& args) {
   context.notice(actor, u"%1 has been kicked."_s.arg(name));
 }
 
-void ban(Context& context, Session& actor, const QStringList& args) {
-  const std::optional<Account> target = mayActOn(context, actor, argument(args, 0), u"ban");
+void ban(Context& context, Session& actor, const client::BanPlayer& request) {
+  const std::optional<Account> target = mayActOn(context, actor, request.player, u"ban");
   if (!target) return;
   const QString name = target->name;
   if (!context.store.lobbyData.ban(name, actor.name, QDateTime::currentDateTimeUtc()))
@@ -61,7 +67,7 @@ void ban(Context& context, Session& actor, const QStringList& args) {
   context.notice(actor, u"%1 has been banned."_s.arg(name));
 }
 
-void banList(Context& context, Session& actor, const QStringList&) {
+void banList(Context& context, Session& actor, const client::BanList&) {
   const QList<Ban> bans = context.store.lobbyData.bans();
   context.log.write(u"banlist by %1"_s.arg(actor.name));
   context.notice(actor, u"Ban list: %1 banned."_s.arg(bans.size()));
@@ -71,15 +77,15 @@ void banList(Context& context, Session& actor, const QStringList&) {
   }
 }
 
-void banDestroy(Context& context, Session& actor, const QStringList&) {
+void banDestroy(Context& context, Session& actor, const client::BanDestroy&) {
   const int removed = context.store.lobbyData.clearBans();
   if (removed < 0) return context.notice(actor, u"The ban list could not be cleared."_s, Out::Colour::Error);
   context.log.write(u"bandestroy (%1 bans) by %2"_s.arg(removed).arg(actor.name));
   context.notice(actor, u"The ban list has been destroyed: %1 bans lifted."_s.arg(removed));
 }
 
-void setMotd(Context& context, Session& actor, const QStringList& args) {
-  const QString text = args.value(0);
+void setMotd(Context& context, Session& actor, const client::SetMotd& request) {
+  const QString& text = request.text;
   if (Texts::TrimSpaces(text).isEmpty()) return context.notice(actor, u"The message of the day cannot be empty."_s);
   if (!context.store.lobbyData.setMotd(text))
     return context.notice(actor, u"The message of the day could not be stored."_s, Out::Colour::Error);
@@ -87,9 +93,9 @@ void setMotd(Context& context, Session& actor, const QStringList& args) {
   context.notice(actor, u"The message of the day is now: %1"_s.arg(text));
 }
 
-void setAccess(Context& context, Session& actor, const QStringList& args) {
-  const QString target = argument(args, 0);
-  const std::optional<std::uint8_t> level = Numbers::StrictByte(args.value(1));
+void setAccess(Context& context, Session& actor, const client::SetAccess& request) {
+  const QString& target = request.player;
+  const std::optional<std::uint8_t> level = request.level;
   if (!level || *level > kMaxLevel)
     return context.notice(actor, u"An access level is a number from 0 to %1."_s.arg(kMaxLevel), Out::Colour::Error);
   const std::optional<Account> account = mayActOn(context, actor, target, u"change the access of");
@@ -119,12 +125,14 @@ QStringList levelThenName(QStringView rest) {
 }
 
 constexpr StaffCommand kStaffCommands[] = {
-    {protocol::Kind::KickPlayer, u"/kick", 1, u"/kick name", &kick, &oneArgument},
-    {protocol::Kind::BanPlayer, u"/ban", 2, u"/ban name", &ban, &oneArgument},
-    {protocol::Kind::BanList, u"/banlist", 2, u"/banlist", &banList, &noArguments},
-    {protocol::Kind::SetMotd, u"/motd", 2, u"/motd text", &setMotd, &oneArgument},
-    {protocol::Kind::SetAccess, u"/setaccess", 4, u"/setaccess level name", &setAccess, &levelThenName},
-    {protocol::Kind::BanDestroy, u"/destroybanlist", 4, u"/destroybanlist", &banDestroy, &noArguments},
+    {protocol::Kind::KickPlayer, u"/kick", 1, u"/kick name", &Decoded<client::KickPlayer, &kick>, &oneArgument},
+    {protocol::Kind::BanPlayer, u"/ban", 2, u"/ban name", &Decoded<client::BanPlayer, &ban>, &oneArgument},
+    {protocol::Kind::BanList, u"/banlist", 2, u"/banlist", &Decoded<client::BanList, &banList>, &noArguments},
+    {protocol::Kind::SetMotd, u"/motd", 2, u"/motd text", &Decoded<client::SetMotd, &setMotd>, &oneArgument},
+    {protocol::Kind::SetAccess, u"/setaccess", 4, u"/setaccess level name", &Decoded<client::SetAccess, &setAccess>,
+     &levelThenName},
+    {protocol::Kind::BanDestroy, u"/destroybanlist", 4, u"/destroybanlist", &Decoded<client::BanDestroy, &banDestroy>,
+     &noArguments},
 };
 
 }  // namespace
@@ -162,7 +170,8 @@ void RunStaff(Context& context, Session& session, const StaffCommand& command, c
     context.clientLog(session, u"denied"_s, u"denied %1 to %2"_s.arg(command.word, session.name));
     return context.notice(session, u"You do not have access to %1."_s.arg(command.word), Out::Colour::Error);
   }
-  command.act(context, session, args);
+  command.act(context, session,
+              protocol::Message::FromFields(QStringList{protocol::Word(command.kind).toString()} + args));
 }
 
 }  // namespace lobbyd

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/protocol/Keywords.h"
+#include "core/protocol/Message.h"
 
 #include <QStringList>
 #include <QStringView>
@@ -17,8 +18,8 @@ struct StaffCommand {
   QStringView word;     // typed, lower case
   int minLevel;
   QStringView usage;
-  void (*act)(Context&, Session&, const QStringList& args);
-  // The typed text after the word, as the own message's fields.
+  void (*act)(Context&, Session&, const protocol::Message& message);
+  // The typed text after the word, as the own message's fields after its keyword.
   QStringList (*parse)(QStringView rest);
 };
 
@@ -27,6 +28,7 @@ const StaffCommand* FindStaffByWord(QStringView word);
 // The typed forms the session's level allows, for /help.
 QStringList StaffUsages(int level);
 
+// `args`: the fields after the keyword, sent or typed.
 void RunStaff(Context& context, Session& session, const StaffCommand& command, const QStringList& args);
 
 // The level the session holds: a change made through any server has

@@ -50,9 +50,9 @@ void SendAlone(const QString&) {
   Send();
 }
 
-void RequestPlayerInfo(const QString& line) { tcp::SendPacket(protocol::client::PlayerInfoRequest(line.mid(5))); }
-void RequestStats(const QString&) { tcp::SendPacket(protocol::client::GetStats()); }
-void CheckCommand(const QString& line) { tcp::SendPacket(protocol::client::CheckCommands(line)); }
+void RequestPlayerInfo(const QString& line) { tcp::Send(protocol::client::PlayerInfoRequest{line.mid(5)}); }
+void RequestStats(const QString&) { tcp::Send(protocol::client::GetStats{}); }
+void CheckCommand(const QString& line) { tcp::Send(protocol::client::CheckCommands{line}); }
 
 // "!name message": the name ends at the first space; nothing after it is no message.
 void PrivateMessage(const QString& line) {
@@ -62,7 +62,7 @@ void PrivateMessage(const QString& line) {
     lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: !playername msghere"), 15);
     return;
   }
-  tcp::SendPlayerMsg(rest.mid(space + 1), rest.left(space));
+  tcp::SendPlayerMsg(rest.left(space), rest.mid(space + 1));
 }
 
 // "/setaccess D name": the level is the digit at character 12 (0 for any

@@ -17,7 +17,7 @@ void show(const QString& room, const QString& text, int colour, const QDateTime&
 }
 
 void ask(const QString& room, std::int64_t afterId) {
-  modClientTCP::SendPacket(protocol::client::History{room, afterId}.encode());
+  modClientTCP::Send(protocol::client::History{room, afterId});
 }
 
 }  // namespace

@@ -75,7 +75,8 @@ void BeginConnection(const ServerAddress& server, Security security) {
 bool ServerNotTrusted() {
   using Outcome = Socket::SecureAttempt::Outcome;
   const Outcome outcome = LobbySocket().LastSecureAttempt().outcome;
-  return outcome == Outcome::UnknownCertificate || outcome == Outcome::ChangedCertificate;
+  return outcome == Outcome::UnknownCertificate || outcome == Outcome::ChangedCertificate ||
+         outcome == Outcome::UnreadablePin;
 }
 
 bool ConnectFailureTold() { return state().ConnectFailureTold; }

@@ -46,9 +46,9 @@ void News(const protocol::server::News& message) {
 }
 
 // No space between the name and "is": the server's names come as they are.
-void PlayerAway(const protocol::Message& fields) {
-  lobby::LobbyWindow().AddChatLine(fields[1] + u"is away(" + fields[2] + u")", kDefaultColour);
-  emit lobby::Events().AwayNotice(fields[1], fields[2]);
+void PlayerAway(const protocol::server::PlayerAway& away) {
+  lobby::LobbyWindow().AddChatLine(away.name + u"is away(" + away.reason + u")", kDefaultColour);
+  emit lobby::Events().AwayNotice(away.name, away.reason);
 }
 
 // A colour index that is not a number still shows the line, in the log's own colour.

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "core/protocol/Message.h"
 #include "core/protocol/HistoryMessages.h"
 #include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
@@ -15,12 +14,12 @@ void MaxInfo(const protocol::server::MaxInfo& message);
 void AlertMsg(const protocol::server::AlertMsg& message);
 void PlainMsg(const protocol::server::PlainMsg& message);
 void LoginOk(const protocol::server::LoginOk& message);
-void InGame(const protocol::Message& fields);
-void Prompt(const protocol::Message& fields);
+void InGame(const protocol::server::InGame& message);
+void Prompt(const protocol::server::Prompt& message);
 
 // incoming_chat.cpp: the chat log.
 void News(const protocol::server::News& message);
-void PlayerAway(const protocol::Message& fields);
+void PlayerAway(const protocol::server::PlayerAway& message);
 void ChatMessage(const protocol::server::ChatLine& message);
 
 // incoming_history.cpp: the lines the lobby kept.
@@ -28,10 +27,10 @@ void HistoryMsg(const protocol::server::HistoryMsg& message);
 void HistoryEnd(const protocol::server::HistoryEnd& message);
 
 // incoming_lists.cpp: the games, room, player and friends lists.
-void GamesList(const protocol::Message& fields);
+void GamesList(const protocol::server::GamesList& message);
 void RoomData(const protocol::server::RoomData& message);
-void OnlineList(const protocol::Message& fields);
-void BuddyList(const protocol::Message& fields);
+void OnlineList(const protocol::server::OnlineList& message);
+void BuddyList(const protocol::server::BuddyList& message);
 void PlayerJoined(const protocol::server::PlayerJoined& message);
 void PlayersJoined(const protocol::server::PlayersJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
@@ -47,6 +46,6 @@ void RoomCount(const protocol::server::RoomCount& message);
 void RoomClosed(const protocol::server::RoomClosed& message);
 
 // incoming_profile.cpp: a player's profile window.
-void PlayerStatsPacket(const protocol::Message& fields);
+void PlayerStatsPacket(const protocol::server::PlayerStatsPacket& message);
 
 }  // namespace modClientTCP::incoming

@@ -11,31 +11,10 @@
 #include <limits>
 
 namespace modClientTCP::incoming {
-namespace {
 
-// Fields `first` up to `last` (inclusive) in steps of `step`, as far as the
-// message holds them: a count never reads past what the server sent.
-QStringList FieldsUpTo(const protocol::Message& fields, qsizetype first, std::int64_t last, qsizetype step) {
-  QStringList taken;
-  for (qsizetype index = first; index <= last && index < fields.size(); index += step) taken << fields[index];
-  return taken;
-}
-
-// A count beyond the 32-bit range is as large as a count can be, or as small.
-std::int64_t AnnouncedCount(const QString& field) {
-  const double announced = Numbers::LeadingNumber(field);
-  return Numbers::RoundToLong(announced).value_or(announced > 0 ? std::numeric_limits<std::int32_t>::max() : 0);
-}
-
-}  // namespace
-
-// Fields 2 to n are the names. A count that is no 32-bit number cannot say
-// which fields are names, so every name the message holds is added.
-void GamesList(const protocol::Message& fields) {
-  const std::optional<std::int32_t> count = Numbers::StrictLong(fields[1]);
-  const std::int64_t last = count ? *count : std::numeric_limits<std::int64_t>::max();
+void GamesList(const protocol::server::GamesList& list) {
   lobby::Windows().Show(lobby::Window::GamesList);
-  lobby::Windows().AddGames(FieldsUpTo(fields, 2, last, 1));
+  lobby::Windows().AddGames(list.names);
 }
 
 // At its position when the list has one there, at the end otherwise.
@@ -54,14 +33,12 @@ void RoomData(const protocol::server::RoomData& data) {
   emit lobby::Events().RoomAdded(room.Title, position);
 }
 
-// The k-th name is field 2k. Our server puts each player's index after
-// the name, which places a player who later comes alone.
-void OnlineList(const protocol::Message& fields) {
-  const QStringList names = FieldsUpTo(fields, 2, 2 * AnnouncedCount(fields[1]), 2);
+// Our server puts each player's index after the name, which places a
+// player who later comes alone.
+void OnlineList(const protocol::server::OnlineList& list) {
   QList<PlayerRoster::Entry> entries;
-  entries.reserve(names.size());
-  for (qsizetype k = 0; k < names.size(); ++k)
-    entries.append({Texts::Trimmed(names[k]), Numbers::LeadingLong(fields[2 * k + 3]).value_or(0)});
+  entries.reserve(list.players.size());
+  for (const protocol::server::OnlineList::Player& player : list.players) entries.append({player.name, player.index});
   state().Players.Replace(std::move(entries));
 }
 
@@ -80,13 +57,10 @@ void PlayersJoined(const protocol::server::PlayersJoined& joined) {
 // A name not listed changes nothing.
 void PlayerLeft(const protocol::server::PlayerLeft& left) { state().Players.Leave(left.name); }
 
-// The k-th friend's name is field 2k, whether it is online field 2k + 1
-// ("1" online, anything else offline).
-void BuddyList(const protocol::Message& fields) {
-  const std::int64_t count = AnnouncedCount(fields[1]);
+void BuddyList(const protocol::server::BuddyList& list) {
   QList<lobby::Friend> friends;
-  for (qsizetype index = 2; (index - 2) / 2 < count && index < fields.size(); index += 2)
-    friends.append({Texts::Trimmed(fields[index]), Numbers::StrictNumber(fields[index + 1]) == 1.0});
+  friends.reserve(list.buddies.size());
+  for (const protocol::server::BuddyList::Buddy& buddy : list.buddies) friends.append({buddy.name, buddy.online});
   lobby::LobbyWindow().SetFriends(friends);
 }
 

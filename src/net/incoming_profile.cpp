@@ -10,8 +10,8 @@ namespace {
 
 // The guild title by level; the first row that applies wins. A level that
 // is no number, or none of these, is shown as the server sent it.
-QString GuildTitle(const QString& guild, const QString& levelField) {
-  const std::optional<double> level = Numbers::StrictNumber(levelField);
+QString GuildTitle(const QString& guild, const protocol::Reading<double>& levelField) {
+  const std::optional<double> level = levelField.value;
   if (level == 0.0) return guild.isEmpty() ? QStringLiteral("Player") : QStringLiteral("Trainee");
   static const std::pair<double, QString> titles[] = {{1, QStringLiteral("Member")},
                                                       {2, QStringLiteral("Trainer")},
@@ -20,35 +20,36 @@ QString GuildTitle(const QString& guild, const QString& levelField) {
   for (const auto& [value, title] : titles) {
     if (level == value) return title;
   }
-  return levelField;
+  return levelField.text;
 }
 
 template <class Value, class Text>
-QString ShownAs(const std::optional<Value>& value, const QString& received, Text text) {
-  return value ? text(*value) : received;
+QString ShownAs(const protocol::Reading<Value>& field, Text text) {
+  return field.value ? text(*field.value) : field.text;
 }
 
 // Points and date converted where they can be, and as received where they
-// cannot. Field 7, the avatar, is not shown.
-lobby::ProfileText ProfileOf(const protocol::Message& fields) {
+// cannot. The avatar is not shown.
+lobby::ProfileText ProfileOf(const protocol::server::PlayerStatsPacket& stats) {
   return {
-      .name = fields[1],
-      .points =
-          ShownAs(Numbers::StrictLong(fields[2]), fields[2], [](std::int32_t n) { return Numbers::IntegerText(n); }),
-      .location = fields[3],
-      .realName = fields[4],
-      .website = fields[5],
-      .email = fields[6],
-      .registered = ShownAs(Dates::StrictDate(fields[8]), fields[8], &Dates::DefaultText),
-      .message = fields[9],
-      .guild = fields[10],
-      .guildTitle = GuildTitle(fields[10], fields[11]),
+      .name = stats.name,
+      .points = ShownAs(stats.points, [](std::int32_t n) { return Numbers::IntegerText(n); }),
+      .location = stats.location,
+      .realName = stats.realName,
+      .website = stats.website,
+      .email = stats.email,
+      .registered = ShownAs(stats.registered, &Dates::DefaultText),
+      .message = stats.message,
+      .guild = stats.guild,
+      .guildTitle = GuildTitle(stats.guild, stats.guildLevel),
   };
 }
 
 }  // namespace
 
 // A window of its own for every profile.
-void PlayerStatsPacket(const protocol::Message& fields) { lobby::Windows().ShowProfile(ProfileOf(fields)); }
+void PlayerStatsPacket(const protocol::server::PlayerStatsPacket& stats) {
+  lobby::Windows().ShowProfile(ProfileOf(stats));
+}
 
 }  // namespace modClientTCP::incoming

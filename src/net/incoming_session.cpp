@@ -119,19 +119,17 @@ void LoginOk(const protocol::server::LoginOk& ok) {
   const protocol::client::Features taken = FeaturesToTake(ok.features);
   state().Taken = {};
   for (const protocol::Feature feature : taken.named()) state().Taken.add(feature);
-  if (!taken.words.isEmpty()) SendPacket(taken.encode());
+  if (!taken.words.isEmpty()) Send(taken);
   RejoinRooms();
 }
 
-void InGame(const protocol::Message&) { state().InGame = true; }
+void InGame(const protocol::server::InGame&) { state().InGame = true; }
 
 // No title of its own: the box shows the application title. The reply is
 // built once the box has closed, from what was read before it opened.
-void Prompt(const protocol::Message& fields) {
-  const QString question = Texts::Trimmed(fields[1]);
-  const double number = Numbers::LeadingNumber(fields[2]);
-  const int answer = dialogs().MsgBox(question, Dialogs::Buttons::YesNo);
-  SendPacket(protocol::client::PromptReply(answer, number));
+void Prompt(const protocol::server::Prompt& prompt) {
+  const int answer = dialogs().MsgBox(prompt.question, Dialogs::Buttons::YesNo);
+  Send(protocol::client::Prompt{answer, prompt.number});
 }
 
 }  // namespace modClientTCP::incoming

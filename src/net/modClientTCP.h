@@ -43,6 +43,7 @@ bool ConnectFailureTold();
 void ShowPreferencesIfAsked();
 bool IsConnected();
 // Sends one framed message while connected, then yields; drops it otherwise.
+// Callers go through Send.
 void SendPacket(const QString& text);
 // Closes the connection and hides every window that exists.
 void CloseAll();
@@ -71,8 +72,19 @@ void HandlePacket(const QString& message);
 void EndOfBurst();
 
 // --- outgoing messages ---
-void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,
-                    const QString& website, const QString& email, const QString& message, const QString& avatar);
+// The one door for what the client sends: a message framed from its layout,
+// written while connected and dropped otherwise. It yields after the write
+// unless the caller writes straight to the socket (the games list request).
+enum class Pace { Yield, NoYield };
+void SendFramed(const QString& framed, Pace pace);
+template <class Layout>
+void Send(const Layout& message, Pace pace = Pace::Yield) {
+  SendFramed(message.encode(), pace);
+}
+
+// The module's procedures, each argument in the order it goes on the wire.
+void SendNewAccount(const QString& name, const QString& password, const QString& location, const QString& realName,
+                    const QString& website, const QString& email, const QString& avatar, const QString& message);
 void SendDeleteAccount(const QString& name, const QString& password);
 void SendLogin(const QString& name, const QString& password);
 // The bare user name as typed, then the login: how every login begins. The
@@ -82,7 +94,7 @@ void SendSay(const QString& text);
 void SendGlobal(const QString& text);
 void SendBroadcast(const QString& text);
 void SendEmote(const QString& text);
-void SendPlayerMsg(const QString& message, const QString& playerName);
+void SendPlayerMsg(const QString& playerName, const QString& message);
 void SendAdminMsg(const QString& text);
 void SendSetAccess(const QString& playerName, std::uint8_t level);
 void SendKick(const QString& playerName);

@@ -7,22 +7,27 @@ namespace msg = protocol::client;
 
 namespace modClientTCP {
 
-void SendNewAccount(const QString& name, const QString& password, const QString& realName, const QString& location,
-                    const QString& website, const QString& email, const QString& message, const QString& avatar) {
-  SendPacket(msg::NewAccount({.name = name,
-                              .password = password,
-                              .realName = realName,
-                              .location = location,
-                              .website = website,
-                              .email = email,
-                              .message = message,
-                              .avatar = avatar,
-                              .date = Dates::TodayText()}));
+void SendFramed(const QString& framed, Pace pace) {
+  if (pace == Pace::Yield) return SendPacket(framed);
+  Connection().sendWithoutYield(framed);
 }
 
-void SendDeleteAccount(const QString& name, const QString& password) { SendPacket(msg::DeleteAccount(name, password)); }
+void SendNewAccount(const QString& name, const QString& password, const QString& location, const QString& realName,
+                    const QString& website, const QString& email, const QString& avatar, const QString& message) {
+  Send(msg::NewAccount{.name = name,
+                       .password = password,
+                       .realName = realName,
+                       .location = location,
+                       .website = website,
+                       .email = email,
+                       .message = message,
+                       .avatar = avatar,
+                       .date = Dates::TodayText()});
+}
 
-void SendLogin(const QString& name, const QString& password) { SendPacket(msg::Login::Ours(name, password).encode()); }
+void SendDeleteAccount(const QString& name, const QString& password) { Send(msg::DeleteAccount{name, password}); }
+
+void SendLogin(const QString& name, const QString& password) { Send(msg::Login::Ours(name, password)); }
 
 // Without the connected test and yield of a framed send: the connection was
 // found open just before, and a connection lost in this very instant drops
@@ -33,21 +38,19 @@ void SendLoginHandshake(const QString& typedName, const QString& password, lobby
   SendLogin(typedName, password);
 }
 
-void SendSay(const QString& text) { SendPacket(msg::SayMsg{text}.encode()); }
-void SendGlobal(const QString& text) { SendPacket(msg::Global(text)); }
-void SendBroadcast(const QString& text) { SendPacket(msg::Broadcast(text)); }
-void SendEmote(const QString& text) { SendPacket(msg::Emote(text)); }
-void SendPlayerMsg(const QString& message, const QString& playerName) {
-  SendPacket(msg::PlayerMsg(playerName, message));
-}
-void SendAdminMsg(const QString& text) { SendPacket(msg::AdminMsg(text)); }
-void SendSetAccess(const QString& playerName, std::uint8_t level) { SendPacket(msg::SetAccess(playerName, level)); }
-void SendKick(const QString& playerName) { SendPacket(msg::Kick(playerName)); }
-void SendBan(const QString& playerName) { SendPacket(msg::Ban(playerName)); }
-void SendBanList() { SendPacket(msg::BanList()); }
-void SendWhosOnline() { SendPacket(msg::WhosOnline()); }
-void SendOnlineList() { SendPacket(msg::OnlineList()); }
-void SendSetMotd(const QString& text) { SendPacket(msg::SetMotd(text)); }
-void SendBanDestroy() { SendPacket(msg::BanDestroy()); }
+void SendSay(const QString& text) { Send(msg::SayMsg{text}); }
+void SendGlobal(const QString& text) { Send(msg::GlobalMsg{text}); }
+void SendBroadcast(const QString& text) { Send(msg::BroadcastMsg{text}); }
+void SendEmote(const QString& text) { Send(msg::EmoteMsg{text}); }
+void SendPlayerMsg(const QString& playerName, const QString& message) { Send(msg::PlayerMsg{playerName, message}); }
+void SendAdminMsg(const QString& text) { Send(msg::AdminMsg{text}); }
+void SendSetAccess(const QString& playerName, std::uint8_t level) { Send(msg::SetAccess{playerName, level}); }
+void SendKick(const QString& playerName) { Send(msg::KickPlayer{playerName}); }
+void SendBan(const QString& playerName) { Send(msg::BanPlayer{playerName}); }
+void SendBanList() { Send(msg::BanList{}); }
+void SendWhosOnline() { Send(msg::WhosOnline{}); }
+void SendOnlineList() { Send(msg::OnlineList{}); }
+void SendSetMotd(const QString& text) { Send(msg::SetMotd{text}); }
+void SendBanDestroy() { Send(msg::BanDestroy{}); }
 
 }  // namespace modClientTCP

@@ -32,17 +32,17 @@ bool RoomsTaken() { return state().Taken.has(Feature::Rooms); }
 
 void JoinListedRoom(int row) {
   if (!RoomsTaken()) return;
-  if (const QString room = book().NameAt(row); !room.isEmpty()) SendPacket(msg::JoinRoom{room}.encode());
+  if (const QString room = book().NameAt(row); !room.isEmpty()) Send(msg::JoinRoom{room});
 }
 
-void SendLeaveRoom(const QString& room) { SendPacket(msg::LeaveRoom{room}.encode()); }
-void SendRoomSay(const QString& room, const QString& text) { SendPacket(msg::RoomSay{room, text}.encode()); }
-void SendMakeRoom(const QString& room, const QString& title) { SendPacket(msg::MakeRoom{room, title}.encode()); }
-void SendCloseRoom(const QString& room) { SendPacket(msg::CloseRoom{room}.encode()); }
+void SendLeaveRoom(const QString& room) { Send(msg::LeaveRoom{room}); }
+void SendRoomSay(const QString& room, const QString& text) { Send(msg::RoomSay{room, text}); }
+void SendMakeRoom(const QString& room, const QString& title) { Send(msg::MakeRoom{room, title}); }
+void SendCloseRoom(const QString& room) { Send(msg::CloseRoom{room}); }
 
 void RejoinRooms() {
   if (!RoomsTaken()) return;
-  for (const QString& room : book().Joined()) SendPacket(msg::JoinRoom{room}.encode());
+  for (const QString& room : book().Joined()) Send(msg::JoinRoom{room});
 }
 
 namespace incoming {

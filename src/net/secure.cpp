@@ -5,6 +5,9 @@
 #include "platform/Preferences.h"
 #include "platform/ServerTrust.h"
 #include "platform/Socket.h"
+#include "platform/UserSettings.h"
+
+#include <QDir>
 
 #include <utility>
 
@@ -56,6 +59,26 @@ bool forgotten(const QString& pinned, const QString& seen) {
   return false;
 }
 
+// True when the user forgot the unreadable pin, to be asked about the
+// server's certificate at once.
+bool forgottenUnreadable(const QString& pinned) {
+  constexpr qsizetype kShown = 100;  // a pasted list is no use in full
+  const QString shown = pinned.size() > kShown ? pinned.left(kShown) + QStringLiteral("...") : pinned;
+  const QString question =
+      QStringLiteral(
+          "The pinned fingerprint of the lobby server's certificate is not readable, so the connection was refused "
+          "and nothing was sent.\n\nPinned:\n%1\n\nA fingerprint is 64 hexadecimal digits, with or without "
+          "colons or spaces. It is ServerCertificate under [Preferences] in %2. Correct it there, or forget it to "
+          "be asked about the server's certificate.")
+          .arg(shown, QDir::toNativeSeparators(UserSettings::FilePath()));
+  if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
+    Preferences::ForgetServerCertificate();
+    return true;
+  }
+  modClientTCP::state().ConnectFailureTold = true;
+  return false;
+}
+
 }  // namespace
 
 namespace modClientTCP {
@@ -76,6 +99,9 @@ bool ConnectSecurely() {
         continue;
       case Outcome::ChangedCertificate:
         if (!forgotten(Preferences::ServerCertificate(), found.fingerprint)) return false;
+        continue;
+      case Outcome::UnreadablePin:
+        if (!forgottenUnreadable(Preferences::ServerCertificate())) return false;
         continue;
       case Outcome::Handshaking:
       case Outcome::NotTls:

@@ -60,8 +60,8 @@ void CreateAccount() {
   if (!connectedElseBackTo(Window::NewAccount, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending new account information..."));
   const lobby::NewAccountRequest account = lobby::Forms().ReadNewAccountRequest();
-  modClientTCP::SendNewAccount(account.name, account.password, account.realName, account.location, account.website,
-                               account.email, account.message, account.avatar);
+  modClientTCP::SendNewAccount(account.name, account.password, account.location, account.realName, account.website,
+                               account.email, account.avatar, account.message);
   const bool created = AwaitTheServersAnswer();
   modClientTCP::Connection().close();
   windows().Hide(Window::Status);

@@ -33,8 +33,9 @@ QString InTwoLines(const QString& fingerprint) {
 }
 
 Verdict Judge(const QString& fingerprint, const QString& pinned) {
+  if (pinned.trimmed().isEmpty()) return Verdict::Ask;
   const QString pin = Normalized(pinned);
-  if (pin.isEmpty()) return Verdict::Ask;
+  if (pin.isEmpty()) return Verdict::Unreadable;
   return pin == fingerprint ? Verdict::Trust : Verdict::Refuse;
 }
 

@@ -19,8 +19,10 @@ QString Normalized(const QString& pinned);
 // by half; a pinned text that is no fingerprint, as it stands.
 QString InTwoLines(const QString& fingerprint);
 
-enum class Verdict { Trust, Ask, Refuse };
-// Trust the pinned certificate, ask when nothing is pinned, refuse another.
+enum class Verdict { Trust, Ask, Refuse, Unreadable };
+// Trust the pinned certificate, ask when nothing is pinned, refuse another;
+// a pin that is no fingerprint refuses every certificate (Unreadable), so
+// that a mistyped pin never turns into a question about a stranger's.
 Verdict Judge(const QString& fingerprint, const QString& pinned);
 
 }  // namespace ServerTrust

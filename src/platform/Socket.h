@@ -39,6 +39,7 @@ class Socket : public QObject {
       Secure,              // encrypted and trusted: State() reads 7
       UnknownCertificate,  // neither CA-verified nor pinned, and nothing pinned
       ChangedCertificate,  // not the pinned certificate
+      UnreadablePin,       // the pin is no fingerprint: every certificate is refused
       NotTls,              // the server answered, but not with TLS
     };
     Outcome outcome = Outcome::None;

@@ -113,6 +113,9 @@ void TcpSocket::checkCertificate() {
     case ServerTrust::Verdict::Refuse:
       attempt_.outcome = SecureAttempt::Outcome::ChangedCertificate;
       return;
+    case ServerTrust::Verdict::Unreadable:
+      attempt_.outcome = SecureAttempt::Outcome::UnreadablePin;
+      return;
   }
 }
 

@@ -1,9 +1,12 @@
 #include "ui/RoomTabs.h"
 
+#include "chatview/ChatAnnouncer.h"
 #include "chatview/ChatFindBar.h"
 #include "chatview/ChatLogView.h"
 #include "lobby/LobbyEvents.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
+#include "platform/TimerAlarm.h"
 #include "ui/ChatLog.h"
 #include "ui/LobbyChatView.h"
 #include "ui/frmMain.h"
@@ -34,6 +37,7 @@ struct RoomTabs::Room {
   chatview::ChatLogView* log;
   chatview::ChatFindBar* find;
   QListWidget* members;
+  chatview::ChatAnnouncer* announcer = nullptr;
   int unread = 0;
 };
 
@@ -83,8 +87,12 @@ void RoomTabs::OpenRoom(const QString& room, const QString& title, const QString
   r->log->setPalette(lobby_.txtChat->palette());
   r->log->setFont(lobby_.txtChat->font());
   r->log->setAccessibleName(QStringLiteral("Chat log of %1").arg(title));
+  // Its first line says where the user is; each line after it comes below.
+  r->log->setPlainText(QStringLiteral("You are in %1.").arg(title));
   r->log->hide();
   r->find = &AttachLogHelpers(lobby_, *r->log);
+  // A room's lines are told to a screen reader as the lobby's are.
+  r->announcer = new chatview::ChatAnnouncer(*r->log, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
   r->members->setUniformItemSizes(true);
   r->members->setAccessibleName(QStringLiteral("Players in %1").arg(title));
   r->members->hide();
@@ -128,6 +136,7 @@ void RoomTabs::CloseRoom(const QString& room) {
   r->find->deleteLater();
   r->log->deleteLater();
   r->members->deleteLater();
+  r->announcer->deleteLater();
   delete r;
   if (rooms_.isEmpty()) {
     lobby_.findChat->Close();

@@ -11,6 +11,7 @@ class QListWidget;
 class QTabBar;
 
 namespace chatview {
+class ChatAnnouncer;
 class ChatFindBar;
 class ChatLogView;
 }  // namespace chatview

@@ -160,7 +160,9 @@ class frmMain final : public QMainWindow, public Form {
   void SetGuildItems();
   void ShowStaffMenu();
   void HideStaffMenusAboveTheLogin();
-  using PlayerRequest = QString (*)(const QString& playerName);
+  using PlayerRequest = void (*)(const QString& playerName);
+  static void SendProfileRequest(const QString& playerName);
+  static void SendBuddyRequest(const QString& playerName);
   void SendSelectedPlayer(PlayerRequest request);
   void SendPlayerRequest(PlayerRequest request, const QString& name);
   void WatchLobbyEvents();  // frmMainEvents.cpp

@@ -49,7 +49,7 @@ void frmMain::mnuPreferences_Click() { OpenPreferences(windows()); }
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
     if (!ConnectedElseSay()) return;
-    connection().sendWithoutYield(protocol::client::GamesListRequest());
+    modClientTCP::Send(protocol::client::GamesList{}, modClientTCP::Pace::NoYield);
     GamesRequested = true;
   }
   windows().frmGamesList().widget().show();
@@ -57,9 +57,15 @@ void frmMain::mnuList_Click() {
 
 void frmMain::mnuVintrel_Click() { windows().CreateNew<frmAbout>().widget().show(); }
 
-void frmMain::MenuProfile_Click() { SendSelectedPlayer(&protocol::client::PlayerStatsRequest); }
+void frmMain::SendProfileRequest(const QString& playerName) {
+  modClientTCP::Send(protocol::client::PlayerStatsPacket{playerName});
+}
 
-void frmMain::mnuBuddy_Click() { SendSelectedPlayer(&protocol::client::AddBuddy); }
+void frmMain::SendBuddyRequest(const QString& playerName) { modClientTCP::Send(protocol::client::AddBuddy{playerName}); }
+
+void frmMain::MenuProfile_Click() { SendSelectedPlayer(&SendProfileRequest); }
+
+void frmMain::mnuBuddy_Click() { SendSelectedPlayer(&SendBuddyRequest); }
 
 // The selected player's name as the one field; empty when none is selected.
 void frmMain::SendSelectedPlayer(PlayerRequest request) {
@@ -75,7 +81,7 @@ bool frmMain::ConnectedElseSay() {
 
 void frmMain::SendPlayerRequest(PlayerRequest request, const QString& name) {
   if (!ConnectedElseSay()) return;
-  modClientTCP::SendPacket(request(name));
+  request(name);
 }
 
 // The chat pop-up opens on the right button's press, not on its release.

@@ -6,20 +6,28 @@
 #include "core/protocol/ServerMessages.h"
 #include "support/LayoutTable.h"
 
+#include <QSet>
+
 #include <gtest/gtest.h>
 
 namespace {
 
-// Every layout goes out as its bytes and reads back as what went out.
+// Every layout goes out as its bytes and reads back as what went out; every
+// keyword either end sends has its row.
 TEST(MessageLayouts, EncodeToTheirBytesAndDecodeBackEqual) {
+  QSet<protocol::Kind> covered;
   for (const LayoutRow& row : LayoutRows()) {
     SCOPED_TRACE(row.what);
     const QString framed = row.encode();
     if (!row.wire.isEmpty()) {
       EXPECT_EQ(Ansi::encode(framed), row.wire);
     }
-    EXPECT_TRUE(row.readsBack(AsReceived(framed)));
+    const protocol::Message received = AsReceived(framed);
+    EXPECT_TRUE(row.readsBack(received));
+    covered.insert(received.kind());
   }
+  for (int i = int(protocol::Kind::Unknown) + 1; i < protocol::kKindCount; ++i)
+    EXPECT_TRUE(covered.contains(protocol::Kind(i))) << protocol::Word(protocol::Kind(i)).toString().toStdString();
 }
 
 }  // namespace
@@ -71,6 +79,29 @@ TEST(MessageLayouts, ReadMissingAndBadFieldsAsTheirReadingsSay) {
                                                 "12.5\0l\0"
                                                 "3"_ba)),
             (server::HistoryMsg{u""_s, std::nullopt, 12, u"l"_s, 3}));
+  const server::PlayerStatsPacket stats =
+      server::PlayerStatsPacket::decode(received("playerstatspacket\0bob\0"
+                                                 "12x\0\0\0\0\0\0never\0\0\0"
+                                                 "1.0"_ba));
+  EXPECT_EQ(stats.points.text, u"12x"_s);
+  EXPECT_EQ(stats.points.value, std::nullopt);
+  EXPECT_EQ(stats.registered.value, std::nullopt);
+  EXPECT_EQ(stats.guildLevel.value, 1.0);
+  EXPECT_EQ(server::OnlineList::decode(received("onlinelist\0"
+                                                "3\0 a \0x\0b"_ba)),
+            (server::OnlineList{{{u"a"_s, 0}, {u"b"_s, 0}}}));
+  EXPECT_EQ(server::BuddyList::decode(received("buddylist\0"
+                                               "9\0a\0"
+                                               "1.0\0b\0yes"_ba)),
+            (server::BuddyList{{{u"a"_s, true}, {u"b"_s, false}}}));
+  EXPECT_EQ(server::GamesList::decode(received("gameslist\0"
+                                               "2\0Chess\0Go"_ba)),
+            (server::GamesList{{u"Chess"_s}}));
+  EXPECT_EQ(server::GamesList::decode(received("gameslist\0x\0Chess\0Go"_ba)),
+            (server::GamesList{{u"Chess"_s, u"Go"_s}}));
+  EXPECT_EQ(client::Prompt::decode(received("prompt\0yes\0"
+                                            "12abc"_ba)),
+            (client::Prompt{std::nullopt, 12}));
   EXPECT_EQ(server::Restarting::decode(received("restarting\0soon"_ba)), (server::Restarting{std::nullopt, u""_s}));
   // The server reads the client's login: the name trimmed, the password as sent.
   const client::Login login =

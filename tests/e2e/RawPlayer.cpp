@@ -27,6 +27,7 @@ QStringList RawPlayer::waitFor(QStringView keyword, int timeoutMs) {
             found = std::move(fields);
             return true;
           }
+          skipped.append(fields.first());
         }
         return false;
       },

@@ -23,6 +23,9 @@ class RawPlayer {
   // Sends the login without waiting for its answer.
   void sendLogin(const QString& name, const QString& password);
 
+  // The keyword of every message waitFor passed over, in order.
+  QStringList skipped;
+
  private:
   QTcpSocket socket_;
   Framing::Framer framer_;

@@ -50,7 +50,7 @@ TEST_F(Outgoing, BuildersOrderTrimAndEncodeTheirFields) {
     QByteArray bytes;
   } cases[] = {
       {"say keeps spaces", [] { tcp::SendSay(u" a "_s); }, "saymsg\0 a \0\xED"_ba},
-      {"player message: name first", [] { tcp::SendPlayerMsg(u"hi"_s, u"bob"_s); }, "playermsg\0bob\0hi\0\xED"_ba},
+      {"player message: name first", [] { tcp::SendPlayerMsg(u"bob"_s, u"hi"_s); }, "playermsg\0bob\0hi\0\xED"_ba},
       {"set access 255", [] { tcp::SendSetAccess(u"bob"_s, 255); },
        "SETACCESS\0bob\0"
        "255\0\xED"_ba},
@@ -58,7 +58,7 @@ TEST_F(Outgoing, BuildersOrderTrimAndEncodeTheirFields) {
       {"delete account trims", [] { tcp::SendDeleteAccount(u" bob "_s, u"  "_s); }, "delimaccounted\0bob\0\0\xED"_ba},
       {"login trims the name and password", [] { tcp::SendLogin(u"bob "_s, u" pw"_s); }, Wire::Login("bob", "pw")},
       {"new account: location before real name, all trimmed",
-       [] { tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u" Real "_s, u"Town"_s, u"w"_s, u""_s, u" hi "_s, u"0"_s); },
+       [] { tcp::SendNewAccount(u"  bob "_s, u"pw"_s, u"Town"_s, u" Real "_s, u"w"_s, u""_s, u"0"_s, u" hi "_s); },
        "newfaccountied\0bob\0pw\0Town\0Real\0w\0\0"
        "0\0"_ba +
            today + "\0hi\0\xED"_ba},

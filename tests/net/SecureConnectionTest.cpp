@@ -3,6 +3,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Preferences.h"
 #include "platform/ServerTrust.h"
+#include "platform/UserSettings.h"
 #include "support/CaseLabel.h"
 #include "support/TestCertificates.h"
 #include "support/TestProgram.h"
@@ -15,6 +16,7 @@
 #include "ui/frmPreferences.h"
 #include "ui/frmSendGetData.h"
 
+#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QTemporaryDir>
@@ -22,6 +24,8 @@
 #include <gtest/gtest.h>
 
 using namespace modClientTCP;
+
+using namespace Qt::StringLiterals;
 
 namespace {
 
@@ -151,6 +155,36 @@ TEST_F(SecureLogin, AChangedCertificateIsRefusedShowingBothFingerprintsUnlessFor
   EXPECT_EQ(Preferences::ServerCertificate(), seen);
   ASSERT_TRUE(server.waitForReceived(kLoginStart.size()));
   EXPECT_TRUE(server.received().startsWith(kLoginStart));
+}
+
+// A pin that is no fingerprint (a prefix, a digit short, a list) refuses
+// the server, even the very certificate it names, and says where it is;
+// Forget asks about the server's certificate at once.
+TEST_F(SecureLogin, AnUnreadablePinRefusesEveryCertificateAndSaysWhereItIs) {
+  TlsPeer server(certificates().selfSigned);
+  const QString seen = fingerprintOf(certificates().selfSigned);
+  for (const QString& pin : QStringList{u"sha256:"_s + seen, QString(seen).chopped(1), seen + u", "_s + seen}) {
+    SCOPED_TRACE(pin.toStdString());
+    test.dialogs->boxes.clear();
+    test.dialogs->answers = {};
+    Preferences::SetServerCertificate(pin);
+    logIn(server.port());
+    ASSERT_EQ(test.dialogs->boxes.size(), 1);
+    const ScriptedDialogs::Box& box = test.dialogs->boxes[0];
+    EXPECT_EQ(box.buttons, Dialogs::Buttons::ForgetCancel);
+    EXPECT_TRUE(box.text.contains(u"is not readable"_s)) << box.text.toStdString();
+    EXPECT_TRUE(box.text.contains(QDir::toNativeSeparators(UserSettings::FilePath()))) << box.text.toStdString();
+    EXPECT_EQ(Preferences::ServerCertificate(), pin);
+    waitUntil([] { return false; }, 100);
+    EXPECT_EQ(server.handshakes(), 0);
+    EXPECT_TRUE(server.received().isEmpty());
+  }
+  test.dialogs->answers = {Dialogs::kYes, Dialogs::kYes};
+  logIn(server.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 3);
+  EXPECT_EQ(test.dialogs->boxes[2].buttons, Dialogs::Buttons::TrustCancel);
+  EXPECT_EQ(Preferences::ServerCertificate(), seen);
+  ASSERT_TRUE(server.waitForReceived(kLoginStart.size()));
 }
 
 // A server that answered, not securely, is not one that is down: one box

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+using namespace Qt::StringLiterals;
+
 namespace {
 
 using Outcome = Socket::SecureAttempt::Outcome;
@@ -42,7 +44,7 @@ class SecureSocket : public testing::Test {
 };
 
 enum class Server { SignedByAuthority, SelfSigned };
-enum class Pin { None, TheServers, AnotherOne, TheServersWrittenLoosely };
+enum class Pin { None, TheServers, AnotherOne, TheServersWrittenLoosely, TheServersWithAPrefix };
 
 struct TrustCase {
   const char* name;
@@ -62,6 +64,7 @@ TEST_P(Trust, DecidesBeforeAnythingIsSent) {
   QString pinned;
   if (c.pin == Pin::TheServers) pinned = fingerprint;
   if (c.pin == Pin::TheServersWrittenLoosely) pinned = QString(fingerprint).remove(u':').toLower();
+  if (c.pin == Pin::TheServersWithAPrefix) pinned = u"sha256:"_s + fingerprint;
   if (c.pin == Pin::AnotherOne) pinned = ServerTrust::Fingerprint(certificates().otherSelfSigned.certificate);
 
   socket().ConnectSecurely(QStringLiteral("localhost"), peer.port(), pinned);
@@ -91,7 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
         TrustCase{"Pinned", Server::SelfSigned, Pin::TheServers, Outcome::Secure},
         TrustCase{"PinnedWithoutColonsInLowerCase", Server::SelfSigned, Pin::TheServersWrittenLoosely, Outcome::Secure},
         TrustCase{"Unknown", Server::SelfSigned, Pin::None, Outcome::UnknownCertificate},
-        TrustCase{"Changed", Server::SelfSigned, Pin::AnotherOne, Outcome::ChangedCertificate}),
+        TrustCase{"Changed", Server::SelfSigned, Pin::AnotherOne, Outcome::ChangedCertificate},
+        TrustCase{"UnreadablePinEvenOfTheServersOwn", Server::SelfSigned, Pin::TheServersWithAPrefix,
+                  Outcome::UnreadablePin}),
     [](const testing::TestParamInfo<TrustCase>& p) { return std::string(p.param.name); });
 
 TEST_F(SecureSocket, APlainServerHearsOnlyTheHandshakeAndAnAnswerInPlainIsNoTls) {
@@ -146,7 +151,12 @@ TEST(ServerTrust, ReadsAPinAsUsersWriteIt) {
   };
   for (const auto& row : rows) EXPECT_EQ(ServerTrust::Normalized(row.written), row.read) << row.written.toStdString();
   EXPECT_EQ(ServerTrust::Judge(canonical, {}), ServerTrust::Verdict::Ask);
-  EXPECT_EQ(ServerTrust::Judge(canonical, QStringLiteral("not a fingerprint")), ServerTrust::Verdict::Ask);
+  // A pin that is there but no fingerprint refuses, whatever the server shows.
+  for (const QString& unreadable :
+       QStringList{QStringLiteral("not a fingerprint"), QString(canonical).chopped(1), u"sha256:"_s + canonical,
+        canonical + u","_s + canonical})
+    EXPECT_EQ(ServerTrust::Judge(canonical, unreadable), ServerTrust::Verdict::Unreadable) << unreadable.toStdString();
+  EXPECT_EQ(ServerTrust::Judge(canonical, QStringLiteral("   ")), ServerTrust::Verdict::Ask);
   EXPECT_EQ(ServerTrust::Judge(canonical, canonical.toLower()), ServerTrust::Verdict::Trust);
   EXPECT_EQ(ServerTrust::Judge(canonical, QString(canonical).replace(u'A', u'B')), ServerTrust::Verdict::Refuse);
 }

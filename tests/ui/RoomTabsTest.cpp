@@ -1,5 +1,6 @@
 // Rooms in the lobby window against a scripted server: the tab row, each
 // room's log and member list, what the input sends, and rooms joined again.
+#include "chatview/ChatAnnouncer.h"
 #include "chatview/ChatLogView.h"
 #include "platform/Platform.h"
 #include "ui/ChatLog.h"
@@ -7,6 +8,7 @@
 #include "ui/RoomTabs.h"
 
 #include <QFile>
+#include <QGroupBox>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
@@ -117,6 +119,10 @@ TEST_F(RoomTabsTest, LinesGoToTheirTabAndTabsNotShownCountThem) {
   joinMain();
   receive(Message({"roommsg", "main", "bob: hi", "15"}) + Message({"roommsg", "chess", "bob: elsewhere", "15"}));
   EXPECT_TRUE(roomLog(u"main"_s).endsWith(u"bob: hi"_s)) << roomLog(u"main"_s).toStdString();
+  // Told to a screen reader by the room log's own announcer.
+  QStringList said;
+  for (const auto* announcer : lobby().fraChat->findChildren<chatview::ChatAnnouncer*>()) said << announcer->Said();
+  EXPECT_TRUE(said.contains(u"bob: hi"_s)) << said.join(u'|').toStdString();
   EXPECT_FALSE(modText::ChatText(*lobby().txtChat).contains(u"bob: hi"_s));
   receive(Message({"saymsg", "bob: in the lobby", "15"}));
   EXPECT_EQ(captions(), (QStringList{u"Lobby (1)"_s, u"Main Lobby"_s}));

@@ -7,30 +7,34 @@
 #include "core/protocol/Keywords.h"
 #include "core/protocol/Layout.h"
 
-#include <initializer_list>
-
 namespace protocol::client {
 namespace {
 
 using Texts::Trimmed;
 
-QString build(Kind kind, std::initializer_list<QStringView> fields = {}) {
-  return Framing::JoinFields(Word(kind), fields);
-}
-
 QString latin(const char* text) { return QString::fromLatin1(text); }
 
 }  // namespace
 
-QString NewAccount(const NewAccountFields& a) {
-  return build(Kind::NewAccount,
-               {Trimmed(a.name), Trimmed(a.password), Trimmed(a.location), Trimmed(a.realName), Trimmed(a.website),
-                Trimmed(a.email), Trimmed(a.avatar), Trimmed(a.date), Trimmed(a.message)});
+QString NewAccount::encode() const {
+  return FromClient(Kind::NewAccount,
+                    {Trimmed(name), Trimmed(password), Trimmed(location), Trimmed(realName), Trimmed(website),
+                     Trimmed(email), Trimmed(avatar), Trimmed(date), Trimmed(message)});
+}
+NewAccount NewAccount::decode(const Message& m) {
+  return {.name = Trimmed(m[1]),
+          .password = m[2],
+          .realName = m[4],
+          .location = m[3],
+          .website = m[5],
+          .email = m[6],
+          .message = m[9],
+          .avatar = m[7],
+          .date = m[8]};
 }
 
-QString DeleteAccount(const QString& name, const QString& password) {
-  return build(Kind::DeleteAccount, {Trimmed(name), Trimmed(password)});
-}
+QString DeleteAccount::encode() const { return FromClient(Kind::DeleteAccount, {Trimmed(name), Trimmed(password)}); }
+DeleteAccount DeleteAccount::decode(const Message& m) { return {Trimmed(m[1]), m[2]}; }
 
 QString BareName(const QString& typedName) { return Framing::SendableText(typedName); }
 
@@ -73,6 +77,66 @@ Login Login::decode(const Message& m) {
 QString SayMsg::encode() const { return FromClient(Kind::SayMsg, {text}); }
 SayMsg SayMsg::decode(const Message& m) { return {m[1]}; }
 
+QString GlobalMsg::encode() const { return FromClient(Kind::GlobalMsg, {text}); }
+GlobalMsg GlobalMsg::decode(const Message& m) { return {m[1]}; }
+
+QString BroadcastMsg::encode() const { return FromClient(Kind::BroadcastMsg, {text}); }
+BroadcastMsg BroadcastMsg::decode(const Message& m) { return {m[1]}; }
+
+QString EmoteMsg::encode() const { return FromClient(Kind::EmoteMsg, {text}); }
+EmoteMsg EmoteMsg::decode(const Message& m) { return {m[1]}; }
+
+QString AdminMsg::encode() const { return FromClient(Kind::AdminMsg, {text}); }
+AdminMsg AdminMsg::decode(const Message& m) { return {m[1]}; }
+
+QString PlayerMsg::encode() const { return FromClient(Kind::PlayerMsg, {player, message}); }
+PlayerMsg PlayerMsg::decode(const Message& m) { return {Trimmed(m[1]), m[2]}; }
+
+QString SetAccess::encode() const { return FromClient(Kind::SetAccess, {player, NumberField(level)}); }
+SetAccess SetAccess::decode(const Message& m) { return {Trimmed(m[1]), Numbers::StrictByte(m[2])}; }
+
+QString KickPlayer::encode() const { return FromClient(Kind::KickPlayer, {player}); }
+KickPlayer KickPlayer::decode(const Message& m) { return {Trimmed(m[1])}; }
+
+QString BanPlayer::encode() const { return FromClient(Kind::BanPlayer, {player}); }
+BanPlayer BanPlayer::decode(const Message& m) { return {Trimmed(m[1])}; }
+
+QString BanList::encode() const { return FromClient(Kind::BanList); }
+BanList BanList::decode(const Message&) { return {}; }
+
+QString WhosOnline::encode() const { return FromClient(Kind::WhosOnline); }
+WhosOnline WhosOnline::decode(const Message&) { return {}; }
+
+QString OnlineList::encode() const { return FromClient(Kind::OnlineList); }
+OnlineList OnlineList::decode(const Message&) { return {}; }
+
+QString SetMotd::encode() const { return FromClient(Kind::SetMotd, {text}); }
+SetMotd SetMotd::decode(const Message& m) { return {m[1]}; }
+
+QString BanDestroy::encode() const { return FromClient(Kind::BanDestroy); }
+BanDestroy BanDestroy::decode(const Message&) { return {}; }
+
+QString PlayerInfoRequest::encode() const { return FromClient(Kind::PlayerInfoRequest, {text}); }
+PlayerInfoRequest PlayerInfoRequest::decode(const Message& m) { return {Trimmed(m[1])}; }
+
+QString GetStats::encode() const { return FromClient(Kind::GetStats); }
+GetStats GetStats::decode(const Message&) { return {}; }
+
+QString CheckCommands::encode() const { return FromClient(Kind::CheckCommands, {line}); }
+CheckCommands CheckCommands::decode(const Message& m) { return {m[1]}; }
+
+QString PlayerStatsPacket::encode() const { return FromClient(Kind::PlayerStatsPacket, {player}); }
+PlayerStatsPacket PlayerStatsPacket::decode(const Message& m) { return {Trimmed(m[1])}; }
+
+QString AddBuddy::encode() const { return FromClient(Kind::AddBuddy, {player}); }
+AddBuddy AddBuddy::decode(const Message& m) { return {Trimmed(m[1])}; }
+
+QString GamesList::encode() const { return FromClient(Kind::GamesList); }
+GamesList GamesList::decode(const Message&) { return {}; }
+
+QString Prompt::encode() const { return FromClient(Kind::Prompt, {NumberField(answer), Numbers::DoubleText(number)}); }
+Prompt Prompt::decode(const Message& m) { return {Numbers::StrictLong(m[1]), Numbers::LeadingNumber(m[2])}; }
+
 Features Features::Of(const QList<Feature>& features) {
   Features message;
   for (const Feature feature : features) message.words << FeatureWord(feature).toString();
@@ -81,33 +145,5 @@ Features Features::Of(const QList<Feature>& features) {
 
 QString Features::encode() const { return FromClientFields(Kind::Features, words); }
 Features Features::decode(const Message& m) { return {FieldsUpTo(m, 1, m.size())}; }
-QString Global(const QString& text) { return build(Kind::GlobalMsg, {text}); }
-QString Broadcast(const QString& text) { return build(Kind::BroadcastMsg, {text}); }
-QString Emote(const QString& text) { return build(Kind::EmoteMsg, {text}); }
-QString PlayerMsg(const QString& playerName, const QString& message) {
-  return build(Kind::PlayerMsg, {playerName, message});
-}
-QString AdminMsg(const QString& text) { return build(Kind::AdminMsg, {text}); }
-
-QString SetAccess(const QString& playerName, std::uint8_t level) {
-  return build(Kind::SetAccess, {playerName, QString::number(level)});
-}
-QString Kick(const QString& playerName) { return build(Kind::KickPlayer, {playerName}); }
-QString Ban(const QString& playerName) { return build(Kind::BanPlayer, {playerName}); }
-QString BanList() { return build(Kind::BanList); }
-QString WhosOnline() { return build(Kind::WhosOnline); }
-QString OnlineList() { return build(Kind::OnlineList); }
-QString SetMotd(const QString& text) { return build(Kind::SetMotd, {text}); }
-QString BanDestroy() { return build(Kind::BanDestroy); }
-
-QString PlayerInfoRequest(const QString& text) { return build(Kind::PlayerInfoRequest, {text}); }
-QString GetStats() { return build(Kind::GetStats); }
-QString CheckCommands(const QString& line) { return build(Kind::CheckCommands, {line}); }
-QString PlayerStatsRequest(const QString& playerName) { return build(Kind::PlayerStatsPacket, {playerName}); }
-QString AddBuddy(const QString& playerName) { return build(Kind::AddBuddy, {playerName}); }
-QString GamesListRequest() { return build(Kind::GamesList); }
-QString PromptReply(int answer, double number) {
-  return build(Kind::Prompt, {Numbers::IntegerText(answer), Numbers::DoubleText(number)});
-}
 
 }  // namespace protocol::client

@@ -40,6 +40,16 @@ QStringList FieldsUpTo(const Message& message, qsizetype first, std::int64_t las
 // is as large as a count can be, or as small.
 std::int64_t AnnouncedCount(QStringView field);
 
+// A field kept as received, with the strict reading of it; two are equal
+// when their texts are.
+template <class Value>
+struct Reading {
+  QString text;
+  std::optional<Value> value;
+
+  bool operator==(const Reading& other) const { return text == other.text; }
+};
+
 // The strict 64-bit reading, for identifiers that outgrow 32 bits.
 std::optional<std::int64_t> StrictId(QStringView field);
 

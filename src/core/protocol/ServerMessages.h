@@ -2,10 +2,13 @@
 
 #include "core/protocol/Features.h"
 #include "core/protocol/Keywords.h"
+#include "core/protocol/Layout.h"
 #include "core/protocol/Message.h"
 
+#include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -131,6 +134,96 @@ struct PlayersJoined {
   QString encode() const;
   static PlayersJoined decode(const Message& message);
   bool operator==(const PlayersJoined&) const = default;
+};
+
+// The games list. On the wire field 1 is the number of the last field that
+// holds a name; one that is no 32-bit number cannot say which fields are
+// names, so every field after it is read as one.
+struct GamesList {
+  QStringList names;
+
+  QString encode() const;
+  static GamesList decode(const Message& message);
+  bool operator==(const GamesList&) const = default;
+};
+
+// The player is in a game.
+struct InGame {
+  QString encode() const;
+  static InGame decode(const Message& message);
+  bool operator==(const InGame&) const = default;
+};
+
+// A player's profile. The numbers and the date are kept as received beside
+// their strict readings: the profile shows what does not convert as it came.
+struct PlayerStatsPacket {
+  QString name;
+  Reading<std::int32_t> points;
+  QString location;
+  QString realName;
+  QString website;
+  QString email;
+  QString avatar;
+  Reading<QDateTime> registered;
+  QString message;
+  QString guild;
+  Reading<double> guildLevel;
+
+  QString encode() const;
+  static PlayerStatsPacket decode(const Message& message);
+  bool operator==(const PlayerStatsPacket&) const = default;
+};
+
+// A player has gone away. The client writes the reason straight after the
+// name, so a sender that wants a space puts it at the end of the name.
+struct PlayerAway {
+  QString name;
+  QString reason;
+
+  QString encode() const;
+  static PlayerAway decode(const Message& message);
+  bool operator==(const PlayerAway&) const = default;
+};
+
+// Who is online: the count, then name and index by turns. A count beyond
+// the fields present reads as far as they go; an index that is no number
+// reads as 0.
+struct OnlineList {
+  struct Player {
+    QString name;  // trimmed
+    std::int32_t index = 0;
+    bool operator==(const Player&) const = default;
+  };
+  QList<Player> players;
+
+  QString encode() const;
+  static OnlineList decode(const Message& message);
+  bool operator==(const OnlineList&) const = default;
+};
+
+// A yes/no question; the answer carries the number back.
+struct Prompt {
+  QString question;   // trimmed
+  double number = 0;  // the leading-number parse
+
+  QString encode() const;
+  static Prompt decode(const Message& message);
+  bool operator==(const Prompt&) const = default;
+};
+
+// The friends list: the count, then per friend the name and whether it is
+// online (1; anything else is offline).
+struct BuddyList {
+  struct Buddy {
+    QString name;  // trimmed
+    bool online = false;
+    bool operator==(const Buddy&) const = default;
+  };
+  QList<Buddy> buddies;
+
+  QString encode() const;
+  static BuddyList decode(const Message& message);
+  bool operator==(const BuddyList&) const = default;
 };
 
 }  // namespace protocol::server
