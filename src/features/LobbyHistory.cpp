@@ -3,17 +3,28 @@
 #include "core/protocol/HistoryMessages.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
+#include "lobby/RoomsView.h"
 #include "net/modClientTCP.h"
 
 namespace features {
 namespace {
 
 void show(const QString& room, const QString& text, int colour, const QDateTime& at) {
-  // Until rooms have logs of their own, only the lobby's lines are shown.
-  if (!room.isEmpty()) return;
-  lobby::LobbyView& log = lobby::LobbyWindow();
-  if (at.isValid()) log.AddEarlierChatLine(text, colour, at.time());
-  else log.AddChatLine(text, colour);
+  if (room.isEmpty()) {
+    lobby::LobbyView& log = lobby::LobbyWindow();
+    if (at.isValid())
+      log.AddEarlierChatLine(text, colour, at.time());
+    else
+      log.AddChatLine(text, colour);
+    return;
+  }
+  // Where no window can be there is no room's log either.
+  lobby::RoomsView* tabs = lobby::RoomTabs();
+  if (!tabs) return;
+  if (at.isValid())
+    tabs->AddEarlierRoomLine(room, text, colour, at.time());
+  else
+    tabs->AddRoomLine(room, text, colour);
 }
 
 void ask(const QString& room, std::int64_t afterId) {
@@ -25,6 +36,8 @@ void ask(const QString& room, std::int64_t afterId) {
 LobbyHistory::LobbyHistory(lobby::LobbyEvents& events) : lines_({&show, &ask}) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this,
           [this](std::int32_t, lobby::LoginOrigin origin) { lines_.loggedIn(lobby::ByProgram(origin)); });
+  connect(&events, &lobby::LobbyEvents::RoomJoined, this, [this](const QString& room) { lines_.joined(room, false); });
+  connect(&events, &lobby::LobbyEvents::RoomRejoined, this, [this](const QString& room) { lines_.joined(room, true); });
   connect(&events, &lobby::LobbyEvents::KeptLineSeen, this,
           [this](const QString& room, std::int64_t id) { lines_.seen(room, id); });
   connect(&events, &lobby::LobbyEvents::KeptLineReplayed, this,

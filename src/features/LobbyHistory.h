@@ -10,8 +10,8 @@ class LobbyEvents;
 
 namespace features {
 
-// The kept lines in the lobby's log: what the server replays goes to the
-// lobby window in the log's muted colour, and the gaps are asked for.
+// The kept lines in the lobby's log and in each room's: what the server
+// replays goes there in the log's muted colour, and the gaps are asked for.
 class LobbyHistory final : public QObject {
  public:
   explicit LobbyHistory(lobby::LobbyEvents& events);

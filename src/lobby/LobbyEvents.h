@@ -50,6 +50,9 @@ class LobbyEvents final : public QObject {
   // The user is in the room now, or no longer (why: empty when asked,
   // "closed", "kicked").
   void RoomJoined(const QString& room);
+  // A room the user was in before the program logged in again by itself:
+  // its tab and log are the ones it had.
+  void RoomRejoined(const QString& room);
   void RoomLeft(const QString& room, const QString& why);
   // A line in a room the user is in, after its tab has shown it.
   void RoomLineReceived(const QString& room, const QString& text, int colourIndex);

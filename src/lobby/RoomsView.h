@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 namespace lobby {
 
@@ -18,6 +19,9 @@ class RoomsView {
   virtual void SetRoomMembers(const QString& room, const QStringList& members) = 0;
   // A new last line of the room's log, coloured as a lobby line is.
   virtual void AddRoomLine(const QString& room, const QString& text, int colourIndex) = 0;
+  // A line said earlier in the room: it starts with its own time of day,
+  // whether or not time stamps are on, and is not counted as unread.
+  virtual void AddEarlierRoomLine(const QString& room, const QString& text, int colourIndex, QTime said) = 0;
   // The room's tab goes; the lobby's own shows if the room's was shown.
   virtual void CloseRoom(const QString& room) = 0;
   // The room whose tab is shown; empty while the lobby's own is.

@@ -54,6 +54,7 @@ void RoomJoined(const protocol::server::RoomJoined& joined) {
   const RoomBook::Room& room = *book().Find(joined.room);
   toTabs([&](lobby::RoomsView& tabs) { tabs.OpenRoom(room.name, room.title, room.members); });
   if (first) emit lobby::Events().RoomJoined(room.name);
+  else emit lobby::Events().RoomRejoined(room.name);
 }
 
 void RoomLeft(const protocol::server::RoomLeft& left) {
@@ -94,6 +95,7 @@ void RoomMsg(const protocol::server::RoomMsg& message) {
   const int colour = message.colour.value_or(-1);
   toTabs([&](lobby::RoomsView& tabs) { tabs.AddRoomLine(room->name, message.line, colour); });
   emit lobby::Events().RoomLineReceived(room->name, message.line, colour);
+  if (message.historyId) emit lobby::Events().KeptLineSeen(room->name, *message.historyId);
 }
 
 void RoomCount(const protocol::server::RoomCount& count) {

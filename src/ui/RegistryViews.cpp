@@ -224,6 +224,10 @@ void RegistryRoomsView::AddRoomLine(const QString& room, const QString& text, in
   windows_.frmMain().roomTabs->AddRoomLine(room, text, colourIndex);
 }
 
+void RegistryRoomsView::AddEarlierRoomLine(const QString& room, const QString& text, int colourIndex, QTime said) {
+  windows_.frmMain().roomTabs->AddEarlierRoomLine(room, text, colourIndex, said);
+}
+
 void RegistryRoomsView::CloseRoom(const QString& room) {
   if (frmMain* lobby = windows_.find<frmMain>()) lobby->roomTabs->CloseRoom(room);
 }

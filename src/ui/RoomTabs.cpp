@@ -116,6 +116,10 @@ void RoomTabs::SetRoomMembers(const QString& room, const QStringList& members) {
   r->members->addItems(members);
 }
 
+void RoomTabs::AddEarlierRoomLine(const QString& room, const QString& text, int colourIndex, QTime said) {
+  if (Room* r = find(room)) modText::AddEarlierChatLine(*r->log, text, colourIndex, said);
+}
+
 void RoomTabs::AddRoomLine(const QString& room, const QString& text, int colourIndex) {
   Room* r = find(room);
   if (!r) return;

@@ -35,6 +35,7 @@ class RoomTabs final : public QObject, public lobby::RoomsView {
   void OpenRoom(const QString& room, const QString& title, const QStringList& members) override;
   void SetRoomMembers(const QString& room, const QStringList& members) override;
   void AddRoomLine(const QString& room, const QString& text, int colourIndex) override;
+  void AddEarlierRoomLine(const QString& room, const QString& text, int colourIndex, QTime said) override;
   void CloseRoom(const QString& room) override;
   QString ShownRoom() override;
   QString ShownLogText() override;

@@ -4,8 +4,10 @@
 #include "platform/Preferences.h"
 #include "ui/ChatLog.h"
 #include "ui/MemoryLobby.h"
+#include "ui/RoomTabs.h"
 
 #include <QDateTime>
+#include <QListWidget>
 
 #include <gtest/gtest.h>
 
@@ -81,6 +83,49 @@ TEST_F(LobbyHistory, AfterLoggingInAgainByItselfTheGapIsFilledOnce) {
   EXPECT_TRUE(after.contains(u"While you were away:\r\n"_s + shownTime(kSaidMs + 6 * 60'000) + u" bob: one\r\n"_s +
                              shownTime(kSaidMs + 7 * 60'000) + u" bob: two"_s))
       << after.toStdString();
+}
+
+// A room's last lines show in its tab when it is joined; after the program
+// logged in again by itself the room is joined again and only its gap asked.
+TEST_F(LobbyHistory, ARoomsTabShowsItsLinesAndAfterARejoinOnlyItsGap) {
+  Preferences::Write(Preferences::Flag::Reconnect, true);
+  lobby().show();
+  receive(Message({"roomdata", "main", "", "Main Lobby", "Chat", "0", "0", "100", ""}));
+  receive(Message({"loginok", "1", "ann", "0", "", "0", "playerdelta rooms history"}));
+  EXPECT_EQ(takeSent(), Message({"FEATURES", "playerdelta", "history", "rooms"}));
+  receive(Message({"news", "Hello."}) + Message({"historyend", "", ""}));
+  lobby().lstRooms->setCurrentRow(0);
+  emit lobby().lstRooms->itemActivated(lobby().lstRooms->item(0));
+  ASSERT_EQ(takeSent(), Message({"JOINROOM", "main"}));
+  const auto inRoom = [](int id, const char* line) {
+    return Message(
+        {"historymsg", "main", QByteArray::number(id), QByteArray::number(kSaidMs + id * 60'000), line, "15"});
+  };
+  receive(Message({"roomjoined", "main", "2", "ann", "bob"}) + inRoom(8, "bob: e4") +
+          Message({"historyend", "main", "8"}));
+  const auto roomLog = [this] { return modText::ChatText(*lobby().roomTabs->LogOf(u"main"_s)); };
+  EXPECT_TRUE(roomLog().endsWith(u"Earlier messages:\r\n"_s + shownTime(kSaidMs + 8 * 60'000) + u" bob: e4"_s))
+      << roomLog().toStdString();
+  EXPECT_FALSE(log().contains(u"bob: e4"_s));  // the lobby's own log has none of it
+  receive(Message({"roommsg", "main", "bob: d5", "15", "9"}));
+
+  socket->state = Socket::kClosed;
+  emit socket->StateChanged();
+  app.alarm->Ring();
+  socket->state = Socket::kConnected;
+  emit socket->StateChanged();
+  takeSent();
+  receive(Message({"loginok", "1", "ann", "0", "", "0", "playerdelta rooms history"}));
+  const QByteArray rejoin = takeSent();
+  EXPECT_TRUE(rejoin.contains(Message({"JOINROOM", "main"}))) << rejoin.toStdString();
+  receive(Message({"historyend", "", ""}));  // nothing kept in the lobby's own chat
+  receive(Message({"roomjoined", "main", "2", "ann", "bob"}) + inRoom(9, "bob: d5") + inRoom(10, "bob: Nf3") +
+          Message({"historyend", "main", "10"}));
+  EXPECT_EQ(takeSent(), Message({"HISTORY", "main", "9"}));
+  receive(inRoom(10, "bob: Nf3") + Message({"historyend", "main", "10"}));
+  EXPECT_EQ(roomLog().count(u"bob: d5"_s), 1);
+  EXPECT_TRUE(roomLog().endsWith(u"While you were away:\r\n"_s + shownTime(kSaidMs + 10 * 60'000) + u" bob: Nf3"_s))
+      << roomLog().toStdString();
 }
 
 }  // namespace
