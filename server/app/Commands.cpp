@@ -1,6 +1,7 @@
 #include "server/app/Commands.h"
 
 #include "server/app/Grant.h"
+#include "server/app/LobbyAdmin.h"
 #include "server/store/Backup.h"
 #include "server/store/CopyLobby.h"
 #include "server/store/Database.h"
@@ -50,6 +51,12 @@ std::optional<bool> RunCommand(const Options& o, QString* error) {
   if (o.grant) return GrantLevel(o.databasePath, o.grant->name, o.grant->level, Log(), error);
   if (!o.backupTo.isEmpty()) return backUp(o, error);
   if (!o.copyTo.isEmpty()) return copyTo(o, error);
+  if (o.lobbyCommand) {
+    QString done;
+    if (!RunLobbyCommand(o.databasePath, *o.lobbyCommand, &done, error)) return false;
+    if (o.lobbyCommand->kind == LobbyCommand::Kind::Who) say(done);  // the others' log line says it
+    return true;
+  }
   return std::nullopt;
 }
 

@@ -30,6 +30,20 @@ std::optional<HttpAddress> ParseHttpAddress(const QString& text) {
   return HttpAddress{address, quint16(port)};
 }
 
+namespace {
+
+// --who, --kick NAME, --ban NAME, --announce TEXT: one of them at a time.
+OptionRow::Apply lobbyCommand(LobbyCommand::Kind kind) {
+  return [kind](Options& o, const QString& v) {
+    if (o.lobbyCommand) return u"--who, --kick, --ban and --announce go one at a time."_s;
+    o.lobbyCommand = LobbyCommand{kind, kind == LobbyCommand::Kind::Announce ? QString() : v,
+                                  kind == LobbyCommand::Kind::Announce ? v : QString()};
+    return QString();
+  };
+}
+
+}  // namespace
+
 const std::vector<OptionRow>& OptionTable() {
   using Shown = OptionRow::Shown;
   using Given = OptionRow::Given;
@@ -126,6 +140,21 @@ const std::vector<OptionRow>& OptionTable() {
       {u"copy-to"_s, u"URI"_s,
        u"Copy the lobby of the SQLite file --db names into the empty PostgreSQL database URI, then exit."_s,
        Text(&Options::copyTo), Shown::Always, Given::CommandLineOnly},
+      {u"who"_s,
+       {},
+       u"Print who is online in the running lobby (on PostgreSQL), then exit."_s,
+       lobbyCommand(LobbyCommand::Kind::Who),
+       Shown::Always,
+       Given::CommandLineOnly},
+      {u"kick"_s, u"NAME"_s,
+       u"End the session of player NAME in the running lobby (on PostgreSQL), telling them the reason given after"
+       " NAME, if any; then exit."_s,
+       lobbyCommand(LobbyCommand::Kind::Kick), Shown::Always, Given::CommandLineOnly},
+      {u"ban"_s, u"NAME"_s, u"Ban the account NAME and end their session in the running lobby, then exit."_s,
+       lobbyCommand(LobbyCommand::Kind::Ban), Shown::Always, Given::CommandLineOnly},
+      {u"announce"_s, u"TEXT"_s,
+       u"Send TEXT as a global line to every player of the running lobby (on PostgreSQL), then exit."_s,
+       lobbyCommand(LobbyCommand::Kind::Announce), Shown::Always, Given::CommandLineOnly},
       {u"test-hash-cost"_s,
        {},
        u"Hash new passwords with libsodium's minimum cost (tests only)."_s,
@@ -141,8 +170,13 @@ QString CheckOptionsTogether(Options& o, const QStringList& positional) {
     return u"--no-tls cannot go with --tls-cert, --tls-key or --require-tls."_s;
   if (o.requireTls && o.tlsCertificate.isEmpty() && o.databasePath != DefaultDatabasePath())
     return u"--require-tls needs --tls-cert and --tls-key with a database outside the default data folder."_s;
-  const int commands = int(o.grant.has_value()) + int(!o.backupTo.isEmpty()) + int(!o.copyTo.isEmpty());
-  if (commands > 1) return u"--grant, --backup and --copy-to go one at a time."_s;
+  const int commands = int(o.grant.has_value()) + int(!o.backupTo.isEmpty()) + int(!o.copyTo.isEmpty()) +
+                       int(o.lobbyCommand.has_value());
+  if (commands > 1) return u"--grant, --backup, --copy-to and the lobby's commands go one at a time."_s;
+  if (o.lobbyCommand && o.lobbyCommand->kind == LobbyCommand::Kind::Kick) {
+    o.lobbyCommand->text = positional.join(u' ');  // the reason
+    return {};
+  }
   if (o.grant) {
     const std::optional<std::uint8_t> level =
         positional.size() == 1 ? Numbers::StrictByte(positional[0]) : std::nullopt;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/BuildSettings.h"
+#include "server/app/LobbyAdmin.h"
 #include "server/ops/Log.h"
 #include "server/net/ProxyTrust.h"
 
@@ -32,6 +33,7 @@ struct Options {
   std::optional<Grant> grant;
   QString backupTo;  // --backup FILE
   QString copyTo;    // --copy-to URI
+  std::optional<LobbyCommand> lobbyCommand;  // --who, --kick, --ban, --announce
   bool minimumHashCost = false;
   int heartbeatMs = 5000;
   int maxConnections = 1000;

@@ -30,7 +30,7 @@ bool staff(Context& context, Session& session) {
 void global(Context& context, Session& session, const QString& text) {
   if (blank(text) || !staff(context, session)) return;
   context.log.write(u"globalmsg by %1"_s.arg(session.name));
-  toEveryone(context, session, Out::Chat::Global, u"[Global] %1: %2"_s.arg(session.name, text), Out::Colour::Global);
+  toEveryone(context, session, Out::Chat::Global, GlobalLine(session.name, text), Out::Colour::Global);
 }
 
 void admin(Context& context, Session& session, const QString& text) {

@@ -2,6 +2,7 @@
 #include "core/protocol/Keywords.h"
 #include "server/net/Connection.h"
 #include "server/protocol/Context.h"
+#include "server/protocol/StaffCommands.h"
 #include "server/protocol/Features.h"
 #include "server/protocol/Handlers.h"
 #include "server/protocol/Rooms.h"
@@ -32,7 +33,7 @@ std::optional<Account> NamedAccount(Context& context, Session& session, const QS
 void WhosOnline(Context& context, Session& session, const protocol::client::WhosOnline&) {
   QStringList names;
   for (const OnlinePlayer& p : context.cluster().players()) names.append(p.away ? u"%1 (away)"_s.arg(p.name) : p.name);
-  context.notice(session, u"Players online (%1): %2"_s.arg(names.size()).arg(names.join(u", ")));
+  context.notice(session, WhoLine(names));
 }
 
 void OnlineListRequest(Context& context, Session& session, const protocol::client::OnlineList&) {

@@ -52,7 +52,7 @@ void kick(Context& context, Session& actor, const client::KickPlayer& request) {
   if (!victim) return context.notice(actor, u"%1 is not online."_s.arg(target), Out::Colour::Error);
   const QString name = victim->name;
   context.log.write(u"kick %1 by %2"_s.arg(name, actor.name));
-  context.delivery.endSessionOf(name, u"You have been kicked from the lobby by %1."_s.arg(actor.name));
+  context.delivery.endSessionOf(name, KickedAlert(actor.name));
   context.notice(actor, u"%1 has been kicked."_s.arg(name));
 }
 
@@ -63,7 +63,7 @@ void ban(Context& context, Session& actor, const client::BanPlayer& request) {
   if (!context.store.lobbyData.ban(name, actor.name, QDateTime::currentDateTimeUtc()))
     return context.notice(actor, u"The ban could not be stored."_s, Out::Colour::Error);
   context.log.write(u"ban %1 by %2"_s.arg(name, actor.name));
-  context.delivery.endSessionOf(name, u"You have been banned from the lobby by %1."_s.arg(actor.name));
+  context.delivery.endSessionOf(name, BannedAlert(actor.name));
   context.notice(actor, u"%1 has been banned."_s.arg(name));
 }
 
@@ -136,6 +136,19 @@ constexpr StaffCommand kStaffCommands[] = {
 };
 
 }  // namespace
+
+QString KickedAlert(const QString& by, const QString& reason) {
+  if (reason.isEmpty()) return u"You have been kicked from the lobby by %1."_s.arg(by);
+  return u"You have been kicked from the lobby by %1: %2"_s.arg(by, reason);
+}
+
+QString BannedAlert(const QString& by) { return u"You have been banned from the lobby by %1."_s.arg(by); }
+
+QString GlobalLine(const QString& by, const QString& text) { return u"[Global] %1: %2"_s.arg(by, text); }
+
+QString WhoLine(const QStringList& names) {
+  return u"Players online (%1): %2"_s.arg(names.size()).arg(names.join(u", "_s));
+}
 
 const StaffCommand* FindStaffByKind(protocol::Kind kind) {
   for (const StaffCommand& c : kStaffCommands) {

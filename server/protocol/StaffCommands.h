@@ -31,6 +31,14 @@ QStringList StaffUsages(int level);
 // `args`: the fields after the keyword, sent or typed.
 void RunStaff(Context& context, Session& session, const StaffCommand& command, const QStringList& args);
 
+// What the staff commands say, shared with the command line's (whose
+// actor is the operator): the target's alert, the lobby's global line, the
+// list of who is online.
+QString KickedAlert(const QString& by, const QString& reason = {});
+QString BannedAlert(const QString& by);
+QString GlobalLine(const QString& by, const QString& text);
+QString WhoLine(const QStringList& names);
+
 // The level the session holds: a change made through any server has
 // reached it already.
 bool HasLevel(const Session& session, int minLevel);

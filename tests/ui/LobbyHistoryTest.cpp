@@ -31,6 +31,15 @@ class LobbyHistory : public MemoryLobbyTest {
     receive(Message({"news", "Hello."}));
   }
   QString log() { return modText::ChatText(*lobby().txtChat); }
+  // The connection goes; Reconnect's try connects and sends its login.
+  void loseTheConnectionAndTryAgain() {
+    socket->state = Socket::kClosed;
+    emit socket->StateChanged();
+    app.alarm->Ring();
+    socket->state = Socket::kConnected;
+    emit socket->StateChanged();
+    takeSent();
+  }
 };
 
 // After the message of the day, under one line, each with its own time
@@ -60,12 +69,7 @@ TEST_F(LobbyHistory, AfterLoggingInAgainByItselfTheGapIsFilledOnce) {
   receive(kept(3, "bob: hi") + Message({"historyend", "", "3"}));
   receive(Message({"saymsg", "bob: still here", "15", "5"}));
   takeSent();
-  socket->state = Socket::kClosed;
-  emit socket->StateChanged();
-  app.alarm->Ring();
-  socket->state = Socket::kConnected;
-  emit socket->StateChanged();
-  takeSent();
+  loseTheConnectionAndTryAgain();
   const QString before = log();
 
   receive(Message({"loginok", "1", "ann", "0", "", "0", "playerdelta history"}));
@@ -109,12 +113,7 @@ TEST_F(LobbyHistory, ARoomsTabShowsItsLinesAndAfterARejoinOnlyItsGap) {
   EXPECT_FALSE(log().contains(u"bob: e4"_s));  // the lobby's own log has none of it
   receive(Message({"roommsg", "main", "bob: d5", "15", "9"}));
 
-  socket->state = Socket::kClosed;
-  emit socket->StateChanged();
-  app.alarm->Ring();
-  socket->state = Socket::kConnected;
-  emit socket->StateChanged();
-  takeSent();
+  loseTheConnectionAndTryAgain();
   receive(Message({"loginok", "1", "ann", "0", "", "0", "playerdelta rooms history"}));
   const QByteArray rejoin = takeSent();
   EXPECT_TRUE(rejoin.contains(Message({"JOINROOM", "main"}))) << rejoin.toStdString();
