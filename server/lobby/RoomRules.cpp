@@ -37,7 +37,7 @@ Close JudgeClose(const CloseFacts& f) {
   return f.staff || f.owner ? Close::Closes : Close::NotAllowed;
 }
 
-bool ClosesWhenLeft(bool temporary, int membersLeft) { return temporary && membersLeft <= 0; }
+bool ClosesWhenLeft(bool temporary, int membersLeft) { return temporary && membersLeft == 0; }
 
 bool ValidRoomName(QStringView name) {
   if (name.isEmpty() || name.size() > kMaxNameLength) return false;

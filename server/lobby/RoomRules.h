@@ -50,6 +50,7 @@ enum class Close { Closes, NoSuchRoom, NotAllowed };
 Close JudgeClose(const CloseFacts& facts);
 
 // A temporary room closes when its last member leaves; a lasting one stays.
+// A negative number is one the lobby could not tell: the room stays.
 bool ClosesWhenLeft(bool temporary, int membersLeft);
 
 // Letters, digits, '-' and '_', 1 to 24 of them.

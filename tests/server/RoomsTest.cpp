@@ -116,6 +116,7 @@ TEST(RoomRulesTable, JoinMakeAndClose) {
   EXPECT_TRUE(ClosesWhenLeft(true, 0));
   EXPECT_FALSE(ClosesWhenLeft(true, 1));
   EXPECT_FALSE(ClosesWhenLeft(false, 0));
+  EXPECT_FALSE(ClosesWhenLeft(true, -1));  // the lobby could not say
   for (const char* good : {"a", "Main-2_x", "abcdefghijklmnopqrstuvwx"})
     EXPECT_TRUE(ValidRoomName(QString::fromLatin1(good))) << good;
   for (const char* bad : {"", "two words", "abcdefghijklmnopqrstuvwxy", "caf\xc3\xa9", "a/b"})
