@@ -8,6 +8,8 @@
 #include <QAccessibleWidget>
 #include <QPointer>
 
+#include <algorithm>
+
 namespace chatview {
 
 namespace {
@@ -37,8 +39,8 @@ QString HeldBackText(int lines) {
 
 }  // namespace
 
-ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> summary)
-    : QWidget(log.parentWidget()), ticks_(ticks), summary_(std::move(summary)) {
+ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> alarm)
+    : QWidget(log.parentWidget()), ticks_(ticks), alarm_(std::move(alarm)) {
   static const bool installed = (QAccessible::installFactory(&AnnouncementFactory), true);
   Q_UNUSED(installed);
   setObjectName(QStringLiteral("announcement"));
@@ -53,21 +55,55 @@ ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> 
 
 ChatAnnouncer::~ChatAnnouncer() = default;
 
+// Said one by one, a moment apart: a reader reads the object's name when
+// it comes to each change, and lines said at once would all read as the last.
 void ChatAnnouncer::Line(const QString& text) {
   const std::uint32_t now = ticks_.Now();
-  if (pace_.Offer(now)) return say(text);
-  if (summary_ && !summaryDue_) {
+  if (pace_.Offer(now)) {
+    if (Preferences::Read(Preferences::Flag::AnnounceChat)) waiting_.append(text);
+  } else if (!summaryDue_) {
     summaryDue_ = true;
-    summary_->Set(pace_.SummaryDueIn(now), [this] { tellHeldBack(); });
+    summaryAt_ = now + std::uint32_t(pace_.SummaryDueIn(now));
+  }
+  if (!lineDue_ && (!spoken_ || now - spokenAt_ >= kGapMs)) return sayNext();
+  schedule();
+}
+
+void ChatAnnouncer::sayNext() {
+  lineDue_ = false;
+  if (waiting_.isEmpty()) return schedule();
+  say(waiting_.takeFirst());
+  spoken_ = true;
+  spokenAt_ = ticks_.Now();
+  schedule();
+}
+
+// The next line a gap after the last; the count when the pace's second ends.
+void ChatAnnouncer::schedule() {
+  if (!alarm_) {
+    while (!waiting_.isEmpty()) say(waiting_.takeFirst());
+    return;
+  }
+  if (!waiting_.isEmpty()) {
+    if (lineDue_) return;
+    lineDue_ = true;
+    const std::uint32_t passed = ticks_.Now() - spokenAt_;
+    return alarm_->Set(passed >= kGapMs ? 0 : int(kGapMs - passed), [this] { sayNext(); });
+  }
+  if (summaryDue_) {
+    const auto left = std::int32_t(summaryAt_ - ticks_.Now());
+    alarm_->Set(std::max(0, int(left)), [this] { tellHeldBack(); });
   }
 }
 
 void ChatAnnouncer::tellHeldBack() {
   summaryDue_ = false;
-  if (const int lines = pace_.TakeHeldBack(); lines > 0) say(HeldBackText(lines));
+  if (const int lines = pace_.TakeHeldBack(); lines > 0) waiting_.append(HeldBackText(lines));
+  sayNext();
 }
 
-// The choice is read only for what is said, never for each line of a flood.
+// The choice is read only for what the pace lets through, never for each
+// line of a flood.
 void ChatAnnouncer::say(const QString& text) {
   if (!Preferences::Read(Preferences::Flag::AnnounceChat)) return;
   said_ = text;

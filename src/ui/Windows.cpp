@@ -3,6 +3,7 @@
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "ui/LineBoxAccessible.h"
+#include "ui/WindowFocus.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
@@ -58,7 +59,9 @@ class Windows::CloseInterceptor : public QObject {
 };
 
 // Before any window makes a line box, so that every box gets our interface.
-Windows::Windows() : interceptor_(new CloseInterceptor(*this)) { InstallLineBoxAccessible(); }
+Windows::Windows() : interceptor_(new CloseInterceptor(*this)), focus_(std::make_unique<WindowFocus>(*this)) {
+  InstallLineBoxAccessible();
+}
 
 Windows& Windows::installed() { return Installed<Windows>::get(); }
 
@@ -66,6 +69,7 @@ Windows::~Windows() {
   // Nothing is found any more: a window hidden while another is deleted must
   // not reach one deleted before it.
   singles_.clear();
+  focus_.reset();
   for (const QPointer<QWidget>& widget : all_) delete widget.data();
   delete interceptor_;
 }

@@ -7,6 +7,7 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <memory>
 #include <typeindex>
 
 class QAbstractButton;
@@ -20,6 +21,7 @@ class frmLogin;
 class frmMain;
 class frmSendGetData;
 class frmStart;
+class WindowFocus;
 
 // The window registry. A single-instance window is created on first use and
 // its load step runs right then, hidden, after the window is registered, so a
@@ -89,6 +91,7 @@ class Windows {
   QHash<std::type_index, Form*> singles_;
   QList<QPointer<QWidget>> all_;
   CloseInterceptor* interceptor_;
+  std::unique_ptr<WindowFocus> focus_;
 };
 
 // The button's click closes the window for the user (a Close or Cancel button).

@@ -77,7 +77,6 @@ frmAbout::frmAbout()
   CentreWhenShown(*this);
   NameControls(*this, frmAboutNames());
   CloseOnEscape(*this, *cmdClose);
-  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

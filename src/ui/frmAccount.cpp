@@ -2,6 +2,7 @@
 
 #include "net/modClientTCP.h"
 #include "ui/FixedWindow.h"
+#include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
 #include "ui/Windows.h"
@@ -117,6 +118,7 @@ frmAccount::frmAccount()
 
   connect(cmdCreate, &QPushButton::clicked, this, &frmAccount::cmdCreate_Click);
   connect(cmdCancel, &QPushButton::clicked, this, &frmAccount::cmdCancel_Click);
+  CloseOnEscape(*this, *cmdCancel);
 }
 
 QString frmAccount::AvatarIdentifier() const { return QString::number(0); }

@@ -49,10 +49,10 @@ frmDeleteAccount::frmDeleteAccount()
   MakeFixedWindow(*this, 3285, 1305, Placement::SystemDefault, Taskbar::Hidden);
   CentreOverLobbyWhenShown(*this);
   NameControls(*this, frmDeleteAccountNames());
-  ReturnFocusToChatInput(*this);
 
   connect(cmdDelete, &QPushButton::clicked, this, &frmDeleteAccount::cmdDelete_Click);
   UnloadOnClick(*cmdCancel, *this);
+  CloseOnEscape(*this, *cmdCancel);
 }
 
 void frmDeleteAccount::Forget() {

@@ -27,7 +27,6 @@ frmGamesList::frmGamesList()
   connect(cmdOK, &QPushButton::clicked, this, &QWidget::hide);
   NameControls(*this, frmGamesListNames());
   CloseOnEscape(*this, *cmdOK);
-  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

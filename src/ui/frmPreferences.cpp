@@ -119,7 +119,6 @@ frmPreferences::frmPreferences()
   UnloadOnClick(*cmdClose, *this);
   NameControls(*this, frmPreferencesNames());
   CloseOnEscape(*this, *cmdClose);
-  ReturnFocusToChatInput(*this);
 }
 
 void frmPreferences::Load() {

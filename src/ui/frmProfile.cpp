@@ -91,7 +91,6 @@ frmProfile::frmProfile()
   CentreOverLobbyWhenShown(*this);
   NameControls(*this, frmProfileNames());
   CloseOnEscape(*this, *cmdClose);
-  ReturnFocusToChatInput(*this);
 }
 
 }  // namespace ui

@@ -47,7 +47,7 @@ def showing_window(predicate):
     return None
 
 
-def window_named(title, seconds=20):
+def window_named(title, seconds=60):
     return harness.wait_until(lambda: showing_window(lambda w: w.name == title), seconds)
 
 

@@ -6,6 +6,7 @@ Run under dbus-run-session, so the accessibility bus is one of our own.
 Exits 77 (CTest's skip) when something the checks need is missing."""
 
 import os
+import random
 import shutil
 import socket
 import subprocess
@@ -44,21 +45,28 @@ class Display:
     """An Xvfb display, ":N" in name."""
 
     def __init__(self, size="1280x1024x24"):
-        read, write = os.pipe()
-        self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
-            pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write)
-        number = b""
-        with os.fdopen(read, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    break
-                number += chunk
-        if not number.strip():
-            skip("Xvfb did not start")
-        self.name = ":" + number.decode().strip()
+        # A number picked at random, not the first free one: an Xvfb of
+        # another check that just gave that number up may still remove its
+        # socket, which would then be ours.
+        for _ in range(20):
+            number = random.randint(100, 30000)
+            read, write = os.pipe()
+            self.process = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-displayfd", str(write), "-screen", "0", size, "-nolisten", "tcp"],
+                pass_fds=[write], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            os.close(write)
+            told = b""
+            with os.fdopen(read, "rb") as pipe:
+                while not told.endswith(b"\n"):
+                    chunk = pipe.read(1)
+                    if not chunk:
+                        break
+                    told += chunk
+            if told.strip():
+                self.name = ":" + told.decode().strip()
+                return
+            self.process.wait(5)  # the number was taken: another
+        skip("Xvfb did not start")
 
     def close(self):
         self.process.terminate()

@@ -80,11 +80,13 @@ def check():
         assert setup.create_account("ann", "pw ann"), "account ann"
         assert setup.create_account("bob", "pw bob"), "account bob"
         setup.close()
-        client = session.client(client_path)
-        keys = Keyboard(session.display)
+        # Listening before the client starts: it reads who listens as it
+        # joins the bus, and may miss a listener that comes meanwhile.
         events = bus.Events("object:text-changed:insert", "object:text-caret-moved",
                             "object:text-selection-changed", "object:state-changed:showing",
                             "object:property-change:accessible-name")
+        client = session.client(client_path)
+        keys = Keyboard(session.display)
 
         lobby = log_in(session, client, keys)
         bus.pump(1.5)
@@ -111,8 +113,8 @@ def check():
         joined = "".join(str(e.data) for e in inserted)
         expect(all(line in joined for line in BURST), "the burst reaches the log as inserted text")
         expect(0 < len(inserted) < len(BURST), "a burst of %d lines is %d insertion(s)" % (len(BURST), len(inserted)))
-        # A name is read when its event is taken, so the three said at once
-        # may all read as the third.
+        # A name is read when its event is taken: a reader slower than the
+        # lines' gap reads a later one.
         named = [e.name for e in told if is_notification(e) and "accessible-name" in e.type]
         expect(len(named) == 4 and named[-1] == "2 more chat lines" and BURST[2] in named[-2],
                "announced: three lines and the count (%s)" % named)

@@ -67,9 +67,11 @@ def check():
         setup = harness.Player()
         assert setup.create_account("ann", SECRET), "account ann"
         setup.close()
+        # Listening before the client starts: it reads who listens as it
+        # joins the bus, and may miss a listener that comes meanwhile.
+        events = bus.Events("object:text-changed")
         client = session.client(client_path)
         keys = Keyboard(session.display)
-        events = bus.Events("object:text-changed")
 
         login = bus.window_named("Login - Vintrel")
         if not login:

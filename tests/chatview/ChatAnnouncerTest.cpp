@@ -90,17 +90,39 @@ TEST_F(ChatAnnouncerTest, TheNotificationShowsOnlyWithSomethingToSay) {
 
 TEST_F(ChatAnnouncerTest, AFloodIsToldAsItsFirstLinesAndACount) {
   for (int i = 1; i <= 50; ++i) chatview::AnnounceLine(*log, QStringLiteral("line %1").arg(i));
-  EXPECT_EQ(said(), u"line 3");
-  EXPECT_EQ(alarm->delay, 1000);
-  alarm->Ring();
+  // One at a time, a gap apart, so a reader reads each before the next.
+  for (const char16_t* line : {u"line 1", u"line 2", u"line 3"}) {
+    EXPECT_EQ(said(), QString::fromUtf16(line));
+    EXPECT_EQ(alarm->delay, said() == u"line 3" ? 1000 : 250);
+    alarm->Ring();
+  }
   EXPECT_EQ(said(), u"47 more chat lines");
   ticks.now = 1000;
   chatview::AnnounceLine(*log, QStringLiteral("later"));
   EXPECT_EQ(said(), u"later");
   EXPECT_EQ(alarm->delay, -1);  // nothing held back: no count to tell
-  for (int i = 0; i < 3; ++i) chatview::AnnounceLine(*log, QStringLiteral("more"));
+  for (int i = 0; i < 3; ++i) chatview::AnnounceLine(*log, QStringLiteral("more %1").arg(i));
+  for (const char16_t* line : {u"more 0", u"more 1", u"1 more chat line"}) {
+    alarm->Ring();
+    EXPECT_EQ(said(), QString::fromUtf16(line));
+  }
+  EXPECT_EQ(alarm->delay, -1);
+}
+
+// Lines that come slower than the gap are said as they come.
+TEST_F(ChatAnnouncerTest, ALineAfterTheGapIsSaidAtOnceOneWithinItWaits) {
+  chatview::AnnounceLine(*log, QStringLiteral("first"));
+  ticks.now = 300;
+  chatview::AnnounceLine(*log, QStringLiteral("second"));
+  EXPECT_EQ(said(), u"second");
+  EXPECT_EQ(alarm->delay, -1);
+  ticks.now = 400;
+  chatview::AnnounceLine(*log, QStringLiteral("third"));
+  EXPECT_EQ(said(), u"second");
+  EXPECT_EQ(alarm->delay, 150);
+  ticks.now = 550;
   alarm->Ring();
-  EXPECT_EQ(said(), u"1 more chat line");
+  EXPECT_EQ(said(), u"third");
 }
 
 TEST_F(ChatAnnouncerTest, TheAnnounceChatChoiceSilencesIt) {
