@@ -42,27 +42,37 @@ lobby_log_lines() { if [ -f "$lobby_log" ]; then wc -l <"$lobby_log"; else echo 
 lobby_listening_since() { tail -n "+$(($1 + 1))" "$lobby_log" 2>/dev/null | grep -q ' listening on '; }
 
 # The fingerprint of the certificate that whatever answers on $1:$2 shows to
-# a TLS client; nothing when it answers no TLS. Status 2 without openssl.
+# a TLS client. Status 1 when it answered no TLS, 3 when it did not answer
+# within lobby_tls_wait seconds (a server without TLS may say nothing to a
+# TLS hello), 2 without openssl.
+lobby_tls_wait=10
 lobby_served_fingerprint() {
   command -v openssl >/dev/null || return 2
-  timeout 3 openssl s_client -connect "$1:$2" -servername "$1" </dev/null 2>/dev/null |
-    openssl x509 -noout -fingerprint -sha256 2>/dev/null | sed 's/^.*=//'
-  return 0
+  local shown status=0
+  shown=$(timeout "$lobby_tls_wait" openssl s_client -connect "$1:$2" -servername "$1" </dev/null 2>/dev/null) || status=$?
+  [ "$status" -eq 124 ] && return 3
+  shown=$(openssl x509 -noout -fingerprint -sha256 <<<"$shown" 2>/dev/null | sed 's/^.*=//')
+  [ -n "$shown" ] || return 1
+  echo "$shown"
 }
 
 # One line for the user on what the server answering on $1:$2 serves: the
 # fingerprint to compare with the client's box only when that server shows
 # the one its log names, since another server may hold the port.
 lobby_tls_report() {
-  local where="$1:$2" logged served
+  local where="$1:$2" logged served status=0
   logged=$(lobby_fingerprint)
-  if ! served=$(lobby_served_fingerprint "$1" "$2"); then
-    echo "The lobby server's TLS fingerprint cannot be told here: openssl is not installed."
-  elif [ -z "$served" ]; then
-    echo "The lobby server on $where serves no TLS: leave Secure connection (TLS) off in Preferences."
-  elif [ "$served" = "$logged" ]; then
-    echo "Lobby server TLS certificate SHA-256 fingerprint: $served"
-  else
-    echo "The lobby server on $where is not the one that logs to $lobby_log, so its TLS fingerprint cannot be told here; compare with what that server logged at its start."
-  fi
+  served=$(lobby_served_fingerprint "$1" "$2") || status=$?
+  case $status in
+    2) echo "The lobby server's TLS fingerprint cannot be told here: openssl is not installed." ;;
+    1) echo "The lobby server on $where serves no TLS: leave Secure connection (TLS) off in Preferences." ;;
+    3) echo "The lobby server on $where did not answer a secure connection within $lobby_tls_wait s, so its TLS fingerprint cannot be told here: it may serve no TLS (its log says at its start)." ;;
+    *)
+      if [ "$served" = "$logged" ]; then
+        echo "Lobby server TLS certificate SHA-256 fingerprint: $served"
+      else
+        echo "The lobby server on $where is not the one that logs to $lobby_log, so its TLS fingerprint cannot be told here; compare with what that server logged at its start."
+      fi
+      ;;
+  esac
 }

@@ -6,7 +6,9 @@
 #include "data/ModINI.h"
 #include "platform/Preferences.h"
 #include "support/CaseLabel.h"
+#include "support/TestCertificates.h"
 #include "support/TestProgram.h"
+#include "support/TlsPeer.h"
 #include "support/Wire.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
@@ -21,6 +23,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSet>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <gtest/gtest.h>
@@ -242,6 +245,26 @@ INSTANTIATE_TEST_SUITE_P(
                     NotSecureStartCase{"Ok", false, Dialogs::kNo, false},
                     NotSecureStartCase{"AutoLoginAskedForPreferences", true, Dialogs::kYes, true}),
     CaseLabel());
+
+// A certificate the user does not trust is no server that is down either.
+TEST(NotSecureStart, AnUntrustedCertificateLeavesTheLoginWindowAndTheProgramRunning) {
+  QTemporaryDir folder;
+  const std::optional<TestCertificates> certificates = MakeTestCertificates(folder.path());
+  ASSERT_TRUE(certificates) << "the openssl command could not make the test certificates";
+  TestProgram test;
+  Preferences::Write(Preferences::Flag::SecureConnection, true);
+  TlsPeer server(certificates->selfSigned);
+  test.program().platform().server.port = server.port();
+  test.dialogs->answers = {Dialogs::kNo};  // Cancel
+  StartProgram();
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::TrustCancel);
+  EXPECT_EQ(test.end->calls, 0);
+  EXPECT_EQ(windows().find<ui::frmStart>(), nullptr);
+  EXPECT_TRUE(windows().frmLogin().isVisible());
+  EXPECT_EQ(windows().find<ui::frmPreferences>(), nullptr);
+  EXPECT_TRUE(server.received().isEmpty());
+}
 
 TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {
   TestProgram test({.writeConfig = false});

@@ -18,11 +18,13 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 start() {
   local log=$1 lines
   shift
-  lines=$(wc -l <"$log" 2>/dev/null || echo 0)
+  # There before the server's start opens it, so it can be read at once.
+  touch "$log"
+  lines=$(wc -l <"$log")
   "$server" --listen 127.0.0.1 --port 0 --test-hash-cost "$@" >>"$log" 2>&1 &
   pid=$!
   pids="${pids:-} $pid"
-  for _ in $(seq 100); do
+  for _ in $(seq 300); do
     port=$(tail -n "+$((lines + 1))" "$log" | sed -n 's/.* listening on 127\.0\.0\.1:\([0-9]*\)$/\1/p')
     [ -n "$port" ] && return
     sleep 0.1
@@ -54,6 +56,21 @@ stop "$first"
 start "$lobby_log" --no-tls
 grep -q ' TLS off (--no-tls given): plain connections only$' "$lobby_log" || fail "no TLS-off line: $(tail -n 3 "$lobby_log")"
 [ -z "$(lobby_fingerprint)" ] || fail "a start without TLS still names $(lobby_fingerprint)"
-expect_report "$port" "The lobby server on 127.0.0.1:$port serves no TLS: leave Secure connection (TLS) off in Preferences."
+# It says nothing to a TLS hello, so the report can only say so, after its wait.
+lobby_tls_wait=2
+expect_report "$port" "The lobby server on 127.0.0.1:$port did not answer a secure connection within 2 s, so its TLS fingerprint cannot be told here: it may serve no TLS (its log says at its start)."
 stop "$pid"
+
+# Something on the port that answers, but not with TLS, and closes.
+python3 -c '
+import socket, sys
+s = socket.socket(); s.bind(("127.0.0.1", 0)); s.listen(1); print(s.getsockname()[1], flush=True)
+c, _ = s.accept(); c.recv(4096); c.sendall(b"maxinfo\0Plain\0\xed"); c.close()
+' >"$data/plain.port" &
+pid=$!
+pids="$pids $pid"
+for _ in $(seq 100); do [ -s "$data/plain.port" ] && break; sleep 0.1; done
+lobby_tls_wait=10
+expect_report "$(cat "$data/plain.port")" "The lobby server on 127.0.0.1:$(cat "$data/plain.port") serves no TLS: leave Secure connection (TLS) off in Preferences."
+wait "$pid" || true
 echo "fingerprint $logged, another server's refused, then none"
