@@ -40,9 +40,6 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // Opens the database and starts listening; port 0 picks a free one.
   bool start(const QHostAddress& address, quint16 port, QString* error);
   quint16 port() const { return listener_.port(); }
-  // At most this many connections at once: the configured limit, or what
-  // the file descriptor limit leaves room for.
-  int connectionLimit() const { return connectionLimit_; }
 
   // Accepting logins, not draining, and the database answers.
   bool ready() override;
@@ -52,7 +49,6 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void drain(const QString& alert);
   bool draining() const { return draining_; }
   LoginCounts& logins() { return logins_; }
-  const Traffic& traffic() const { return traffic_; }
 
   const ServerConfig& config() const { return config_; }
   // The certificate and key for connections from now on; those open keep
@@ -65,8 +61,6 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   Accounts& accounts() { return accounts_; }
   LobbyData& lobbyData() { return lobbyData_; }
   PasswordHasher& hasher() { return hasher_; }
-  HashQueue& hashQueue() { return hashQueue_; }
-  GuessThrottle& guesses() { return guesses_; }
   Log& log() { return log_; }
   // The database connection and its way back after a loss.
   StoreLink& storeLink() { return storeLink_; }
@@ -148,6 +142,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QTimer housekeepingTimer_;
   QTimer levelTimer_;
   qint64 nextHistoryPruneMs_ = 0;
+  // At most this many connections at once: the configured limit, or what
+  // the file descriptor limit leaves room for.
   int connectionLimit_;
   qint64 resumeAcceptingAtMs_ = -1;  // -1: accepting
   bool logOpen_ = true;

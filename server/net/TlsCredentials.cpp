@@ -1,8 +1,8 @@
 #include "server/net/TlsCredentials.h"
 
+#include "core/Fingerprint.h"
 #include "server/net/Certificates.h"
 
-#include <QCryptographicHash>
 #include <QFile>
 #include <QSslCipher>
 #include <QSslKey>
@@ -75,8 +75,8 @@ std::optional<QSslConfiguration> LoadTlsCredentials(const QString& certificateFi
   return configuration;
 }
 
-QString Sha256Fingerprint(const QSslCertificate& certificate) {
-  return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
-}
+// The shared helper, by its global name: the certificate would convert from
+// the bytes and call this one again.
+QString Sha256Fingerprint(const QSslCertificate& certificate) { return ::Sha256Fingerprint(certificate.toDer()); }
 
 }  // namespace lobbyd

@@ -27,7 +27,6 @@ class ChatLayouts {
   void SetKept(int count) { kept_ = std::max(count, 16); }
   void Forget() { layouts_.clear(); }
   void Forget(qint64 lineId) { layouts_.erase(lineId); }
-  int Width() const { return width_; }
 
   // Every layout made so far, kept or since dropped.
   qint64 Made() const { return made_; }

@@ -62,7 +62,6 @@ class ChatLogView final : public QAbstractScrollArea {
   // From now on the log keeps its newest `lines` lines (0: every line),
   // dropping the oldest at once and at the end of every burst.
   void KeepLines(int lines);
-  int KeptLines() const { return keptLines_; }
   // Drops the lines past those kept, oldest first, in one removal; returns
   // how many went. Done at the end of every burst.
   int DropOldestLines();

@@ -15,9 +15,6 @@ class Latin1Needle {
   explicit Latin1Needle(QStringView wanted);
 
   qsizetype size() const { return qsizetype(folded_.size()); }
-  // False when some character of it is one that no Latin-1 character
-  // matches, so that one-byte text cannot hold it.
-  bool CanMatch() const { return canMatch_; }
   // Where the first match in bytes[from, end) starts, or -1.
   qsizetype FindIn(const uchar* bytes, qsizetype from, qsizetype end) const;
 
@@ -25,6 +22,8 @@ class Latin1Needle {
   bool MatchesAt(const uchar* at) const;
 
   std::u16string folded_;
+  // False when some character of it is one that no Latin-1 character
+  // matches, so that one-byte text cannot hold it.
   bool canMatch_ = true;
   // Two characters of it, the rarest in chat, at their places in it, and
   // the bytes that can stand for each (a letter's two cases; the same byte

@@ -47,7 +47,6 @@ class LineSearch {
   // The first match at or after the place given, else the first of all (the
   // search goes round); none when there is none.
   std::optional<LineMatch> FirstFromPlace() const { return fromPlace_ ? fromPlace_ : first_; }
-  bool FoundFromPlace() const { return fromPlace_.has_value(); }
   const QString& Wanted() const { return wanted_; }
 
   // The next match after `at` (before it, backwards), going round the ends;

@@ -4,10 +4,6 @@
 
 namespace features {
 
-namespace {
-constexpr int kNoticeColour = 8;  // grey: set apart from what players say
-}
-
-void AddNotice(const QString& text) { lobby::LobbyWindow().AddChatLine(text, kNoticeColour); }
+void AddNotice(const QString& text) { lobby::LobbyWindow().AddChatLine(text, lobby::kNoticeColour); }
 
 }  // namespace features

@@ -13,9 +13,6 @@
 namespace modClientTCP::incoming {
 namespace {
 
-// Outside the palette: the log's own text colour.
-constexpr int kDefaultColour = -1;
-
 const QString kMotdFrame = QStringLiteral("////////MOTD////////");
 
 }  // namespace
@@ -31,10 +28,10 @@ void News(const protocol::server::News& message) {
   std::optional<State::LoginAnswer>& login = modClientTCP::state().LoginUnderWay;
   if (login && !login->motdHandled && lobby::ByProgram(login->origin)) {
     login->motdHandled = true;
-    log.AddChatLine(kMotdFrame, kDefaultColour);
+    log.AddChatLine(kMotdFrame, lobby::kLogColour);
     for (const QString& line : news.split(QRegularExpression(QStringLiteral("\r\n|\r|\n"))))
-      log.AddChatLine(line, kDefaultColour);
-    log.AddChatLine(kMotdFrame, kDefaultColour);
+      log.AddChatLine(line, lobby::kLogColour);
+    log.AddChatLine(kMotdFrame, lobby::kLogColour);
   } else {
     login.reset();
     log.ReplaceChatText(kMotdFrame + u"\r\n" + news + u"\r\n" + kMotdFrame);
@@ -47,7 +44,7 @@ void News(const protocol::server::News& message) {
 
 // No space between the name and "is": the server's names come as they are.
 void PlayerAway(const protocol::server::PlayerAway& away) {
-  lobby::LobbyWindow().AddChatLine(away.name + u"is away(" + away.reason + u")", kDefaultColour);
+  lobby::LobbyWindow().AddChatLine(away.name + u"is away(" + away.reason + u")", lobby::kLogColour);
   emit lobby::Events().AwayNotice(away.name, away.reason);
 }
 
@@ -56,7 +53,7 @@ void PlayerAway(const protocol::server::PlayerAway& away) {
 void ChatMessage(const protocol::server::ChatLine& chat) {
   std::optional<State::LoginAnswer>& login = state().LoginUnderWay;
   if (login && login->motdHandled) login.reset();
-  const int colour = chat.colour.value_or(kDefaultColour);
+  const int colour = chat.colour.value_or(lobby::kLogColour);
   lobby::LobbyWindow().AddChatLine(chat.line, colour);
   emit lobby::Events().ChatLineReceived(chat.chat, chat.line, colour);
   if (chat.historyId) emit lobby::Events().KeptLineSeen(QString(), *chat.historyId);

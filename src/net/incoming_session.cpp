@@ -22,8 +22,6 @@ using lobby::Window;
 lobby::WindowsView& windows() { return lobby::Windows(); }
 Dialogs& dialogs() { return *Platform::installed().dialogs; }
 
-// The log's own text colour.
-constexpr int kNoticeColour = -1;
 
 // The local player's entry, named as the login named it. A server may add
 // the account's name as it spells it, its staff level, guild and guild
@@ -75,7 +73,7 @@ void PlainMsg(const protocol::server::PlainMsg& notice) {
   std::optional<State::LoginAnswer>& login = state().LoginUnderWay;
   if (login && login->motdHandled) {
     login.reset();
-    lobby::LobbyWindow().AddChatLine(text, kNoticeColour);
+    lobby::LobbyWindow().AddChatLine(text, lobby::kLogColour);
     state().AnswerWindow = 0;
     ++state().NoticesHandled;
     return;

@@ -1,6 +1,6 @@
 #include "platform/ServerTrust.h"
 
-#include <QCryptographicHash>
+#include "core/Fingerprint.h"
 
 namespace ServerTrust {
 
@@ -10,9 +10,7 @@ constexpr qsizetype kHexDigits = 64;
 bool isHexDigit(QChar c) { return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F'); }
 }  // namespace
 
-QString Fingerprint(const QSslCertificate& certificate) {
-  return QString::fromLatin1(certificate.digest(QCryptographicHash::Sha256).toHex(':').toUpper());
-}
+QString Fingerprint(const QSslCertificate& certificate) { return Sha256Fingerprint(certificate.toDer()); }
 
 QString Normalized(const QString& pinned) {
   QByteArray hex;

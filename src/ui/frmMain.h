@@ -34,9 +34,10 @@ class RoomTabs;
 
 // The lobby window. It opens the logic's server connection when it comes
 // into being and lets it go when it is unloaded, so unloading the lobby drops
-// the connection. Its layout, menus, menu handlers, friends list and
-// reactions to the lobby's events have files of their own (frmMainLayout,
-// frmMainMenus, frmMainHandlers, frmMainFriends, frmMainEvents).
+// the connection. Its layout, menus, menu handlers, friends list, keys, Send
+// button, control names and reactions to the lobby's events have files of
+// their own (frmMainLayout, frmMainMenus, frmMainHandlers, frmMainFriends,
+// frmMainKeys, frmMainSend, frmMainNames, frmMainEvents).
 class frmMain final : public QMainWindow, public Form {
   Q_OBJECT
  public:

@@ -1,0 +1,7 @@
+#include "core/Fingerprint.h"
+
+#include <QCryptographicHash>
+
+QString Sha256Fingerprint(QByteArrayView der) {
+  return QString::fromLatin1(QCryptographicHash::hash(der, QCryptographicHash::Sha256).toHex(':').toUpper());
+}
