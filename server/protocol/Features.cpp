@@ -21,6 +21,7 @@ constexpr Offer kOffers[] = {
     {Feature::Rooms, &always},
     {Feature::History, &keepsHistory},
     {Feature::Restart, &always},
+    {Feature::PlayerBatch, &always},
 };
 
 }  // namespace
