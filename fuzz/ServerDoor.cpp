@@ -60,12 +60,12 @@ struct ServerDoor::Parts {
   std::unique_ptr<lobbyd::HealthAndMetrics> health;
   QByteArray hash;  // of the account's password
 
-  // An input may have deleted it.
-  void ensureAccount() const {
+  // An input may have deleted it. False while the database is still coming
+  // back after an input took it away: that input's login waits for none.
+  bool ensureAccount() const {
     const lobbyd::Accounts::Created made =
         server->accounts().create(QString::fromLatin1(kName), hash, {}, QDate(2026, 12, 1));
-    if (made != lobbyd::Accounts::Created::Yes && made != lobbyd::Accounts::Created::NameTaken)
-      Fail("no account to log in with");
+    return made != lobbyd::Accounts::Created::Failed;
   }
 };
 
@@ -94,7 +94,7 @@ ServerDoor::ServerDoor() : parts_(std::make_unique<Parts>()) {
   if (!p.health->listen(QHostAddress::LocalHost, 0, &error)) Fail("the health port did not open");
   p.server->hasher().hash(QString::fromLatin1(kPassword), p.server.get(), [&p](const QByteArray& h) { p.hash = h; });
   Pump(10000, [&] { return !p.hash.isEmpty(); });
-  p.ensureAccount();
+  if (!p.ensureAccount()) Fail("no account to log in with");
 }
 
 ServerDoor::~ServerDoor() = default;
@@ -109,8 +109,7 @@ void ServerDoor::toLobby(QByteArrayView bytes, const QHostAddress& from, bool lo
   socket.bind(from);
   socket.connectToHost(QHostAddress::LocalHost, p.server->port());
   Pump(1000, [&] { return socket.state() == QAbstractSocket::ConnectedState; });
-  if (loggedIn) {
-    p.ensureAccount();
+  if (loggedIn && p.ensureAccount()) {
     socket.write(LoginBytes());
     QByteArray welcome;
     Pump(2000, [&] {

@@ -55,6 +55,7 @@ class LobbyConnection final : public QObject {
   const BurstHandler burstDone_;
   Framing::Framer recvBuffer_;
   int receiveDepth_ = 0;
+  bool sliceDue_ = false;  // a flood's next slice waits for the event loop to turn
   bool connected_ = false;
   bool closing_ = false;
 };

@@ -5,6 +5,7 @@
 #include "platform/Ticks.h"
 
 #include <QPointer>
+#include <QTimer>
 
 namespace {
 
@@ -16,7 +17,10 @@ constexpr int kMaxReceiveDepth = 8;
 // A flood is handled in slices of about this long, the event loop turning
 // between them, so that the window answers the user however much the server
 // sends at once.
-constexpr std::uint32_t kSliceMs = 40;
+constexpr std::uint32_t kSliceMs = 25;
+// Only a flood is sliced: a few messages that arrive together are handled
+// together, however long their handlers take.
+constexpr int kSliceLeastMessages = 256;
 
 }  // namespace
 
@@ -45,6 +49,9 @@ void LobbyConnection::receiveData(qint64 bytes) {
     recvBuffer_.dropUnterminated();
   }
   if (receiveDepth_ >= kMaxReceiveDepth) return;
+  // The next slice is due: what came meanwhile waits for it, so that the
+  // window turns between slices however fast the bytes come.
+  if (receiveDepth_ == 0 && sliceDue_) return;
 
   const DepthGuard guard(*this);
   // Each pass starts from the shared buffer as the last handler left it: a
@@ -53,6 +60,7 @@ void LobbyConnection::receiveData(qint64 bytes) {
   Ticks& ticks = *Platform::installed().ticks;
   const std::uint32_t began = ticks.Now();
   bool sliced = false;
+  int handled = 0;
   while (auto message = recvBuffer_.next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
@@ -60,7 +68,7 @@ void LobbyConnection::receiveData(qint64 bytes) {
     handle_(text);
     if (!guard.alive()) return;
     // Only the outermost run slices: a nested one returns to a handler.
-    if (receiveDepth_ == 1 && ticks.Now() - began >= kSliceMs) {
+    if (receiveDepth_ == 1 && ++handled >= kSliceLeastMessages && ticks.Now() - began >= kSliceMs) {
       sliced = true;
       break;
     }
@@ -70,7 +78,13 @@ void LobbyConnection::receiveData(qint64 bytes) {
     if (!guard.alive()) return;
   }
   if (sliced) {
-    QMetaObject::invokeMethod(this, [this] { receiveData(0); }, Qt::QueuedConnection);
+    // A timer, not a queued call: Qt delivers calls queued meanwhile before
+    // it looks at input or timers again, which would starve the window.
+    sliceDue_ = true;
+    QTimer::singleShot(1, this, [this] {
+      sliceDue_ = false;
+      receiveData(0);
+    });
     return;
   }
   // A flood leaves megabytes allocated that the next message never needs.

@@ -6,6 +6,7 @@
 #include "support/LogicProgram.h"
 
 #include <QThread>
+#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -163,6 +164,35 @@ TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {
   ASSERT_TRUE(waitForHandled(1));
   EXPECT_TRUE(tcp::IsConnected());
   EXPECT_EQ(handled.first().size(), big.size() - 1);
+}
+
+}  // namespace
+
+namespace {
+
+// A flood is handled in slices of at least 256 messages and about 25 ms: the
+// event loop turns between them (here: a call queued by the first handler),
+// and nothing is lost or reordered.
+TEST(ReceiveSlices, TheEventLoopTurnsBetweenSlicesOfAFlood) {
+  QStringList seen;
+  LogicProgram* program = nullptr;
+  LogicProgram test{{.realTicks = false}, [&](const QString& message) {
+                      seen << message;
+                      program->ticks->now += 1;  // each message takes a millisecond
+                      if (seen.size() == 1) QTimer::singleShot(0, [&seen] { seen << u"turn"_s; });
+                    }};
+  program = &test;
+  ASSERT_TRUE(test.connect());
+  QByteArray flood;
+  QStringList expected;
+  for (int i = 1; i <= 600; ++i) {
+    flood += "m" + QByteArray::number(i) + '\xED';
+    expected << u"m%1"_s.arg(i);
+  }
+  expected.insert(256, u"turn"_s);  // 256 messages and 256 ms: the first slice is over
+  test.peer.send(flood);
+  ASSERT_TRUE(waitUntil([&] { return seen.size() == expected.size(); }));
+  EXPECT_EQ(seen, expected);
 }
 
 }  // namespace
