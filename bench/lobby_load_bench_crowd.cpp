@@ -175,10 +175,11 @@ void Crowd::read(int index) {
       const int take = int(std::min<qsizetype>(room, part - at));
       std::memcpy(c.head + c.headLength, at, std::size_t(take));
       c.headLength += take;
+      c.zeros += int(std::count(at, part, '\0'));
       if (!stop) break;
-      const int length = c.headLength;
-      c.headLength = 0;
-      handle(index, c.head, length);
+      const int length = c.headLength, zeros = c.zeros;
+      c.headLength = c.zeros = 0;
+      handle(index, c.head, length, zeros);
       if (clients_[std::size_t(index)].fd < 0) return;
       at = stop + 1;
     }
@@ -186,7 +187,7 @@ void Crowd::read(int index) {
   }
 }
 
-void Crowd::handle(int index, const char* data, int length) {
+void Crowd::handle(int index, const char* data, int length, int zeros) {
   Client& c = clients_[std::size_t(index)];
   const QByteArrayView message(data, length);
   const QByteArrayView keyword = Field(message, 0);
@@ -198,6 +199,10 @@ void Crowd::handle(int index, const char* data, int length) {
   } else if (keyword == "onlinelist") {
     ++storm_.wholeLists;
     setListed(c, Field(message, 1).toInt());
+  } else if (keyword == "playersjoined") {
+    // keyword, then name and index by turns, each field ended by a separator
+    ++storm_.differences;
+    if (c.listed >= 0) setListed(c, c.listed + (zeros - 1) / 2);
   } else if (keyword == "playerjoined" || keyword == "playerleft") {
     ++storm_.differences;
     if (c.listed >= 0) setListed(c, c.listed + (keyword == "playerjoined" ? 1 : -1));
@@ -208,7 +213,10 @@ void Crowd::handle(int index, const char* data, int length) {
     lastLoginNs_ = NowNs();
     const bool offered = Offers(Field(message, 6), "playerdelta");
     storm_.offered += offered ? 1 : 0;
-    if (offered && settings_.playerDelta) send(index, Wire::Message({"FEATURES", "playerdelta"}));
+    if (offered && settings_.playerDelta)
+      send(index, settings_.playerBatch && Offers(Field(message, 6), "playerbatch")
+                      ? Wire::Message({"FEATURES", "playerdelta", "playerbatch"})
+                      : Wire::Message({"FEATURES", "playerdelta"}));
   } else if (keyword == "alertmsg" && c.phase == Phase::LoggingIn) {
     // "The server is busy": the same login once more, a little later.
     lost(index);

@@ -23,6 +23,7 @@ class Crowd {
     QList<quint16> ports;  // client i logs in on ports[i % ports.size()]
     int clients = 0;
     bool playerDelta = false;  // answer loginok's offer with FEATURES
+    bool playerBatch = false;  // and take several joins in one message too
     int perAddress = 4;        // clients sharing a source address, as a household
     int loginWindow = 64;      // per server: connected and not yet logged in
     int arrivalsPerSecond = 0;  // 0: as fast as the windows let them in
@@ -82,6 +83,7 @@ class Crowd {
     int listed = -1;         // entries in its list; none before the first whole list
     char head[256];          // the first bytes of the message arriving
     int headLength = 0;
+    int zeros = 0;  // field separators in the message arriving
   };
 
   void open(int index);
@@ -89,7 +91,7 @@ class Crowd {
   void lost(int index);
   void leave(int index);
   void read(int index);
-  void handle(int index, const char* message, int length);
+  void handle(int index, const char* message, int length, int zeros);
   void setListed(Client& c, int listed);
   void send(int index, const QByteArray& bytes);
   void fillWindows();

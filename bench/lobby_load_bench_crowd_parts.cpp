@@ -118,7 +118,8 @@ std::optional<QString> CrowdParts::start() {
     part->setProcessChannelMode(QProcess::ForwardedErrorChannel);
     part->start(QCoreApplication::applicationFilePath(),
                 {QString::fromLatin1(kCrowdPart), QString::number(k), QString::number(parts),
-                 QString::number(settings_.clients), QString::number(settings_.playerDelta ? 1 : 0),
+                 QString::number(settings_.clients),
+                 QString::number(settings_.playerBatch ? 2 : settings_.playerDelta ? 1 : 0),
                  QString::number(settings_.arrivalsPerSecond), ports.join(u',')});
     if (!part->waitForStarted(10'000)) return u"a part of the crowd did not start"_s;
     parts_.push_back(std::move(part));
@@ -208,7 +209,8 @@ int RunCrowdPart(int argc, char** argv) {
   settings.part = QByteArray(argv[2]).toInt();
   settings.parts = QByteArray(argv[3]).toInt();
   settings.clients = QByteArray(argv[4]).toInt();
-  settings.playerDelta = QByteArray(argv[5]) == "1";
+  settings.playerDelta = QByteArray(argv[5]).toInt() >= 1;
+  settings.playerBatch = QByteArray(argv[5]).toInt() >= 2;
   settings.arrivalsPerSecond = QByteArray(argv[6]).toInt();
   for (const QByteArray& port : QByteArray(argv[7]).split(',')) settings.ports.append(quint16(port.toUInt()));
   RaiseOwnDescriptorLimit();

@@ -2,10 +2,13 @@
 //   PlayerStorm/N/S/D/R  N raw clients log in together over S servers (S > 1
 //                      share one PostgreSQL database, S = 1 has its own
 //                      SQLite file), D = 1 answering loginok's offer of
-//                      player lists by difference, D = 0 not; R > 0: they
+//                      player lists by difference, D = 2 that and several
+//                      joins in one message, D = 0 neither; R > 0: they
 //                      arrive R a second instead of all at once. Figures: the
 //                      bytes sent to the clients until the lobby falls
-//                      quiet, the time until all have logged in and until
+//                      quiet (and their ratio to the least they could be:
+//                      each client learning every name and index once, as
+//                      one whole list), the time until all have logged in and until
 //                      every client's list holds everyone, and how much the
 //                      servers' resident size grew, per player. Then 5 players
 //                      leave and log in again, one change every 300 ms:
@@ -51,13 +54,21 @@ constexpr int kQuietMs = 1000;  // the storm is over once nothing arrived for th
 constexpr int kChurning = 5, kChurnGapMs = 300, kChurnDeadlineMs = 120'000;
 constexpr int kSenders = 4, kLines = 5, kGapMs = 250, kChatDeadlineMs = 60'000;
 
+// One list of everyone: what each client must be sent at least once.
+qint64 WholeListBytes(int clients) {
+  qint64 bytes = qint64(sizeof "onlinelist") + QByteArray::number(clients).size() + 2;
+  for (int i = 0; i < clients; ++i) bytes += QByteArray::number(i).size() + 2 + QByteArray::number(i + 1).size() + 1;
+  return bytes;
+}
+
 double Percentile(std::vector<qint64>& sorted, int p) {
   return sorted.empty() ? -1 : double(sorted[sorted.size() * std::size_t(p) / 100]) / 1e6;
 }
 
 void PlayerStorm(benchmark::State& state) {
   const int servers = int(state.range(1));
-  const bool delta = state.range(2) == 1;
+  const bool delta = state.range(2) >= 1;
+  const bool batch = state.range(2) >= 2;
   for (auto _ : state) {
     const int clients = std::min(int(state.range(0)), RaiseOwnDescriptorLimit() - kSpareDescriptors);
     QList<NewAccount> accounts;
@@ -83,7 +94,7 @@ void PlayerStorm(benchmark::State& state) {
 
     qint64 idleKiB = 0;
     for (const auto& s : lobby) idleKiB += s->residentKiB();
-    CrowdParts crowd({.ports = ports, .clients = clients, .playerDelta = delta,
+    CrowdParts crowd({.ports = ports, .clients = clients, .playerDelta = delta, .playerBatch = batch,
                       .arrivalsPerSecond = int(state.range(3))});
     if (const auto error = crowd.start()) return state.SkipWithError(qPrintable(*error));
     const Crowd::Storm storm = crowd.logIn(kStormDeadlineMs, kQuietMs);
@@ -114,6 +125,7 @@ void PlayerStorm(benchmark::State& state) {
     state.counters["all_in_s"] = storm.loggedInS;
     state.counters["all_listed_s"] = storm.listedS;
     state.counters["storm_MB"] = double(storm.bytes) / 1e6;
+    state.counters["vs_names"] = double(storm.bytes) / (double(clients) * double(WholeListBytes(clients)));
     state.counters["bytes_per_client"] = double(storm.bytes) / std::max(1, clients);
     state.counters["whole_lists"] = double(storm.wholeLists);
     state.counters["differences"] = double(storm.differences);
@@ -142,7 +154,8 @@ void RegisterStormBenchmarks(bool full) {
   storm->ArgNames({"clients", "servers", "delta", "rate"});
   storm->Args({20, 1, 0, 0})->Args({20, 1, 1, 0});
   if (!full) return;
-  storm->Args({1000, 1, 0, 0})->Args({1000, 1, 1, 0})->Args({10000, 8, 0, 0})->Args({10000, 8, 1, 0});
+  storm->Args({1000, 1, 0, 0})->Args({1000, 1, 1, 0})->Args({1000, 1, 2, 0});
+  storm->Args({10000, 8, 0, 0})->Args({10000, 8, 1, 0})->Args({10000, 8, 2, 0});
   // One server holding thousands, as they arrive at a steady pace.
   storm->Args({5000, 1, 1, 200})->Args({10000, 1, 1, 200});
   // As many as this process's descriptors allow, with differences only:

@@ -385,16 +385,21 @@ void Server::sendOnlineListNow() {
   QList<Out::OnlineEntry> players;
   for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
   const QByteArray whole = Out::OnlineList(players);
-  const QList<QByteArray> changes = PlayerListChanges(listed_, players);
-  // One write a session: a burst of changes would otherwise cost a system call each.
-  const QByteArray joined = changes.join();
+  const PlayerListChange change = PlayerListDifference(listed_, players);
+  // Each form joined once, whoever gets it.
+  const QList<QByteArray> oneByOne = ChangeMessages(change, false), batched = ChangeMessages(change, true);
+  const QByteArray oneByOneBytes = oneByOne.join(), batchedBytes = batched.join();
   for (Session* s : lobby_.online()) {
     if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
       s->connection->send(whole);
       s->wholeListDue = false;
       continue;
     }
-    if (!changes.isEmpty()) s->connection->send(joined, int(changes.size()));
+    if (oneByOne.isEmpty()) continue;
+    if (s->features.has(protocol::Feature::PlayerBatch))
+      s->connection->send(batchedBytes, int(batched.size()));
+    else
+      s->connection->send(oneByOneBytes, int(oneByOne.size()));
   }
   listed_ = std::move(players);
 }

@@ -20,6 +20,7 @@ constexpr Offer kOffers[] = {
     {Feature::PlayerDelta, &always},
     {Feature::Rooms, &always},
     {Feature::History, &keepsHistory},
+    {Feature::PlayerBatch, &always},
 };
 
 }  // namespace

@@ -42,6 +42,13 @@ QByteArray LoginOk(int index, const Account& a, const QList<protocol::Feature>& 
 // the newcomer goes.
 QByteArray PlayerJoined(const OnlineEntry& player) { return bytes(layout::PlayerJoined{player.name, player.index}); }
 
+QByteArray PlayersJoined(const QList<OnlineEntry>& players) {
+  layout::PlayersJoined joined;
+  joined.players.reserve(players.size());
+  for (const OnlineEntry& p : players) joined.players.append({p.name, p.index});
+  return bytes(joined);
+}
+
 QByteArray PlayerLeft(QStringView name) { return bytes(layout::PlayerLeft{name.toString()}); }
 
 QByteArray News(QStringView motd) { return bytes(layout::News{motd.toString()}); }

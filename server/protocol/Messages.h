@@ -58,6 +58,8 @@ QByteArray HistoryEnd(QStringView room, qint64 lastId);
 QByteArray OnlineList(const QList<OnlineEntry>& players);
 // For sessions that took the player-delta feature instead of a new list.
 QByteArray PlayerJoined(const OnlineEntry& player);
+// Several at once, for sessions that took playerbatch too.
+QByteArray PlayersJoined(const QList<OnlineEntry>& players);
 QByteArray PlayerLeft(QStringView name);
 QByteArray Prompt(QStringView question, int id);
 

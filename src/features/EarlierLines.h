@@ -74,7 +74,6 @@ class EarlierLines {
   static void caughtUp(Room& r);
 
   Output out_;
-  bool byItself_ = false;
   QHash<QString, Room> rooms_;
 };
 

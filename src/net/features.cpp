@@ -9,6 +9,7 @@ using protocol::Feature;
 // the server offers it and a row here says the client can use it.
 constexpr Feature kSupported[] = {
     Feature::PlayerDelta,
+    Feature::PlayerBatch,
     Feature::History,
     Feature::Rooms,
 };

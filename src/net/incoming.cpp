@@ -45,6 +45,7 @@ constexpr Route kRoutes[] = {
     {Kind::Prompt, &Decoded<server::Prompt, &incoming::Prompt>},
     {Kind::BuddyList, &Decoded<server::BuddyList, &incoming::BuddyList>},
     {Kind::PlayerJoined, &Decoded<server::PlayerJoined, &incoming::PlayerJoined>},
+    {Kind::PlayersJoined, &Decoded<server::PlayersJoined, &incoming::PlayersJoined>},
     {Kind::PlayerLeft, &Decoded<server::PlayerLeft, &incoming::PlayerLeft>},
     {Kind::RoomJoined, &Decoded<server::RoomJoined, &incoming::RoomJoined>},
     {Kind::RoomLeft, &Decoded<server::RoomLeft, &incoming::RoomLeft>},

@@ -32,6 +32,7 @@ void RoomData(const protocol::server::RoomData& message);
 void OnlineList(const protocol::server::OnlineList& message);
 void BuddyList(const protocol::server::BuddyList& message);
 void PlayerJoined(const protocol::server::PlayerJoined& message);
+void PlayersJoined(const protocol::server::PlayersJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
 
 // rooms.cpp: rooms the user joins.

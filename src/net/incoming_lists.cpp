@@ -49,6 +49,11 @@ void PlayerJoined(const protocol::server::PlayerJoined& joined) {
   state().Players.Join(name, joined.index ? std::optional<std::int64_t>(*joined.index) : std::nullopt);
 }
 
+// Each as if it had come alone, in the same burst.
+void PlayersJoined(const protocol::server::PlayersJoined& joined) {
+  for (const protocol::server::PlayerJoined& player : joined.players) PlayerJoined(player);
+}
+
 // A name not listed changes nothing.
 void PlayerLeft(const protocol::server::PlayerLeft& left) { state().Players.Leave(left.name); }
 

@@ -141,7 +141,7 @@ TEST_F(NoHistory, IsNotOfferedAndNothingIsKept) {
   createAccount(u"alice"_s);
   alice = std::make_unique<TestClient>(server().port());
   alice->send(loginBytesFor("alice", "pw"));
-  EXPECT_EQ(alice->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0", "playerdelta rooms"}));
+  EXPECT_EQ(alice->nextWith("loginok"), wire({"loginok", "1", "alice", "0", "", "0", "playerdelta rooms playerbatch"}));
   alice->nextWith("onlinelist");
   alice->send(wire({"FEATURES", "history"}) + wire({"HISTORY", "", "0"}) + wire({"saymsg", "hi"}));
   EXPECT_EQ(alice->next(), wire({"saymsg", "alice: hi", "15"}));

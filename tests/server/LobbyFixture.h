@@ -17,7 +17,7 @@
 #include <memory>
 
 // What the tests' server offers in loginok's field 6, as the wire has it.
-inline constexpr char kOffered[] = "playerdelta rooms history";
+inline constexpr char kOffered[] = "playerdelta rooms history playerbatch";
 
 // The short name these tests give a message as the wire carries it.
 inline QByteArray wire(const QList<QByteArrayView>& fields) { return Wire::Message(fields); }

@@ -1,6 +1,8 @@
 #include "LobbyFixture.h"
 #include "server/protocol/PlayerChanges.h"
 
+#include <optional>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -44,6 +46,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PlayerDelta,
                                          Negotiation{"TakenInAnyCase", {"PlayerDelta"}, kJoined, kLeft},
                                          Negotiation{
                                              "TakenBesideAnUnknownOne", {"colours", "playerdelta"}, kJoined, kLeft},
+                                         // One join in a burst comes alone whatever else was taken.
+                                         Negotiation{"BatchesTakenToo", {"playerdelta", "playerbatch"}, kJoined, kLeft},
+                                         Negotiation{"OnlyBatchesTaken", {"playerbatch"}, kWholeWithBob, kWholeAlone},
                                          Negotiation{"NotTaken", {}, kWholeWithBob, kWholeAlone},
                                          Negotiation{"OnlyAnUnknownOneTaken", {"colours"}, kWholeWithBob, kWholeAlone}),
                          ParamName<Negotiation>);
@@ -56,6 +61,7 @@ TEST_F(LobbyTest, TheListAfterALoginIsWholeEvenForAFeatureTakenAtOnce) {
   EXPECT_EQ(client->nextWith("onlinelist"), wire({"onlinelist", "1", "alice", "1"}));
 }
 
+// Batched, for sessions that took playerbatch: two newcomers or more in one message.
 TEST(PlayerListChanges, LeavesFirstThenJoinsInIndexOrder) {
   using Entries = QList<lobbyd::Out::OnlineEntry>;
   struct Row {
@@ -63,6 +69,7 @@ TEST(PlayerListChanges, LeavesFirstThenJoinsInIndexOrder) {
     Entries before;
     Entries after;
     QList<QByteArray> changes;
+    std::optional<QList<QByteArray>> batched = std::nullopt;  // none: the same
   };
   const Row rows[] = {
       {"Nothing", {{u"a"_s, 1}}, {{u"a"_s, 1}}, {}},
@@ -71,17 +78,61 @@ TEST(PlayerListChanges, LeavesFirstThenJoinsInIndexOrder) {
       {"InAndOut",
        {{u"a"_s, 1}, {u"b"_s, 2}},
        {{u"c"_s, 1}, {u"b"_s, 2}, {u"d"_s, 3}},
-       {wire({"playerleft", "a"}), wire({"playerjoined", "c", "1"}), wire({"playerjoined", "d", "3"})}},
+       {wire({"playerleft", "a"}), wire({"playerjoined", "c", "1"}), wire({"playerjoined", "d", "3"})},
+       QList<QByteArray>{wire({"playerleft", "a"}), wire({"playersjoined", "c", "1", "d", "3"})}},
       {"BackUnderAnotherIndex",
        {{u"a"_s, 1}, {u"b"_s, 2}},
        {{u"b"_s, 2}, {u"a"_s, 3}},
        {wire({"playerleft", "a"}), wire({"playerjoined", "a", "3"})}},
       {"NameCaseIsTheSamePlayer", {{u"Ann"_s, 1}}, {{u"ann"_s, 1}}, {}},
+      {"TwoIn",
+       {{u"a"_s, 1}},
+       {{u"a"_s, 1}, {u"b"_s, 2}, {u"c"_s, 3}},
+       {wire({"playerjoined", "b", "2"}), wire({"playerjoined", "c", "3"})},
+       QList<QByteArray>{wire({"playersjoined", "b", "2", "c", "3"})}},
+      {"TwoOut", {{u"a"_s, 1}, {u"b"_s, 2}}, {}, {wire({"playerleft", "a"}), wire({"playerleft", "b"})}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
     EXPECT_EQ(lobbyd::PlayerListChanges(row.before, row.after), row.changes);
+    const lobbyd::PlayerListChange change = lobbyd::PlayerListDifference(row.before, row.after);
+    EXPECT_EQ(lobbyd::ChangeMessages(change, true), row.batched.value_or(row.changes));
   }
+}
+
+// The list goes out only when the test sends it, so that two logins fall
+// in one burst.
+class BatchedJoins : public LobbyTest {
+ protected:
+  void configure(lobbyd::ServerConfig& config) override { config.onlineListDelayMs = 3'600'000; }
+
+  // As a client does: the features in answer to loginok's offer; the list
+  // it then asks for comes once they are taken.
+  std::unique_ptr<TestClient> logInTaking(const char* name, QList<QByteArrayView> features) {
+    createAccount(QString::fromLatin1(name));
+    auto client = connect();
+    client->send(loginBytesFor(name, "pw"));
+    EXPECT_FALSE(client->nextWith("loginok").isEmpty()) << name;
+    if (features.isEmpty()) return client;
+    features.prepend("FEATURES");
+    client->send(wire(features) + wire({"ONLINELIST"}));
+    EXPECT_FALSE(client->nextWith("onlinelist").isEmpty()) << name;
+    return client;
+  }
+};
+
+TEST_F(BatchedJoins, GoAsOneMessageOnlyToSessionsThatTookBatches) {
+  alice = logInTaking("alice", {"playerdelta", "playerbatch"});
+  bob = logInTaking("bob", {"playerdelta"});
+  // Bob's own arrival went out alone, when his list request made it due.
+  EXPECT_EQ(alice->nextWith("playerjoined"), wire({"playerjoined", "bob", "2"}));
+  auto carl = logInTaking("carl", {});
+  auto dave = logInTaking("dave", {});
+  server().sendOnlineListNow();
+  EXPECT_EQ(alice->nextWith("playersjoined"), wire({"playersjoined", "carl", "3", "dave", "4"}));
+  EXPECT_EQ(bob->nextWith("playerjoined"), wire({"playerjoined", "carl", "3"}));
+  EXPECT_EQ(bob->nextWith("playerjoined"), wire({"playerjoined", "dave", "4"}));
+  expectQuiet();
 }
 
 }  // namespace
