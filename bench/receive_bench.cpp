@@ -8,6 +8,8 @@
 #include "lobby/LobbyEvents.h"
 #include "net/LobbyConnection.h"
 #include "platform/Installed.h"
+#include "platform/Platform.h"
+#include "platform/Ticks.h"
 #include "support/MemorySocket.h"
 
 #include <benchmark/benchmark.h>
@@ -63,12 +65,16 @@ class ReceivingProgram {
       : socket_(new MemorySocket),
         connection_(std::unique_ptr<Socket>(socket_), [this](const QString& message) { handled_ += message.size(); }) {
     socket_->state = Socket::kConnected;
+    platform_.ticks = std::make_unique<SystemTicks>();
   }
 
   MemorySocket& socket() { return *socket_; }
   qsizetype handled() const { return handled_; }
 
  private:
+  // The receive path times its slices with the platform's ticks.
+  Platform platform_;
+  Installed<Platform> platformInstalled_{platform_};
   lobby::LobbyEvents events_;
   Installed<lobby::LobbyEvents> eventsInstalled_{events_};
   MemorySocket* socket_;
