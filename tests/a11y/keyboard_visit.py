@@ -15,16 +15,6 @@ from keys import Keyboard
 harness.need_tools("Xvfb", "xdotool")
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
-# A box carries the application title, or the server's name once it is known.
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
-
-
-def heard(observer, text, seconds=10):
-    """Whether a chat line holding `text` reaches the other player."""
-    def line():
-        said = observer.wait_for("saymsg", 1)
-        return said is not None and len(said) > 1 and text in said[1]
-    return harness.wait_until(line, seconds, step=0)
 
 
 def shown_titles(keys):
@@ -64,11 +54,11 @@ def visit():
         keys.type("pw kay")
         # Show, Real Name, Website, E-mail, Location, Avatar picture, Avatar List, Personal Message, Create Account.
         keys.keys(*["Tab"] * 9, "Return")
-        answer = keys.window(BOX_TITLES)
+        answer = keys.window(harness.BOX_TITLES)
         step("the server's answer to the new account shows", answer, client, session, keys)
         keys.focus(answer)
         keys.keys("Return")
-        step("the answer closes with Enter", keys.gone(BOX_TITLES), client, session)
+        step("the answer closes with Enter", keys.gone(harness.BOX_TITLES), client, session)
 
         login = keys.window("^Login - Vintrel$")
         step("the login window is back", login, client, session)
@@ -82,17 +72,17 @@ def visit():
         lobby = keys.window(r"\[kay\]$", 20)
         step("Enter logs in and the lobby shows", lobby, client, session)
         step("the login window goes", keys.gone("^Login - Vintrel$"), client, session)
-        welcome = keys.window(BOX_TITLES, 10)
+        welcome = keys.window(harness.BOX_TITLES, 10)
         step("the server's welcome shows", welcome, client, session, keys)
         keys.focus(welcome)
         keys.keys("Return")
-        step("the welcome closes with Enter", keys.gone(BOX_TITLES), client, session, keys)
+        step("the welcome closes with Enter", keys.gone(harness.BOX_TITLES), client, session, keys)
         keys.focus(lobby)
 
         # The focus waits in the chat input; Tab to Send, Space presses it.
         keys.type("hello from the keyboard")
         keys.keys("Tab", "space")
-        step("the chat line reaches the other player", heard(observer, "hello from the keyboard"), client, session, keys)
+        step("the chat line reaches the other player", harness.heard(observer, "hello from the keyboard"), client, session, keys)
 
         # Send hands the focus back to the input; back past the log to the
         # player list, where Enter asks for the selected player's profile.
@@ -106,7 +96,7 @@ def visit():
         # The focus is back in the chat input: what is typed goes there.
         keys.type("back again")
         keys.keys("Tab", "space")
-        step("the focus came back to the chat input", heard(observer, "back again"), client, session, keys)
+        step("the focus came back to the chat input", harness.heard(observer, "back again"), client, session, keys)
 
         keys.keys("alt+o", "p")
         preferences = keys.window("^Vintrel - Preferences$")

@@ -22,7 +22,6 @@ if with_openbox:
 harness.need_tools("Xvfb", "xdotool")
 
 client_path, lobbyd_path, *client_ids = arguments[:6]
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
 
 # Each small window: the keys that open it from the chat input, its title.
 WINDOWS = [
@@ -57,13 +56,6 @@ class Visit:
         return window
 
 
-def heard(observer, text, seconds=10):
-    def line():
-        said = observer.wait_for("saymsg", 1)
-        return said is not None and len(said) > 1 and text in said[1]
-    return harness.wait_until(line, seconds, step=0)
-
-
 def visit():
     session = harness.Session(lobbyd_path)
     try:
@@ -86,14 +78,14 @@ def visit():
         keys.keys("Tab")
         keys.type("pw ann")
         keys.keys("Return")
-        v.opens_focused("the server's welcome box", BOX_TITLES, 20)
+        v.opens_focused("the server's welcome box", harness.BOX_TITLES, 20)
         keys.keys("Return")
-        v.step("the box closes with Enter", keys.gone(BOX_TITLES))
+        v.step("the box closes with Enter", keys.gone(harness.BOX_TITLES))
         lobby = keys.window(r"\[ann\]$", 20)
         v.step("the lobby has the focus", v.focused(lobby))
         keys.type("hello")
         keys.keys("Tab", "space")
-        v.step("the lobby opens with the focus in the chat input", heard(observer, "hello"))
+        v.step("the lobby opens with the focus in the chat input", harness.heard(observer, "hello"))
 
         for number, (label, opening, title) in enumerate(WINDOWS):
             keys.keys(*opening)
@@ -104,7 +96,7 @@ def visit():
             line = "back from window %d" % number
             keys.type(line)
             keys.keys("Tab", "space")
-            v.step(label + ": the focus is back in the chat input", heard(observer, line))
+            v.step(label + ": the focus is back in the chat input", harness.heard(observer, line))
         observer.close()
     finally:
         session.close()
