@@ -25,7 +25,7 @@ bool SecureAttemptSettled() {
 
 namespace modClientTCP {
 
-State& state() { return Installed<State>::get(); }
+State& state() { return Installed<State>::Get(); }
 
 LobbyConnection& Connection() {
   if (!ExistingConnection()) lobby::LobbyWindow().EnsureCreated();
@@ -82,7 +82,7 @@ bool ServerNotTrusted() {
 bool ConnectFailureTold() { return state().ConnectFailureTold; }
 
 bool AwaitConnection(Security security) {
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   const std::uint32_t start = platform.ticks->Now();
   Connection().Close();
   Socket& socket = LobbySocket();

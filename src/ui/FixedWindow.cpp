@@ -22,7 +22,7 @@ void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement
   const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
   QSize size = TextScale::Scaled(
-      QSize(Twips::px(widthTwips) - 2 * kBorderPixels, Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels));
+      QSize(Twips::Px(widthTwips) - 2 * kBorderPixels, Twips::Px(heightTwips) - 2 * kBorderPixels - kCaptionPixels));
   // The sizes were designed for a smaller system font: grow where this
   // one needs more room rather than cut captions off.
   if (QLayout* layout = window.layout()) {

@@ -13,7 +13,7 @@ namespace ui {
 
 frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblStatus(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(645))));
+  setFixedSize(TextScale::Scaled(QSize(Twips::Px(4680), Twips::Px(645))));
   setBackgroundRole(QPalette::WindowText);  // the system's menu-text colour: black in the standard scheme
   setAutoFillBackground(true);
 
