@@ -37,10 +37,6 @@ class Visit:
     def __init__(self, session, client, keys):
         self.session, self.client, self.keys = session, client, keys
 
-    def focused(self, window, seconds=10):
-        """Whether `window` gets the keyboard focus by itself."""
-        return harness.wait_until(lambda: self.keys.xdotool("getwindowfocus") == [window], seconds)
-
     def step(self, label, ok):
         print(("ok   " if ok else "FAIL ") + label, flush=True)
         if not ok:
@@ -52,7 +48,7 @@ class Visit:
     def opens_focused(self, label, title, seconds=15):
         window = self.keys.window(title, seconds)
         self.step(label + " opens", window)
-        self.step(label + " has the focus", self.focused(window))
+        self.step(label + " has the focus", self.keys.focused(window))
         return window
 
 
@@ -82,7 +78,7 @@ def visit():
         keys.keys("Return")
         v.step("the box closes with Enter", keys.gone(harness.BOX_TITLES))
         lobby = keys.window(r"\[ann\]$", 20)
-        v.step("the lobby has the focus", v.focused(lobby))
+        v.step("the lobby has the focus", keys.focused(lobby))
         keys.type("hello")
         keys.keys("Tab", "space")
         v.step("the lobby opens with the focus in the chat input", harness.heard(observer, "hello"))
@@ -92,7 +88,7 @@ def visit():
             v.opens_focused(label, title)
             keys.keys("Escape")
             v.step(label + " closes with Escape", keys.gone(title))
-            v.step(label + ": the lobby has the focus again", v.focused(lobby))
+            v.step(label + ": the lobby has the focus again", keys.focused(lobby))
             line = "back from window %d" % number
             keys.type(line)
             keys.keys("Tab", "space")
