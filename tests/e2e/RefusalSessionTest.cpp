@@ -44,7 +44,7 @@ class TurnedAway : public testing::TestWithParam<RefusalCase> {
     const lobbyd::CertificateFiles files = lobbyd::CertificateFilesIn(folder_.path());
     lobbyd::ServerConfig config;
     config.databasePath = folder_.filePath(u"lobby.sqlite"_s);
-    config.hashCost = lobbyd::HashCost::Minimum();
+    config.hashCost = lobbyd::HashCost::minimum();
     config.tls = lobbyd::LoadTlsCredentials(files.certificate, files.key, &error);
     ASSERT_TRUE(config.tls) << error.toStdString();
     config.logSink = [](const QString&) {};
