@@ -32,7 +32,7 @@ bool toldNotSecure() {
 // Turned away before a word could be said inside TLS: what our server
 // says to a plain client at such a time.
 bool toldBusy() {
-  Platform::installed().dialogs->MsgBox(QStringLiteral("The server is busy. Please try again in a moment."),
+  Platform::Installed().dialogs->MsgBox(QStringLiteral("The server is busy. Please try again in a moment."),
                                         Dialogs::Buttons::Ok, kTitle);
   modClientTCP::state().ConnectFailureTold = true;
   return false;
