@@ -5,27 +5,65 @@
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
+#include <QPointer>
+#include <QWidget>
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace TextScale {
 
 namespace {
+
 qreal factor_ = 1;
-}
 
-qreal FactorFor(int percent, qreal desktopPoints) {
-  return percent / 100.0 * std::max<qreal>(1, desktopPoints / kDesignedPoints);
-}
+// One thing a widget computes from the scale. A child of the widget, so it
+// goes with it and nothing keeps a list of its own.
+class Follower final : public QObject {
+ public:
+  Follower(QWidget& widget, std::function<void()> apply, Stage stage)
+      : QObject(&widget), apply_(std::move(apply)), stage_(stage) {}
+  void apply() const { apply_(); }
+  Stage stage() const { return stage_; }
+  // How deep inside its window the widget is.
+  int depth() const {
+    int depth = 0;
+    for (const QWidget* up = static_cast<QWidget*>(parent()); !up->isWindow(); up = up->parentWidget()) ++depth;
+    return depth;
+  }
 
-void Decide() {
-  const int percent = Preferences::TextScale();
+ private:
+  std::function<void()> apply_;
+  Stage stage_;
+};
+
+void Apply(int percent) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const qreal desktop = font.pointSizeF() > 0 ? font.pointSizeF() : kDesignedPoints;
   SetFactor(FactorFor(percent, desktop));
   font.setPointSizeF(desktop * percent / 100.0);
   QApplication::setFont(font);
+  // Qt tells the widgets later; the followers measure them now.
+  QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
+  // Qt passes over the controls with a style sheet of their own (the
+  // password boxes' "*"): they take their parents' font again here.
+  QEvent change(QEvent::ApplicationFontChange);
+  for (QWidget* widget : QApplication::allWidgets())
+    if (!widget->isWindow() && widget->testAttribute(Qt::WA_StyleSheet)) QApplication::sendEvent(widget, &change);
+}
+
+}  // namespace
+
+qreal FactorFor(int percent, qreal desktopPoints) {
+  return percent / 100.0 * std::max<qreal>(1, desktopPoints / kDesignedPoints);
+}
+
+void Decide() { Apply(Preferences::TextScale()); }
+
+void Change(int percent) {
+  Apply(percent);
+  Reapply();
 }
 
 qreal Factor() { return factor_; }
@@ -39,5 +77,47 @@ QRect Scaled(QRect place) {
   return {left, top, Scaled(place.x() + place.width()) - left, Scaled(place.y() + place.height()) - top};
 }
 qreal Points(qreal designed) { return designed * factor_; }
+
+void Follow(QWidget& widget, std::function<void()> apply, Stage stage) {
+  (new Follower(widget, std::move(apply), stage))->apply();
+}
+
+void SetFont(QWidget& widget, const QFont& font, qreal designedPoints) {
+  Follow(
+      widget,
+      [&widget, font, designedPoints] {
+        QFont scaled = font;
+        scaled.setPointSizeF(Points(designedPoints));
+        widget.setFont(scaled);
+      },
+      Stage::Font);
+}
+
+void SetGeometry(QWidget& widget, QRect designed) {
+  Follow(widget, [&widget, designed] { widget.setGeometry(Scaled(designed)); });
+}
+
+void SetFixedSize(QWidget& widget, QSize designed) {
+  Follow(widget, [&widget, designed] { widget.setFixedSize(Scaled(designed)); });
+}
+
+void Reapply() {
+  struct Due {
+    QPointer<const Follower> follower;
+    Stage stage;
+    int depth;
+  };
+  std::vector<Due> due;
+  for (const QWidget* widget : QApplication::allWidgets())
+    for (const QObject* child : widget->children())
+      if (const auto* follower = dynamic_cast<const Follower*>(child))
+        due.push_back({follower, follower->stage(), follower->depth()});
+  // A widget's own followers keep the order they were given in.
+  std::stable_sort(due.begin(), due.end(), [](const Due& a, const Due& b) {
+    return a.stage != b.stage ? a.stage < b.stage : a.depth > b.depth;
+  });
+  for (const Due& one : due)
+    if (one.follower) one.follower->apply();
+}
 
 }  // namespace TextScale
