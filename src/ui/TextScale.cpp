@@ -3,8 +3,10 @@
 #include "platform/Preferences.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QFont>
 #include <QFontDatabase>
+#include <QLabel>
 #include <QPointer>
 #include <QWidget>
 
@@ -38,6 +40,22 @@ class Follower final : public QObject {
   Stage stage_;
 };
 
+// What Qt 6.4 leaves as it was when the application's font changes, each
+// with the event that makes it measure itself again: a control with a style
+// sheet of its own (the password boxes' "*") keeps its font; a combo box
+// keeps the smallest size its old font gave it; a label that never held a
+// text keeps its old height.
+void RefreshWhatQtLeavesStale() {
+  QEvent fontChange(QEvent::ApplicationFontChange), styleChange(QEvent::StyleChange),
+      contentsChange(QEvent::ContentsRectChange);
+  for (QWidget* widget : QApplication::allWidgets()) {
+    if (!widget->isWindow() && widget->testAttribute(Qt::WA_StyleSheet)) QApplication::sendEvent(widget, &fontChange);
+    if (qobject_cast<QComboBox*>(widget)) QApplication::sendEvent(widget, &styleChange);
+    if (const auto* label = qobject_cast<QLabel*>(widget); label && label->text().isEmpty())
+      QApplication::sendEvent(widget, &contentsChange);
+  }
+}
+
 void Apply(int percent) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const qreal desktop = font.pointSizeF() > 0 ? font.pointSizeF() : kDesignedPoints;
@@ -46,11 +64,7 @@ void Apply(int percent) {
   QApplication::setFont(font);
   // Qt tells the widgets later; the followers measure them now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
-  // Qt passes over the controls with a style sheet of their own (the
-  // password boxes' "*"): they take their parents' font again here.
-  QEvent change(QEvent::ApplicationFontChange);
-  for (QWidget* widget : QApplication::allWidgets())
-    if (!widget->isWindow() && widget->testAttribute(Qt::WA_StyleSheet)) QApplication::sendEvent(widget, &change);
+  RefreshWhatQtLeavesStale();
 }
 
 }  // namespace

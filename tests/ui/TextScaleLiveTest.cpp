@@ -156,7 +156,13 @@ std::string Differences(const Looks& seen, const Looks& expected) {
   return text;
 }
 
-class TextScaleLive : public testing::TestWithParam<int> {
+// The size the windows open at, and the one picked while they are open.
+struct Change {
+  int from;
+  int to;
+};
+
+class TextScaleLive : public testing::TestWithParam<Change> {
  protected:
   TextScaleLive() : designedFont_(QApplication::font()) {}
   ~TextScaleLive() override {
@@ -178,12 +184,12 @@ class TextScaleLive : public testing::TestWithParam<int> {
 };
 
 TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
-  const int percent = GetParam();
-  const Looks fresh = FreshStartAt(percent);
+  const auto [from, to] = GetParam();
+  const Looks fresh = FreshStartAt(to);
   // The windows must not start where the fresh run left them.
   QSettings().remove(u"Preferences/LobbyGeometry"_s);
-  Preferences::SetTextScale(100);
-  TextScale::Change(100);
+  Preferences::SetTextScale(from);
+  TextScale::Change(from);
   TestProgram app;
   OpenWindows windows(app);
   const Looks before = windows.looks();
@@ -195,19 +201,20 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   const QString selected = log.textCursor().selectedText();
   const qint64 layoutsBefore = log.LayoutsMade();
 
-  Pick(windows.windows.single<ui::frmPreferences>(), percent);
-  EXPECT_EQ(Preferences::TextScale(), percent);
+  Pick(windows.windows.single<ui::frmPreferences>(), to);
+  EXPECT_EQ(Preferences::TextScale(), to);
   windows.openLater();
   const Looks after = windows.looks();
-  EXPECT_EQ(Differences(after, fresh), "") << "at " << percent << " %";
+  EXPECT_EQ(Differences(after, fresh), "") << "from " << from << " % to " << to << " %";
 
   // Each window's text and size changed, by the scale.
   for (const auto& [path, look] : before) {
     if (!after.count(path)) continue;
     const qreal ratio = after.at(path).points / look.points;
-    EXPECT_NEAR(ratio, percent / 100.0, 0.15 * percent / 100.0) << path;  // the gear's is capped
+    const qreal wanted = qreal(to) / from;
+    EXPECT_NEAR(ratio, wanted, 0.15 * wanted) << path;  // the gear's is capped
     if (path.back() == ':') {
-      EXPECT_GT(after.at(path).geometry.width(), look.geometry.width()) << path;
+      EXPECT_EQ(after.at(path).geometry.width() > look.geometry.width(), to > from) << path;
     }
   }
   // The log laid its lines out anew and kept them, its place at the bottom and the selection.
@@ -216,14 +223,19 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
   EXPECT_EQ(log.textCursor().selectedText(), selected);
 
-  Pick(windows.windows.single<ui::frmPreferences>(), 100);
+  Pick(windows.windows.single<ui::frmPreferences>(), from);
   Looks back = windows.looks();
   for (const char* later : {"games:", "about:"})
     std::erase_if(back, [later](const auto& entry) { return entry.first.rfind(later, 0) == 0; });
-  EXPECT_EQ(Differences(back, before), "") << "back from " << percent << " %";
+  EXPECT_EQ(Differences(back, before), "") << "back to " << from << " % from " << to << " %";
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, TextScaleLive, testing::Values(125, 200));
+// Down from the largest too: a size Qt keeps from the old font shows only
+// where it is larger than the new one.
+INSTANTIATE_TEST_SUITE_P(Sizes, TextScaleLive, testing::Values(Change{100, 125}, Change{100, 200}, Change{200, 100}),
+                         [](const testing::TestParamInfo<Change>& change) {
+                           return std::to_string(change.param.from) + "to" + std::to_string(change.param.to);
+                         });
 
 }  // namespace
