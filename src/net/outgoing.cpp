@@ -9,7 +9,7 @@ namespace modClientTCP {
 
 void SendFramed(const QString& framed, Pace pace) {
   if (pace == Pace::Yield) return SendPacket(framed);
-  Connection().sendWithoutYield(framed);
+  Connection().SendWithoutYield(framed);
 }
 
 void SendNewAccount(const QString& name, const QString& password, const QString& location, const QString& realName,
@@ -28,7 +28,7 @@ void SendNewAccount(const QString& name, const QString& password, const QString&
 void SendDeleteAccount(const QString& name, const QString& password) { Send(msg::DeleteAccount{name, password}); }
 
 void SendLogin(const QString& name, const QString& password, const QString& resumeToken) {
-  Send(msg::Login::Ours(name, password, resumeToken));
+  Send(msg::Login::ours(name, password, resumeToken));
 }
 
 // Without the connected test and yield of a framed send: the connection was
@@ -37,7 +37,7 @@ void SendLogin(const QString& name, const QString& password, const QString& resu
 void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin,
                         const QString& resumeToken) {
   state().LoginUnderWay = State::LoginAnswer{origin};
-  Connection().sendWithoutYield(msg::BareName(typedName));
+  Connection().SendWithoutYield(msg::BareName(typedName));
   SendLogin(typedName, password, resumeToken);
 }
 
