@@ -45,7 +45,7 @@ class Follower final : public QObject {
 // sheet of its own (the password boxes' "*") keeps its font; a combo box
 // keeps the smallest size its old font gave it; a label that never held a
 // text keeps its old height.
-void RefreshWhatQtLeavesStale() {
+void refreshWhatQtLeavesStale() {
   QEvent fontChange(QEvent::ApplicationFontChange), styleChange(QEvent::StyleChange),
       contentsChange(QEvent::ContentsRectChange);
   for (QWidget* widget : QApplication::allWidgets()) {
@@ -56,7 +56,7 @@ void RefreshWhatQtLeavesStale() {
   }
 }
 
-void Apply(int percent) {
+void applyScale(int percent) {
   QFont font = QFontDatabase::systemFont(QFontDatabase::GeneralFont);
   const qreal desktop = font.pointSizeF() > 0 ? font.pointSizeF() : kDesignedPoints;
   SetFactor(FactorFor(percent, desktop));
@@ -64,7 +64,7 @@ void Apply(int percent) {
   QApplication::setFont(font);
   // Qt tells the widgets later; the followers measure them now.
   QCoreApplication::sendPostedEvents(nullptr, QEvent::ApplicationFontChange);
-  RefreshWhatQtLeavesStale();
+  refreshWhatQtLeavesStale();
 }
 
 }  // namespace
@@ -73,10 +73,10 @@ qreal FactorFor(int percent, qreal desktopPoints) {
   return percent / 100.0 * std::max<qreal>(1, desktopPoints / kDesignedPoints);
 }
 
-void Decide() { Apply(Preferences::TextScale()); }
+void Decide() { applyScale(Preferences::TextScale()); }
 
 void Change(int percent) {
-  Apply(percent);
+  applyScale(percent);
   Reapply();
 }
 

@@ -69,7 +69,7 @@ struct Place {
 Place at(int left, int top, int width, int height) { return {Twips::rect(left, top, width, height)}; }
 
 // The control at its place, at the text scale from now on.
-void PlaceAt(QWidget& widget, Place place) {
+void placeAt(QWidget& widget, Place place) {
   TextScale::Follow(widget, [&widget, place] {
     QRect scaled = TextScale::Scaled(place.twips);
     if (place.tabs) scaled.translate(0, -place.tabs->tabBar()->sizeHint().height());
@@ -81,7 +81,7 @@ template <class W>
 W* make(QWidget* parent, const char16_t* name, Place place) {
   auto* widget = new W(parent);
   widget->setObjectName(text(name));
-  PlaceAt(*widget, place);
+  placeAt(*widget, place);
   return widget;
 }
 
@@ -108,7 +108,7 @@ void heading(QWidget* parent, const char16_t* caption, int left, int right) {
   underlined.setUnderline(true);
   arial(*label, 12, underlined);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  PlaceAt(*label, at(left, 150, right - left, 330));
+  placeAt(*label, at(left, 150, right - left, 330));
 }
 
 // The option controls inside Frame2: check boxes in the first column, the
@@ -136,7 +136,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     auto* label = new QLabel(text(option.caption), frame2);
     arial(*label, 8.25);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    PlaceAt(*label, at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    placeAt(*label, at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
     box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
     label->setBuddy(box);
     lobby.*option.text = box;
@@ -194,7 +194,7 @@ void frmMain::BuildLayout() {
 
   WebBrowser1 = new WebView(KeepingNormalGeometry(*this, Platform::installed().newWebPage), home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-  PlaceAt(*WebBrowser1, inTab(120, 480, 8175, 1935));
+  placeAt(*WebBrowser1, inTab(120, 480, 8175, 1935));
 
   fraPlayers = frame(client, u"fraPlayers", u"Players", at(0, 2760, 1815, 2895));
   lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", at(120, 240, 1575, 2595));

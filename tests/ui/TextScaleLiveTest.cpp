@@ -40,31 +40,31 @@ struct ControlLook {
 // "" stands for the window itself.
 using Looks = std::map<std::string, ControlLook>;
 
-std::string PathOf(const QWidget& control, const QWidget& window) {
+std::string pathOf(const QWidget& control, const QWidget& window) {
   QString path;
   for (const QWidget* up = &control; up != &window; up = up->parentWidget())
     if (!up->objectName().isEmpty()) path = up->objectName() + u'/' + path;
   return path.toStdString();
 }
 
-QSize InnerOf(QWidget& control) {
+QSize innerOf(QWidget& control) {
   if (auto* list = qobject_cast<QListWidget*>(&control); list && list->count() > 0)
     return list->visualItemRect(list->item(0)).size();
   if (auto* log = qobject_cast<chatview::ChatLogView*>(&control)) return log->cursorRect(qint64(0)).size();
   return {};
 }
 
-void AddLooks(Looks& looks, const char* name, QWidget& window) {
+void addLooks(Looks& looks, const char* name, QWidget& window) {
   looks[std::string(name) + ':'] = {QRect(QPoint(), window.size()), window.font().pointSizeF(), {}};
   for (QWidget* control : window.findChildren<QWidget*>()) {
     if (control->objectName().isEmpty() || control->objectName().startsWith(u"qt_") || control->isWindow()) continue;
     if (qobject_cast<const QTabBar*>(control->parentWidget())) continue;  // the bar's own scroll buttons
-    looks[std::string(name) + ':' + PathOf(*control, window)] = {control->geometry(), control->font().pointSizeF(),
-                                                                 InnerOf(*control)};
+    looks[std::string(name) + ':' + pathOf(*control, window)] = {control->geometry(), control->font().pointSizeF(),
+                                                                 innerOf(*control)};
   }
 }
 
-void Settle() {
+void settle() {
   for (int turn = 0; turn < 3; ++turn) QApplication::processEvents();
 }
 
@@ -98,17 +98,17 @@ struct OpenWindows {
             {"preferences", &windows.single<ui::frmPreferences>()},
             {"splash", &splash}};
     for (const NamedWindow& window : open) window.widget->show();
-    Settle();
+    settle();
   }
   // The windows a user opens after the change.
   void openLater() {
     open.append({{"games", &windows.frmGamesList()}, {"about", &windows.CreateNew<ui::frmAbout>()}});
     for (const NamedWindow& window : open.mid(open.size() - 2)) window.widget->show();
-    Settle();
+    settle();
   }
   Looks looks() {
     Looks all;
-    for (const NamedWindow& window : open) AddLooks(all, window.name, *window.widget);
+    for (const NamedWindow& window : open) addLooks(all, window.name, *window.widget);
     return all;
   }
   ui::frmMain& lobby() { return windows.frmMain(); }
@@ -120,7 +120,7 @@ struct OpenWindows {
 
 // The user picks the size in Preferences by keyboard, one step at a time,
 // each step a pick of its own, as the closed box takes arrow keys.
-void Pick(ui::frmPreferences& preferences, int percent) {
+void pick(ui::frmPreferences& preferences, int percent) {
   QComboBox& box = *preferences.cboTextScale;
   const int wanted = box.findData(percent);
   ASSERT_GE(wanted, 0);
@@ -129,10 +129,10 @@ void Pick(ui::frmPreferences& preferences, int percent) {
     QTest::keyClick(&box, box.currentIndex() < wanted ? Qt::Key_Down : Qt::Key_Up);
     ASSERT_NE(box.currentIndex(), was);
   }
-  Settle();
+  settle();
 }
 
-std::string Differences(const Looks& seen, const Looks& expected) {
+std::string differences(const Looks& seen, const Looks& expected) {
   std::string text;
   const auto show = [](const ControlLook& look) {
     const QRect& g = look.geometry;
@@ -201,11 +201,11 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   const QString selected = log.textCursor().selectedText();
   const qint64 layoutsBefore = log.LayoutsMade();
 
-  Pick(windows.windows.single<ui::frmPreferences>(), to);
+  pick(windows.windows.single<ui::frmPreferences>(), to);
   EXPECT_EQ(Preferences::TextScale(), to);
   windows.openLater();
   const Looks after = windows.looks();
-  EXPECT_EQ(Differences(after, fresh), "") << "from " << from << " % to " << to << " %";
+  EXPECT_EQ(differences(after, fresh), "") << "from " << from << " % to " << to << " %";
 
   // Each window's text and size changed, by the scale.
   for (const auto& [path, look] : before) {
@@ -223,11 +223,11 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
   EXPECT_EQ(log.textCursor().selectedText(), selected);
 
-  Pick(windows.windows.single<ui::frmPreferences>(), from);
+  pick(windows.windows.single<ui::frmPreferences>(), from);
   Looks back = windows.looks();
   for (const char* later : {"games:", "about:"})
     std::erase_if(back, [later](const auto& entry) { return entry.first.rfind(later, 0) == 0; });
-  EXPECT_EQ(Differences(back, before), "") << "back to " << from << " % from " << to << " %";
+  EXPECT_EQ(differences(back, before), "") << "back to " << from << " % from " << to << " %";
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
 }
 
