@@ -66,7 +66,7 @@ struct Place {
   const QTabWidget* tabs = nullptr;
 };
 
-Place at(int left, int top, int width, int height) { return {Twips::rect(left, top, width, height)}; }
+Place at(int left, int top, int width, int height) { return {Twips::Rect(left, top, width, height)}; }
 
 // The control at its place, at the text scale from now on.
 void placeAt(QWidget& widget, Place place) {
@@ -80,7 +80,7 @@ void placeAt(QWidget& widget, Place place) {
 template <class W>
 W* make(QWidget* parent, const char16_t* name, Place place) {
   auto* widget = new W(parent);
-  widget->setObjectName(text(name));
+  widget->setObjectName(Text(name));
   placeAt(*widget, place);
   return widget;
 }
@@ -103,7 +103,7 @@ void divider(QWidget* parent, const char16_t* name, int left) {
 }
 
 void heading(QWidget* parent, const char16_t* caption, int left, int right) {
-  auto* label = new QLabel(text(caption), parent);
+  auto* label = new QLabel(Text(caption), parent);
   QFont underlined;
   underlined.setUnderline(true);
   arial(*label, 12, underlined);
@@ -122,7 +122,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
   for (const OptionControl& option : kOptionControls) {
     if (option.check) {
       auto* box = make<QCheckBox>(frame2, option.name, at(option.left + 120, option.top, kLine1 - 180, 255));
-      box->setText(text(option.caption));
+      box->setText(Text(option.caption));
       arial(*box, 8.25);
       // A stored 2 shows the box greyed; a click makes it an ordinary box again.
       QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
@@ -133,7 +133,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     const int columnEnd = option.left < kLine2 ? kLine2 : kFrame2Width;
     auto* box =
         make<QLineEdit>(frame2, option.name, at(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
-    auto* label = new QLabel(text(option.caption), frame2);
+    auto* label = new QLabel(Text(option.caption), frame2);
     arial(*label, 8.25);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeAt(*label, at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
@@ -165,7 +165,7 @@ void frmMain::buildLayout() {
   }
   auto [rooms, friends, options, home] = pages;
   auto inTab = [tabs = SSTab1](int left, int top, int width, int height) {
-    return Place{Twips::rect(left, top, width, height), tabs};
+    return Place{Twips::Rect(left, top, width, height), tabs};
   };
 
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
@@ -252,7 +252,7 @@ void frmMain::growLayout(QWidget& client, chatview::ChatFindBar& find) {
 
 // The client area below the menu bar, in the centre of the screen, or where
 // the user last left the lobby.
-void frmMain::PlaceWindow() {
+void frmMain::placeWindow() {
   // After a change of scale the lobby keeps what the user added to its
   // designed size, and stays on the screen.
   TextScale::Follow(*this, [this, designed = QSize()]() mutable {

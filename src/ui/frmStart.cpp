@@ -47,7 +47,7 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  TextScale::SetFixedSize(*this, QSize(Twips::px(4680), Twips::px(3195)));
+  TextScale::SetFixedSize(*this, QSize(Twips::Px(4680), Twips::Px(3195)));
 
   // The system's menu-text colour behind everything (Qt has no menu-text
   // role; the window-text colour, black in the usual scheme, stands in), the
