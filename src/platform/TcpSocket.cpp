@@ -45,6 +45,11 @@ void TcpSocket::use(bool secure) {
     // Direct: ignoreSslErrors counts only inside this very call.
     connect(tls_, &QSslSocket::sslErrors, this, &TcpSocket::checkCertificate, Qt::DirectConnection);
     connect(tls_, &QSslSocket::encrypted, this, &TcpSocket::secured);
+    // Our server's answer to a handshake it has no time for.
+    connect(tls_, &QSslSocket::alertReceived, this, [this](QSsl::AlertLevel level, QSsl::AlertType type) {
+      if (level == QSsl::AlertLevel::Fatal && type == QSsl::AlertType::InternalError && waitingForHandshake())
+        attempt_.outcome = SecureAttempt::Outcome::TurnedAway;
+    });
   } else {
     tls_ = nullptr;
     socket_ = std::make_unique<QTcpSocket>();
@@ -144,7 +149,7 @@ void TcpSocket::Close() {
 void TcpSocket::SendData(const QString& text) {
   // Nothing goes out in the clear on a secure attempt, not even buffered.
   if (text.isEmpty() || waitingForHandshake()) return;
-  socket_->write(Ansi::encode(text));
+  socket_->write(Ansi::Encode(text));
 }
 
 QByteArray TcpSocket::GetData(qint64 maxBytes) { return socket_->read(maxBytes); }
