@@ -30,6 +30,28 @@ namespace {
 constexpr int kMaxBacklog = 4096;            // the kernel's usual somaxconn
 constexpr int kHandshakeFailuresLogged = 1;  // per address and log window: a scanner repeats itself
 
+// One change of the player list in both forms, each joined once, whoever gets it.
+class ListChangeBytes {
+ public:
+  explicit ListChangeBytes(const PlayerListChange& change)
+      : oneByOne_(ChangeMessages(change, false)),
+        batched_(ChangeMessages(change, true)),
+        oneByOneBytes_(oneByOne_.join()),
+        batchedBytes_(batched_.join()) {}
+
+  void sendTo(Session& s) const {
+    if (oneByOne_.isEmpty()) return;
+    if (s.features.has(protocol::Feature::PlayerBatch))
+      s.connection->send(batchedBytes_, int(batched_.size()));
+    else
+      s.connection->send(oneByOneBytes_, int(oneByOne_.size()));
+  }
+
+ private:
+  QList<QByteArray> oneByOne_, batched_;
+  QByteArray oneByOneBytes_, batchedBytes_;
+};
+
 }  // namespace
 
 Server::Server(ServerConfig config, QObject* parent)
@@ -81,7 +103,6 @@ Server::Server(ServerConfig config, QObject* parent)
   connect(&listener_, &Listener::accepted, this, &Server::accept);
   connect(&listener_, &Listener::outOfResources, this, &Server::acceptPaused);
   onlineListTimer_.setSingleShot(true);
-  onlineListTimer_.setInterval(config_.onlineListDelayMs);
   connect(&onlineListTimer_, &QTimer::timeout, this, &Server::sendOnlineListNow);
   housekeepingTimer_.setInterval(config_.housekeepingMs);
   connect(&housekeepingTimer_, &QTimer::timeout, this, &Server::housekeeping);
@@ -369,29 +390,28 @@ void Server::sendRoomCountsNow() {
 }
 
 void Server::scheduleOnlineList() {
-  if (!onlineListTimer_.isActive()) onlineListTimer_.start();
+  if (onlineListTimer_.isActive()) return;
+  const qint64 perPlayerMs = qint64(lobby_.onlineCount()) * config_.onlineListDelayPerPlayerUs / 1000;
+  onlineListTimer_.start(int(std::max<qint64>(config_.onlineListDelayMs, perPlayerMs)));
 }
 
 void Server::sendOnlineListNow() {
   onlineListTimer_.stop();
   QList<Out::OnlineEntry> players;
   for (const OnlinePlayer& p : cluster_->players()) players.append({p.name, p.index});
-  const QByteArray whole = Out::OnlineList(players);
-  const PlayerListChange change = PlayerListDifference(listed_, players);
-  // Each form joined once, whoever gets it.
-  const QList<QByteArray> oneByOne = ChangeMessages(change, false), batched = ChangeMessages(change, true);
-  const QByteArray oneByOneBytes = oneByOne.join(), batchedBytes = batched.join();
+  std::optional<QByteArray> whole;  // made once, when someone needs it
+  const ListChangeBytes sinceLastList(PlayerListDifference(listed_, players));
   for (Session* s : lobby_.online()) {
+    const std::shared_ptr<const QList<Out::OnlineEntry>> ownList = std::exchange(s->listedSince, {});
     if (!s->features.has(protocol::Feature::PlayerDelta) || s->wholeListDue) {
-      s->connection->send(whole);
+      if (!whole) whole = Out::OnlineList(players);
+      s->connection->send(*whole);
       s->wholeListDue = false;
-      continue;
+    } else if (ownList) {
+      ListChangeBytes(PlayerListDifference(*ownList, players)).sendTo(*s);
+    } else {
+      sinceLastList.sendTo(*s);
     }
-    if (oneByOne.isEmpty()) continue;
-    if (s->features.has(protocol::Feature::PlayerBatch))
-      s->connection->send(batchedBytes, int(batched.size()));
-    else
-      s->connection->send(oneByOneBytes, int(oneByOne.size()));
   }
   listed_ = std::move(players);
 }

@@ -89,9 +89,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   // next moment, at most once per room per delay.
   void roomCountDue(const QString& roomKey);
   void sendRoomCountsNow();
-  void sendOnlineListIfDue() override {
-    if (onlineListTimer_.isActive()) sendOnlineListNow();
-  }
+  bool onlineListDue() const override { return onlineListTimer_.isActive(); }
   void logOut(Session& session, const QString& why) override;
   void endSession(Session& session, const QString& alert) override;
 

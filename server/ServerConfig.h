@@ -68,6 +68,9 @@ struct ServerConfig {
   // Logins and logouts that come close together share one new player list:
   // every list goes to every player, so one per event would grow with N².
   int onlineListDelayMs = 100;
+  // And at least this long per player here: each list goes to every one of
+  // them, so in a big lobby's storm the bursts grow instead of the sends.
+  int onlineListDelayPerPlayerUs = 100;
   // Servers sharing a PostgreSQL database: how often each writes that it is
   // alive. One silent for four beats is taken for dead and its players
   // leave everyone's list.

@@ -1,7 +1,5 @@
 #include "server/cluster/LocalCluster.h"
 
-#include <QSet>
-
 namespace lobbyd {
 namespace {
 
@@ -11,10 +9,7 @@ OnlinePlayer fromSession(const Session& s) { return {s.name, s.index, s.since, s
 
 Cluster::Claim LocalCluster::claim(const QString& name, int* index) {
   if (lobby_.findOnline(name)) return Claim::AlreadyOnline;
-  QSet<int> used;
-  for (const Session* s : lobby_.online()) used.insert(s->index);
-  *index = 1;
-  while (used.contains(*index)) ++*index;
+  *index = lobby_.lowestFreeIndex();
   return Claim::Yes;
 }
 

@@ -65,13 +65,20 @@ void Lobby::logIn(Session& session, const QString& name, int index, int level) {
   session.since = QDateTime::currentDateTimeUtc();
   session.features.clear();
   session.wholeListDue = true;
+  session.listedSince.reset();
   online_.insert(NameKey(name), &session);
+  const auto at = std::upper_bound(byIndex_.begin(), byIndex_.end(), index,
+                                   [](int i, const Session* s) { return i < s->index; });
+  byIndex_.insert(at, &session);
   countGuest(session.address, -1);
 }
 
 void Lobby::logOut(Session& session) {
   if (!session.loggedIn()) return;
   online_.remove(NameKey(session.name));
+  const auto from = std::lower_bound(byIndex_.begin(), byIndex_.end(), session.index,
+                                     [](const Session* s, int i) { return s->index < i; });
+  if (const auto it = std::find(from, byIndex_.end(), &session); it != byIndex_.end()) byIndex_.erase(it);
   rooms_.leaveAll(&session);  // the server has told the others already
   countGuest(session.address, +1);
   session.state = Session::State::Connected;
@@ -82,10 +89,18 @@ void Lobby::logOut(Session& session) {
   session.prompts.clear();
 }
 
-QList<Session*> Lobby::online() const {
-  QList<Session*> out = online_.values();
-  std::sort(out.begin(), out.end(), [](const Session* a, const Session* b) { return a->index < b->index; });
-  return out;
+// Indices from 1 without a gap hold their own place; the first that does
+// not follows the first gap.
+int Lobby::lowestFreeIndex() const {
+  qsizetype inPlace = 0, past = byIndex_.size();  // [0, inPlace) hold index = position + 1
+  while (inPlace < past) {
+    const qsizetype middle = (inPlace + past) / 2;
+    if (byIndex_[middle]->index == middle + 1)
+      inPlace = middle + 1;
+    else
+      past = middle;
+  }
+  return int(inPlace) + 1;
 }
 
 void Lobby::sendToOnline(const QByteArray& message) const {

@@ -42,8 +42,12 @@ class Lobby {
   // account's staff level.
   void logIn(Session& session, const QString& name, int index, int level);
   void logOut(Session& session);
-  // Online sessions in index order.
-  QList<Session*> online() const;
+  // Online sessions in index order; a copy, so that a caller's walk
+  // survives a logout on the way.
+  QList<Session*> online() const { return byIndex_; }
+  // The lowest index no session here holds, for a lobby of this server
+  // alone (its indices are distinct).
+  int lowestFreeIndex() const;
 
   void sendToOnline(const QByteArray& message) const;
 
@@ -57,6 +61,9 @@ class Lobby {
   int maxPlayers_;
   QHash<const Connection*, std::shared_ptr<Session>> sessions_;
   QHash<QString, Session*> online_;  // by name key
+  // Kept in order as they come and go: a login or a list must not sort
+  // the whole lobby.
+  QList<Session*> byIndex_;
   QHash<QString, int> guestsByAddress_;
   LocalRooms rooms_;
 };

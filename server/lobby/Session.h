@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/protocol/Features.h"
+#include "core/protocol/ServerMessages.h"
 #include "server/net/FloodLimit.h"
 
 #include <QDateTime>
 #include <QHash>
 #include <QString>
+
+#include <memory>
 
 namespace lobbyd {
 
@@ -53,6 +56,9 @@ struct Session {
   // with rooms: may join them, and hears of every room's number of players.
   protocol::FeatureSet features;
   bool wholeListDue = true;
+  // The list its own request was sent while a burst was due: the burst
+  // then brings it what changed since, and nobody else waits for it.
+  std::shared_ptr<const QList<protocol::server::OnlineList::Player>> listedSince;
   // Only one password job at a time per connection.
   bool hashing = false;
   FloodLimit requestLimit;

@@ -61,8 +61,8 @@ class SessionControl {
   virtual void logOut(Session& session, const QString& why) = 0;
   // Tells the session why, logs it out and closes its connection.
   virtual void endSession(Session& session, const QString& alert) = 0;
-  // What a burst of list changes has made due goes out now.
-  virtual void sendOnlineListIfDue() = 0;
+  // A burst of list changes is waiting to go out.
+  virtual bool onlineListDue() const = 0;
   // False while logins must be refused.
   virtual bool acceptingLogins() const = 0;
   // One more account creation from this address; false past the limit.

@@ -37,12 +37,13 @@ void WhosOnline(Context& context, Session& session, const protocol::client::Whos
 }
 
 void OnlineListRequest(Context& context, Session& session, const protocol::client::OnlineList&) {
-  // Changes still due go out first: they must not follow this list.
-  context.sessions.sendOnlineListIfDue();
   QList<Out::OnlineEntry> players;
   for (const OnlinePlayer& p : context.cluster().players()) players.append({p.name, p.index});
   session.connection->send(Out::OnlineList(players));
   session.wholeListDue = false;
+  session.listedSince.reset();
+  if (context.sessions.onlineListDue())
+    session.listedSince = std::make_shared<const QList<Out::OnlineEntry>>(std::move(players));
 }
 
 void Features(Context& context, Session& session, const protocol::client::Features& named) {

@@ -1,32 +1,45 @@
 #include "server/protocol/PlayerChanges.h"
 
-#include "server/store/Database.h"
-
-#include <QSet>
+#include <algorithm>
 
 namespace lobbyd {
 namespace {
 
-using Listed = QSet<std::pair<QString, int>>;
+using Entries = QList<Out::OnlineEntry>;
 
-Listed keysOf(const QList<Out::OnlineEntry>& players) {
-  Listed keys;
-  keys.reserve(players.size());
-  for (const Out::OnlineEntry& p : players) keys.insert({NameKey(p.name), p.index});
-  return keys;
+bool samePlayer(const Out::OnlineEntry& a, const Out::OnlineEntry& b) {
+  return a.name == b.name || a.name.compare(b.name, Qt::CaseInsensitive) == 0;
+}
+
+bool listedIn(const Out::OnlineEntry& p, Entries::const_iterator from, Entries::const_iterator to) {
+  return std::any_of(from, to, [&p](const Out::OnlineEntry& q) { return samePlayer(p, q); });
+}
+
+Entries::const_iterator endOfIndex(Entries::const_iterator from, Entries::const_iterator end) {
+  return std::find_if(from, end, [index = from->index](const Out::OnlineEntry& p) { return p.index != index; });
 }
 
 }  // namespace
 
-PlayerListChange PlayerListDifference(const QList<Out::OnlineEntry>& before, const QList<Out::OnlineEntry>& after) {
-  const Listed was = keysOf(before);
-  const Listed is = keysOf(after);
+// One walk through both lists together, so that a newcomer's own list can be
+// brought up to date in a big lobby without a set of every name.
+PlayerListChange PlayerListDifference(const Entries& before, const Entries& after) {
   PlayerListChange change;
-  for (const Out::OnlineEntry& p : before) {
-    if (!is.contains({NameKey(p.name), p.index})) change.left.append(p.name);
-  }
-  for (const Out::OnlineEntry& p : after) {
-    if (!was.contains({NameKey(p.name), p.index})) change.joined.append(p);
+  auto b = before.cbegin(), a = after.cbegin();
+  while (b != before.cend() || a != after.cend()) {
+    if (a == after.cend() || (b != before.cend() && b->index < a->index)) {
+      change.left.append((b++)->name);
+    } else if (b == before.cend() || a->index < b->index) {
+      change.joined.append(*a++);
+    } else {
+      const auto bEnd = endOfIndex(b, before.cend()), aEnd = endOfIndex(a, after.cend());
+      for (auto p = b; p != bEnd; ++p)
+        if (!listedIn(*p, a, aEnd)) change.left.append(p->name);
+      for (auto p = a; p != aEnd; ++p)
+        if (!listedIn(*p, b, bEnd)) change.joined.append(*p);
+      b = bEnd;
+      a = aEnd;
+    }
   }
   return change;
 }

@@ -98,7 +98,7 @@ void Reconnect::serverRestarting(int seconds, const QString& token) {
   restart_ = true;
   resumeToken_ = token;
   phase_ = Phase::Waiting;
-  modClientTCP::Connection().close();
+  modClientTCP::Connection().Close();
   AddNotice(QStringLiteral("The server is restarting; logging in again in %1 seconds...").arg(seconds));
   alarm_.Set(seconds * 1000 + std::clamp(jitter_(), 0, kMostJitterMs), [this] { logInAgain(); });
 }
@@ -129,7 +129,7 @@ void Reconnect::tryAgainLater() {
 // someone else's login.
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
-  modClientTCP::Connection().close();
+  modClientTCP::Connection().Close();
   Platform& platform = Platform::installed();
   phase_ = Phase::Connecting;
   watchSocket(true);
@@ -152,7 +152,7 @@ void Reconnect::socketChanged() {
     // A certificate that is not trusted stays so: only the user can decide.
     if (modClientTCP::ServerNotTrusted()) {
       watchSocket(false);
-      modClientTCP::Connection().close();
+      modClientTCP::Connection().Close();
       AddNotice(QStringLiteral("Not logging in again: the server's certificate is not trusted. Log in to see why."));
       return Stop();
     }
@@ -164,7 +164,7 @@ void Reconnect::socketChanged() {
 void Reconnect::closeTry() {
   watchSocket(false);
   phase_ = Phase::Waiting;
-  modClientTCP::Connection().close();
+  modClientTCP::Connection().Close();
   tryAgainLater();
 }
 

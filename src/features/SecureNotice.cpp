@@ -28,8 +28,8 @@ void SecureNotice::replaced() {
 
 void SecureNotice::tell() {
   modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
-  if (!connection || !connection->isConnected()) return;
-  const Socket::SecureAttempt attempt = connection->socket().LastSecureAttempt();
+  if (!connection || !connection->IsConnected()) return;
+  const Socket::SecureAttempt attempt = connection->LobbySocket().LastSecureAttempt();
   if (attempt.outcome != Socket::SecureAttempt::Outcome::Secure) return;
   AddNotice(QStringLiteral("Secure connection (%1)").arg(attempt.protocol));
 }

@@ -9,27 +9,27 @@ namespace modClientTCP {
 
 LobbyConnection::LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handler, BurstHandler burstDone)
     : socket_(std::move(socket)), handle_(std::move(handler)), burstDone_(std::move(burstDone)) {
-  connect(socket_.get(), &Socket::DataArrival, this, &LobbyConnection::receiveData);
+  connect(socket_.get(), &Socket::DataArrival, this, &LobbyConnection::ReceiveData);
   connect(socket_.get(), &Socket::StateChanged, this, &LobbyConnection::stateChanged);
-  connected_ = isConnected();
+  connected_ = IsConnected();
 }
 
 LobbyConnection::~LobbyConnection() { socket_->disconnect(this); }
 
-bool LobbyConnection::isConnected() const { return socket_->State() == Socket::kConnected; }
+bool LobbyConnection::IsConnected() const { return socket_->State() == Socket::kConnected; }
 
-void LobbyConnection::sendWithoutYield(const QString& text) {
-  if (isConnected()) socket_->SendData(text);
+void LobbyConnection::SendWithoutYield(const QString& text) {
+  if (IsConnected()) socket_->SendData(text);
 }
 
-void LobbyConnection::close() {
+void LobbyConnection::Close() {
   closing_ = true;
   socket_->Close();
   closing_ = false;
   stateChanged();
 }
 
-void LobbyConnection::drop() {
+void LobbyConnection::Drop() {
   socket_->Close();
   stateChanged();
 }
@@ -38,7 +38,7 @@ void LobbyConnection::drop() {
 // a connection ends its unfinished message too: glued to the next
 // connection's first bytes it would make a message neither server sent.
 void LobbyConnection::stateChanged() {
-  const bool connected = isConnected();
+  const bool connected = IsConnected();
   const bool ended = connected_ && !connected;
   const bool lost = ended && !closing_;
   connected_ = connected;

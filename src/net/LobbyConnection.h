@@ -26,24 +26,24 @@ class LobbyConnection final : public QObject {
   LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handle, BurstHandler burstDone = {});
   ~LobbyConnection() override;
 
-  Socket& socket() { return *socket_; }
-  bool isConnected() const;
+  Socket& LobbySocket() { return *socket_; }
+  bool IsConnected() const;
   // Writes at once, without the yield SendPacket makes, and only while
   // connected (the games list request, the bare user name).
-  void sendWithoutYield(const QString& text);
+  void SendWithoutYield(const QString& text);
   // The program's own close: announced as no lost connection.
-  void close();
+  void Close();
   // The server broke the rules of the stream: the connection is dropped,
   // and that is a lost connection.
-  void drop();
+  void Drop();
 
   // Reads what arrived, cuts it into messages and hands each on; nested
   // arrivals continue from the same buffer.
-  void receiveData(qint64 bytes);
+  void ReceiveData(qint64 bytes);
   // Only LoadServerAddress empties it: a partial message survives a reconnect.
-  void clearReceived() { recvBuffer_.clear(); }
-  qsizetype pendingBytes() const { return recvBuffer_.pendingSize(); }
-  int receiveDepth() const { return receiveDepth_; }
+  void ClearReceived() { recvBuffer_.clear(); }
+  qsizetype PendingBytes() const { return recvBuffer_.pendingSize(); }
+  int ReceiveDepth() const { return receiveDepth_; }
 
  private:
   class DepthGuard;

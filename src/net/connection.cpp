@@ -39,10 +39,10 @@ LobbyConnection& OpenConnection() { return state().Connections.Open(); }
 
 void ReleaseConnection(LobbyConnection* connection) { state().Connections.Release(connection); }
 
-Socket& LobbySocket() { return Connection().socket(); }
+Socket& LobbySocket() { return Connection().LobbySocket(); }
 
 void LoadServerAddress() {
-  Connection().clearReceived();
+  Connection().ClearReceived();
   Socket& socket = LobbySocket();
   const QString config = ModINI::ConfigFile();
   socket.RemoteHost = ModINI::ReadINI(QStringLiteral("IPCONFIG"), QStringLiteral("IP"), config);
@@ -50,7 +50,7 @@ void LoadServerAddress() {
   socket.RemotePort = port && *port >= 0 && *port <= 65535 ? *port : 0;
 }
 
-bool IsConnected() { return Connection().isConnected(); }
+bool IsConnected() { return Connection().IsConnected(); }
 
 bool ConnectToServer() {
   if (IsConnected()) return true;
@@ -84,7 +84,7 @@ bool ConnectFailureTold() { return state().ConnectFailureTold; }
 bool AwaitConnection(Security security) {
   Platform& platform = Platform::installed();
   const std::uint32_t start = platform.ticks->Now();
-  Connection().close();
+  Connection().Close();
   Socket& socket = LobbySocket();
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
@@ -105,7 +105,7 @@ void SendPacket(const QString& text) {
 }
 
 void CloseAll() {
-  if (LobbyConnection* connection = ExistingConnection()) connection->close();
+  if (LobbyConnection* connection = ExistingConnection()) connection->Close();
   using lobby::Window;
   for (Window window : {Window::DeleteAccount, Window::Login, Window::NewAccount, Window::Status, Window::Lobby})
     lobby::Windows().HideIfShown(window);

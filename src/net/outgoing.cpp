@@ -9,7 +9,7 @@ namespace modClientTCP {
 
 void SendFramed(const QString& framed, Pace pace) {
   if (pace == Pace::Yield) return SendPacket(framed);
-  Connection().sendWithoutYield(framed);
+  Connection().SendWithoutYield(framed);
 }
 
 void SendNewAccount(const QString& name, const QString& password, const QString& location, const QString& realName,
@@ -37,7 +37,7 @@ void SendLogin(const QString& name, const QString& password, const QString& resu
 void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin,
                         const QString& resumeToken) {
   state().LoginUnderWay = State::LoginAnswer{origin};
-  Connection().sendWithoutYield(msg::BareName(typedName));
+  Connection().SendWithoutYield(msg::BareName(typedName));
   SendLogin(typedName, password, resumeToken);
 }
 

@@ -42,10 +42,10 @@ class LobbyConnection::DepthGuard {
   QPointer<LobbyConnection> connection_;
 };
 
-void LobbyConnection::receiveData(qint64 bytes) {
+void LobbyConnection::ReceiveData(qint64 bytes) {
   recvBuffer_.append(socket_->GetData(bytes));
   if (recvBuffer_.unterminatedSize() > kMaxUnterminatedBytes) {
-    drop();
+    Drop();
     recvBuffer_.dropUnterminated();
   }
   if (receiveDepth_ >= kMaxReceiveDepth) return;
@@ -83,7 +83,7 @@ void LobbyConnection::receiveData(qint64 bytes) {
     sliceDue_ = true;
     QTimer::singleShot(1, this, [this] {
       sliceDue_ = false;
-      receiveData(0);
+      ReceiveData(0);
     });
     return;
   }

@@ -106,7 +106,7 @@ bool ConnectSecurely() {
       case Outcome::Handshaking:
       case Outcome::NotTls:
         // A handshake still under way must not finish later unseen.
-        Connection().close();
+        Connection().Close();
         return toldNotSecure();
       case Outcome::None:
       case Outcome::Secure:

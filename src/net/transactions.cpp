@@ -63,7 +63,7 @@ void CreateAccount() {
   modClientTCP::SendNewAccount(account.name, account.password, account.location, account.realName, account.website,
                                account.email, account.avatar, account.message);
   const bool created = AwaitTheServersAnswer();
-  modClientTCP::Connection().close();
+  modClientTCP::Connection().Close();
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
   // Until then the window keeps what was typed, for a retry.

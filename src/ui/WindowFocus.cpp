@@ -27,6 +27,29 @@ void Activate(QWidget& window) {
   window.activateWindow();
 }
 
+QWidget* OpenerOf(const QWidget& window) { return window.property(kOpenerProperty).value<QPointer<QWidget>>(); }
+
+// The nearest window up the chain of openers still on screen: a box opened
+// from a window that has closed meanwhile gives the focus to what opened
+// that one (an account window's answer to the login window behind it).
+QWidget* ShownOpener(const QWidget& window) {
+  QWidget* opener = OpenerOf(window);
+  for (int depth = 0; opener && depth < 8; ++depth) {
+    if (opener->isVisible()) return opener;
+    opener = OpenerOf(*opener);
+  }
+  return nullptr;
+}
+
+// Any other window still on screen, so that closing the last one opened
+// never leaves the program without the focus.
+QWidget* AnyShownWindow(const QWidget& closing) {
+  for (QWidget* window : QApplication::topLevelWidgets()) {
+    if (window != &closing && window->isVisible() && TakesFocus(*window)) return window;
+  }
+  return nullptr;
+}
+
 }  // namespace
 
 WindowFocus::WindowFocus(Windows& windows) : windows_(windows) { qApp->installEventFilter(this); }
@@ -54,12 +77,14 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event) {
   if (!hadFocus) return false;
   frmMain* lobby = windows_.find<frmMain>();
   const bool lobbyShown = lobby && lobby->isVisible() && lobby != &window;
-  QWidget* opener = window.property(kOpenerProperty).value<QPointer<QWidget>>();
-  if (opener && opener->isVisible() && opener != lobby) {
+  QWidget* opener = ShownOpener(window);
+  if (opener && opener != lobby) {
     Activate(*opener);
   } else if (lobbyShown) {
     Activate(*lobby);
     lobby->txtMsg->setFocus(Qt::OtherFocusReason);
+  } else if (QWidget* other = AnyShownWindow(window)) {
+    Activate(*other);
   }
   return false;
 }

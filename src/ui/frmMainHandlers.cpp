@@ -74,7 +74,7 @@ void frmMain::SendSelectedPlayer(PlayerRequest request) {
 }
 
 bool frmMain::ConnectedElseSay() {
-  if (connection().isConnected()) return true;
+  if (connection().IsConnected()) return true;
   features::AddNotice(QStringLiteral("Not connected: log in again to do this."));
   return false;
 }

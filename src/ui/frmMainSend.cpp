@@ -44,7 +44,7 @@ void frmMain::cmdSend_Click() {
   // the line would go to a server that has not taken the login.
   const bool awaitingLogin =
       Installed<features::Reconnect>::exists() && Installed<features::Reconnect>::get().AwaitingLogin();
-  const bool connected = connection().isConnected() && !awaitingLogin;
+  const bool connected = connection().IsConnected() && !awaitingLogin;
   if (awaitingLogin) {
     txtMsg->clear();
   } else {

@@ -4,6 +4,7 @@ controls, and the events it sends, gathered while the check acts.
 Imported after harness.need_tools; skips where the bus's Python client is
 missing."""
 
+import sys
 import time
 
 import harness
@@ -22,11 +23,15 @@ def application():
     return None
 
 
-def walk(node):
-    yield node
+def walk_with_depth(node, depth=0):
+    yield node, depth
     for child in node:
         if child is not None:
-            yield from walk(child)
+            yield from walk_with_depth(child, depth + 1)
+
+
+def walk(node):
+    return (found for found, _ in walk_with_depth(node))
 
 
 def find(window, name, role=None):
@@ -49,6 +54,34 @@ def showing_window(predicate):
 
 def window_named(title, seconds=60):
     return harness.wait_until(lambda: showing_window(lambda w: w.name == title), seconds)
+
+
+def press_login(login, user, password):
+    """Fills the login window's boxes and presses Login, as a screen reader
+    user does through the bus."""
+    find(login, "User Name").queryEditableText().setTextContents(user)
+    find(login, "Password").queryEditableText().setTextContents(password)
+    button = find(login, "Login", pyatspi.ROLE_PUSH_BUTTON)
+    harness.wait_until(lambda: button.getState().contains(pyatspi.STATE_ENABLED), 5)
+    button.queryAction().doAction(0)
+
+
+def lobby_window(seconds=20):
+    return harness.wait_until(lambda: showing_window(lambda w: find(w, "Chat log") is not None), seconds)
+
+
+def lobby_after_welcome(keys, client, session):
+    """Closes the welcome box with Enter and returns the lobby window."""
+    welcome = keys.window(harness.BOX_TITLES, 20)
+    if not welcome:
+        sys.exit("no welcome after the login:\n" + client.text() + session.server.text())
+    keys.focus(welcome)
+    keys.keys("Return")
+    keys.gone(harness.BOX_TITLES)
+    lobby = lobby_window()
+    if not lobby:
+        sys.exit("no lobby showed after the login:\n" + client.text())
+    return lobby
 
 
 def pump(seconds):

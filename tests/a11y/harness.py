@@ -31,6 +31,24 @@ def need_tools(*tools):
         skip("no D-Bus session: run under dbus-run-session")
 
 
+# A box carries the application title, or the server's name once it is known.
+BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
+
+failures = []
+
+
+def expect(ok, text):
+    print(("ok   " if ok else "FAIL ") + text, flush=True)
+    if not ok:
+        failures.append(text)
+
+
+def finish():
+    if failures:
+        sys.exit("%d failures" % len(failures))
+    print("PASSED")
+
+
 def wait_until(done, seconds, step=0.1):
     end = time.monotonic() + seconds
     while time.monotonic() < end:
@@ -39,6 +57,14 @@ def wait_until(done, seconds, step=0.1):
             return value
         time.sleep(step)
     return done()
+
+
+def heard(observer, text, seconds=10):
+    """Whether a chat line holding `text` reaches the other player."""
+    def line():
+        said = observer.wait_for("saymsg", 1)
+        return said is not None and len(said) > 1 and text in said[1]
+    return wait_until(line, seconds, step=0)
 
 
 class Display:

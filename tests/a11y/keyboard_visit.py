@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """A whole visit with the keyboard alone, through xdotool key presses: make
 an account, log in, chat, open a profile, open Preferences, close
-everything. The only thing done without a key is what a window manager
-does: give a newly shown window the input focus (there is none on Xvfb).
+everything. Nothing is focused by hand: each window takes the focus as it
+shows, with no window manager to give it.
 
     keyboard_visit.py CLIENT LOBBYD ID1 ID2 ID3 ID4"""
 
@@ -15,16 +15,6 @@ from keys import Keyboard
 harness.need_tools("Xvfb", "xdotool")
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
-# A box carries the application title, or the server's name once it is known.
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
-
-
-def heard(observer, text, seconds=10):
-    """Whether a chat line holding `text` reaches the other player."""
-    def line():
-        said = observer.wait_for("saymsg", 1)
-        return said is not None and len(said) > 1 and text in said[1]
-    return harness.wait_until(line, seconds, step=0)
 
 
 def shown_titles(keys):
@@ -53,26 +43,26 @@ def visit():
 
         login = keys.window("^Login - Vintrel$", 20)
         step("the login window shows", login, client, session)
-        keys.focus(login)
+        step("the login window has the focus", keys.focused(login), client, session, keys)
         # User Name, Password, (Login is off while the password is empty), Exit, New Account.
         keys.keys("Tab", "Tab", "Tab", "space")
         account = keys.window("^New Vintrel Account$")
         step("New Account opens the new-account window", account, client, session)
-        keys.focus(account)
+        step("the account window has the focus", keys.focused(account), client, session, keys)
         keys.type("kay")
         keys.keys("Tab")
         keys.type("pw kay")
         # Show, Real Name, Website, E-mail, Location, Avatar picture, Avatar List, Personal Message, Create Account.
         keys.keys(*["Tab"] * 9, "Return")
-        answer = keys.window(BOX_TITLES)
+        answer = keys.window(harness.BOX_TITLES)
         step("the server's answer to the new account shows", answer, client, session, keys)
-        keys.focus(answer)
+        step("the answer window has the focus", keys.focused(answer), client, session, keys)
         keys.keys("Return")
-        step("the answer closes with Enter", keys.gone(BOX_TITLES), client, session)
+        step("the answer closes with Enter", keys.gone(harness.BOX_TITLES), client, session)
 
         login = keys.window("^Login - Vintrel$")
         step("the login window is back", login, client, session)
-        keys.focus(login)
+        step("the login window has the focus", keys.focused(login), client, session, keys)
         # From New Account back to User Name: Exit, Password, User Name.
         keys.keys("shift+Tab", "shift+Tab", "shift+Tab")
         keys.type("kay")
@@ -82,36 +72,36 @@ def visit():
         lobby = keys.window(r"\[kay\]$", 20)
         step("Enter logs in and the lobby shows", lobby, client, session)
         step("the login window goes", keys.gone("^Login - Vintrel$"), client, session)
-        welcome = keys.window(BOX_TITLES, 10)
+        welcome = keys.window(harness.BOX_TITLES, 10)
         step("the server's welcome shows", welcome, client, session, keys)
-        keys.focus(welcome)
+        step("the welcome window has the focus", keys.focused(welcome), client, session, keys)
         keys.keys("Return")
-        step("the welcome closes with Enter", keys.gone(BOX_TITLES), client, session, keys)
-        keys.focus(lobby)
+        step("the welcome closes with Enter", keys.gone(harness.BOX_TITLES), client, session, keys)
+        step("the lobby window has the focus", keys.focused(lobby), client, session, keys)
 
         # The focus waits in the chat input; Tab to Send, Space presses it.
         keys.type("hello from the keyboard")
         keys.keys("Tab", "space")
-        step("the chat line reaches the other player", heard(observer, "hello from the keyboard"), client, session, keys)
+        step("the chat line reaches the other player", harness.heard(observer, "hello from the keyboard"), client, session, keys)
 
         # Send hands the focus back to the input; back past the log to the
         # player list, where Enter asks for the selected player's profile.
         keys.keys("shift+Tab", "shift+Tab", "End", "Return")
         profile = keys.window("^Profile$")
         step("Enter on a player opens the profile", profile, client, session, keys)
-        keys.focus(profile)
+        step("the profile window has the focus", keys.focused(profile), client, session, keys)
         keys.keys("Escape")
         step("Escape closes the profile", keys.gone("^Profile$"), client, session)
 
         # The focus is back in the chat input: what is typed goes there.
         keys.type("back again")
         keys.keys("Tab", "space")
-        step("the focus came back to the chat input", heard(observer, "back again"), client, session, keys)
+        step("the focus came back to the chat input", harness.heard(observer, "back again"), client, session, keys)
 
         keys.keys("alt+o", "p")
         preferences = keys.window("^Vintrel - Preferences$")
         step("Options, Preferences opens by its mnemonics", preferences, client, session)
-        keys.focus(preferences)
+        step("the preferences window has the focus", keys.focused(preferences), client, session, keys)
         keys.keys("Escape")
         step("Escape closes Preferences", keys.gone("^Vintrel - Preferences$"), client, session)
 

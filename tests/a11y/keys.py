@@ -25,6 +25,10 @@ class Keyboard:
         """What a window manager does for a window the program showed."""
         self.xdotool("windowfocus", "--sync", window)
 
+    def focused(self, window, seconds=10):
+        """Whether `window` gets the keyboard focus by itself."""
+        return harness.wait_until(lambda: self.xdotool("getwindowfocus") == [window], seconds)
+
     def keys(self, *names):
         self.xdotool("key", "--delay", "60", *names)
 

@@ -19,16 +19,9 @@ from bus import pyatspi  # noqa: E402
 from keys import Keyboard  # noqa: E402
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
 BURST = ["burst line %d" % i for i in range(1, 6)]
 
-failures = []
-
-
-def expect(ok, text):
-    print(("ok   " if ok else "FAIL ") + text, flush=True)
-    if not ok:
-        failures.append(text)
+expect = harness.expect
 
 
 def is_notification(event):
@@ -39,21 +32,8 @@ def log_in(session, client, keys):
     login = bus.window_named("Login - Vintrel")
     if not login:
         sys.exit("no login window showed:\n" + client.text())
-    bus.find(login, "User Name").queryEditableText().setTextContents("ann")
-    bus.find(login, "Password").queryEditableText().setTextContents("pw ann")
-    button = bus.find(login, "Login", pyatspi.ROLE_PUSH_BUTTON)
-    harness.wait_until(lambda: button.getState().contains(pyatspi.STATE_ENABLED), 5)
-    button.queryAction().doAction(0)
-    welcome = keys.window(BOX_TITLES, 20)
-    if not welcome:
-        sys.exit("no welcome after the login:\n" + client.text() + session.server.text())
-    keys.focus(welcome)
-    keys.keys("Return")
-    keys.gone(BOX_TITLES)
-    lobby = harness.wait_until(lambda: bus.showing_window(lambda w: bus.find(w, "Chat log") is not None), 20)
-    if not lobby:
-        sys.exit("no lobby showed after the login:\n" + client.text())
-    return lobby
+    bus.press_login(login, "ann", "pw ann")
+    return bus.lobby_after_welcome(keys, client, session)
 
 
 def check_runs(log):
@@ -139,6 +119,4 @@ def check():
 
 
 check()
-if failures:
-    sys.exit("%d failures" % len(failures))
-print("PASSED")
+harness.finish()

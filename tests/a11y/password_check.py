@@ -18,15 +18,8 @@ from keys import Keyboard  # noqa: E402
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
 SECRET = "pw-4 ann"
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
 
-failures = []
-
-
-def expect(ok, text):
-    print(("ok   " if ok else "FAIL ") + text, flush=True)
-    if not ok:
-        failures.append(text)
+expect = harness.expect
 
 
 def typed(keys, events, title, box, text):
@@ -91,13 +84,7 @@ def check():
 
         login = bus.window_named("Login - Vintrel")
         bus.find(login, "Login", pyatspi.ROLE_PUSH_BUTTON).queryAction().doAction(0)
-        welcome = keys.window(BOX_TITLES, 20)
-        if not welcome:
-            sys.exit("no welcome after the login:\n" + client.text() + session.server.text())
-        keys.focus(welcome)
-        keys.keys("Return")
-        keys.gone(BOX_TITLES)
-        lobby = harness.wait_until(lambda: bus.showing_window(lambda w: bus.find(w, "Chat log") is not None), 20)
+        lobby = bus.lobby_after_welcome(keys, client, session)
         bus.find(lobby, "Delete Account").queryAction().doAction(0)
         remove = bus.window_named("Vintrel - Delete Account")
         if not remove:
@@ -108,6 +95,4 @@ def check():
 
 
 check()
-if failures:
-    sys.exit("%d failures" % len(failures))
-print("PASSED")
+harness.finish()

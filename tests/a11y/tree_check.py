@@ -12,11 +12,10 @@ import time
 import harness
 
 harness.need_tools("Xvfb")
-try:
-    import pyatspi
-    from gi.repository import GLib
-except ImportError:
-    harness.skip("python3-pyatspi is not installed (scripts/bootstrap installs it)")
+
+import bus  # noqa: E402 (skips without the bus's Python client)
+from bus import pyatspi  # noqa: E402
+from gi.repository import GLib  # noqa: E402
 
 client_path, lobbyd_path, *client_ids = sys.argv[1:7]
 
@@ -38,56 +37,12 @@ EXPECTED_ROLES = {
               "Options": pyatspi.ROLE_MENU_ITEM, "Apply": pyatspi.ROLE_PUSH_BUTTON},
 }
 
-failures = []
-
-
-def fail(text):
-    print("FAIL: " + text, flush=True)
-    failures.append(text)
-
-
-def application():
-    desktop = pyatspi.Registry.getDesktop(0)
-    for app in desktop:
-        if app is not None and app.name and app.name.lower().startswith("vintrel"):
-            return app
-    return None
-
-
-def windows(app):
-    return [w for w in app if w is not None] if app else []
-
-
-def showing_window(app, predicate):
-    for window in windows(app):
-        try:
-            if window.getState().contains(pyatspi.STATE_SHOWING) and predicate(window):
-                return window
-        except Exception:
-            pass
-    return None
-
-
-def walk(node, depth=0):
-    yield node, depth
-    for child in node:
-        if child is not None:
-            yield from walk(child, depth + 1)
-
-
-def find(window, name, role=None):
-    for node, _ in walk(window):
-        if node.name == name and (role is None or node.getRole() == role):
-            return node
-    return None
-
-
 def describe(window, label):
     """Prints what a screen reader would say for each control of the window,
     and checks names and roles."""
     print("--- %s: %s (%s)" % (label, window.name, window.getRoleName()), flush=True)
     seen = {}
-    for node, depth in walk(window):
+    for node, depth in bus.walk_with_depth(window):
         role = node.getRole()
         name = node.name or ""
         states = node.getState()
@@ -97,13 +52,13 @@ def describe(window, label):
         if role == pyatspi.ROLE_SEPARATOR:
             continue
         if role in ACTIONABLE and not name.strip() and states.contains(pyatspi.STATE_SHOWING):
-            fail("%s: a %s without a name" % (label, node.getRoleName()))
+            harness.expect(False, "%s: a %s without a name" % (label, node.getRoleName()))
         seen.setdefault(name, set()).add(role)
     for name, role in EXPECTED_ROLES.get(label, {}).items():
         if name not in seen:
-            fail("%s: no control named %r" % (label, name))
+            harness.expect(False, "%s: no control named %r" % (label, name))
         elif role not in seen[name]:
-            fail("%s: %r is %s, not %s" % (label, name, sorted(str(r) for r in seen[name]), role))
+            harness.expect(False, "%s: %r is %s, not %s" % (label, name, sorted(str(r) for r in seen[name]), role))
 
 
 def check():
@@ -115,26 +70,21 @@ def check():
         setup.close()
         client = session.client(client_path)
 
-        app = harness.wait_until(application, 20)
-        if not app:
+        if not harness.wait_until(bus.application, 20):
             sys.exit("the client never reached the accessibility bus:\n" + client.text())
-        login = harness.wait_until(lambda: showing_window(application(), lambda w: w.name == "Login - Vintrel"), 20)
+        login = bus.window_named("Login - Vintrel", 20)
         if not login:
             sys.exit("no login window showed:\n" + client.text())
         describe(login, "login")
 
         # A screen reader user fills the boxes and presses Login through the bus.
-        find(login, "User Name").queryEditableText().setTextContents("ann")
-        find(login, "Password").queryEditableText().setTextContents("pw ann")
-        button = find(login, "Login", pyatspi.ROLE_PUSH_BUTTON)
-        harness.wait_until(lambda: button.getState().contains(pyatspi.STATE_ENABLED), 5)
-        button.queryAction().doAction(0)
+        bus.press_login(login, "ann", "pw ann")
 
-        lobby = harness.wait_until(lambda: showing_window(application(), lambda w: find(w, "Chat log") is not None), 20)
+        lobby = bus.lobby_window()
         if not lobby:
             sys.exit("no lobby showed after the login:\n" + client.text() + session.server.text())
         describe(lobby, "lobby")
-        log = find(lobby, "Chat log")
+        log = bus.find(lobby, "Chat log")
         heard = {"insert": False, "announcement": False}
         line = "hello from bob"
 
@@ -177,13 +127,11 @@ def check():
               % (heard["insert"], heard["announcement"]), flush=True)
         if not (heard["insert"] or heard["announcement"]):
             text = log.queryText()
-            fail("bob's line did not reach the tree (log holds %r)" % text.getText(0, text.characterCount))
+            harness.expect(False, "bob's line did not reach the tree (log holds %r)" % text.getText(0, text.characterCount))
         bob.close()
     finally:
         session.close()
 
 
 check()
-if failures:
-    sys.exit("%d failures" % len(failures))
-print("PASSED")
+harness.finish()

@@ -22,7 +22,6 @@ if with_openbox:
 harness.need_tools("Xvfb", "xdotool")
 
 client_path, lobbyd_path, *client_ids = arguments[:6]
-BOX_TITLES = r"^(Vintrel1\.0|Vintrel|Vintrel Lobby)$"
 
 # Each small window: the keys that open it from the chat input, its title.
 WINDOWS = [
@@ -38,10 +37,6 @@ class Visit:
     def __init__(self, session, client, keys):
         self.session, self.client, self.keys = session, client, keys
 
-    def focused(self, window, seconds=10):
-        """Whether `window` gets the keyboard focus by itself."""
-        return harness.wait_until(lambda: self.keys.xdotool("getwindowfocus") == [window], seconds)
-
     def step(self, label, ok):
         print(("ok   " if ok else "FAIL ") + label, flush=True)
         if not ok:
@@ -53,15 +48,8 @@ class Visit:
     def opens_focused(self, label, title, seconds=15):
         window = self.keys.window(title, seconds)
         self.step(label + " opens", window)
-        self.step(label + " has the focus", self.focused(window))
+        self.step(label + " has the focus", self.keys.focused(window))
         return window
-
-
-def heard(observer, text, seconds=10):
-    def line():
-        said = observer.wait_for("saymsg", 1)
-        return said is not None and len(said) > 1 and text in said[1]
-    return harness.wait_until(line, seconds, step=0)
 
 
 def visit():
@@ -86,25 +74,25 @@ def visit():
         keys.keys("Tab")
         keys.type("pw ann")
         keys.keys("Return")
-        v.opens_focused("the server's welcome box", BOX_TITLES, 20)
+        v.opens_focused("the server's welcome box", harness.BOX_TITLES, 20)
         keys.keys("Return")
-        v.step("the box closes with Enter", keys.gone(BOX_TITLES))
+        v.step("the box closes with Enter", keys.gone(harness.BOX_TITLES))
         lobby = keys.window(r"\[ann\]$", 20)
-        v.step("the lobby has the focus", v.focused(lobby))
+        v.step("the lobby has the focus", keys.focused(lobby))
         keys.type("hello")
         keys.keys("Tab", "space")
-        v.step("the lobby opens with the focus in the chat input", heard(observer, "hello"))
+        v.step("the lobby opens with the focus in the chat input", harness.heard(observer, "hello"))
 
         for number, (label, opening, title) in enumerate(WINDOWS):
             keys.keys(*opening)
             v.opens_focused(label, title)
             keys.keys("Escape")
             v.step(label + " closes with Escape", keys.gone(title))
-            v.step(label + ": the lobby has the focus again", v.focused(lobby))
+            v.step(label + ": the lobby has the focus again", keys.focused(lobby))
             line = "back from window %d" % number
             keys.type(line)
             keys.keys("Tab", "space")
-            v.step(label + ": the focus is back in the chat input", heard(observer, line))
+            v.step(label + ": the focus is back in the chat input", harness.heard(observer, line))
         observer.close()
     finally:
         session.close()

@@ -87,11 +87,11 @@ TEST(LoadServerAddress, TakesTheShownAddressFromTheSettingsFile) {
   for (const auto& c : cases) {
     test.writeFile(u"config.ini"_s, "[IPCONFIG]\r\nIP=" + c.ip + "\r\nPORT=" + c.port + "\r\n");
     test.peer.send("partial"_ba);  // a message still unfinished
-    ASSERT_TRUE(waitUntil([] { return tcp::Connection().pendingBytes() > 0; }, 20000));
+    ASSERT_TRUE(waitUntil([] { return tcp::Connection().PendingBytes() > 0; }, 20000));
     tcp::LoadServerAddress();
     EXPECT_EQ(tcp::LobbySocket().RemoteHost, QString::fromLatin1(c.ip));
     EXPECT_EQ(tcp::LobbySocket().RemotePort, c.remotePort) << c.port.constData();
-    EXPECT_EQ(tcp::Connection().pendingBytes(), 0);
+    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
   }
 }
 

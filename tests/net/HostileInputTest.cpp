@@ -54,7 +54,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
     int deepest = 0;
     QTimer depthProbe;  // runs in every yield and box
     QObject::connect(&depthProbe, &QTimer::timeout,
-                     [&] { deepest = std::max(deepest, tcp::Connection().receiveDepth()); });
+                     [&] { deepest = std::max(deepest, tcp::Connection().ReceiveDepth()); });
     depthProbe.start(0);
     app.peer.send(bytes);
     ASSERT_TRUE(waitUntil([&] { return app.dialogs->boxes.size() >= kCount; }, 60000));
@@ -72,7 +72,7 @@ TEST(HostileFlood, TenThousandDialogMessagesAtOnceNeitherCrashNorLoseOne) {
       app.peer.waitUntilQuiet(50);
       EXPECT_TRUE(SortedMessages(app.peer.received()) == SortedMessages(replies)) << "not one reply per prompt";
     }
-    EXPECT_EQ(tcp::Connection().receiveDepth(), 0);
+    EXPECT_EQ(tcp::Connection().ReceiveDepth(), 0);
   }
 }
 

@@ -106,7 +106,7 @@ TEST_F(ConnectionEvents, TheProgramsOwnClosesAreNoLostConnection) {
   ASSERT_FALSE(tcp::IsConnected());
   ASSERT_TRUE(tcp::ConnectToServer());  // closes first, then connects anew
   ASSERT_TRUE(waitUntil([&] { return app.peer.connectionCount() == 2 && app.peer.hasClient(); }));
-  tcp::Connection().close();
+  tcp::Connection().Close();
   waitUntil([] { return false; }, 50);
   EXPECT_TRUE(events.isEmpty());
 }

@@ -74,7 +74,7 @@ TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
     QStringList expected;
     for (const QByteArray& message : c.messages) expected << text(message);
     EXPECT_EQ(handled, expected);
-    EXPECT_EQ(tcp::Connection().pendingBytes(), 0);
+    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
   }
 }
 
@@ -86,7 +86,7 @@ TEST_F(Receive, AnUnfinishedMessageEndsWithItsConnection) {
     std::function<void()> end;
   } cases[] = {
       {"lost", [&] { test.peer.disconnectClient(); }},
-      {"closed", [] { tcp::Connection().close(); }},
+      {"closed", [] { tcp::Connection().Close(); }},
   };
   int connections = 1;
   for (const auto& c : cases) {
@@ -94,10 +94,10 @@ TEST_F(Receive, AnUnfinishedMessageEndsWithItsConnection) {
     handled.clear();
     test.peer.send("news\0half"_ba);
     settle();
-    ASSERT_GT(tcp::Connection().pendingBytes(), 0);
+    ASSERT_GT(tcp::Connection().PendingBytes(), 0);
     c.end();
     ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }));
-    EXPECT_EQ(tcp::Connection().pendingBytes(), 0);
+    EXPECT_EQ(tcp::Connection().PendingBytes(), 0);
     ASSERT_TRUE(tcp::ConnectToServer());
     ++connections;
     ASSERT_TRUE(waitUntil([&] { return test.peer.connectionCount() == connections && test.peer.hasClient(); }));
@@ -133,7 +133,7 @@ TEST_F(Receive, MessagesArrivingWhileAHandlerYieldsAreHandledInsideItInOrder) {
 TEST_F(Receive, AFloodOfHandlersThatYieldStaysBoundedAndLosesNothing) {
   int deepest = 0;
   onMessage = [&](const QString&) {
-    deepest = std::max(deepest, tcp::Connection().receiveDepth());
+    deepest = std::max(deepest, tcp::Connection().ReceiveDepth());
     for (int i = 0; i < 3; ++i) Yield();
   };
   QByteArray flood;
@@ -155,7 +155,7 @@ TEST_F(Receive, AServerThatNeverEndsItsMessageLosesItsConnection) {
   test.peer.send(endless);
   ASSERT_TRUE(waitUntil([] { return !tcp::IsConnected(); }, 20000));
   EXPECT_EQ(handled, QStringList{text("saymsg\0ok\0"_ba)});
-  EXPECT_LT(tcp::Connection().pendingBytes(), 4 * 1024 * 1024);
+  EXPECT_LT(tcp::Connection().PendingBytes(), 4 * 1024 * 1024);
 }
 
 TEST_F(Receive, JustBelowTheBoundAMessageStillArrivesWhole) {

@@ -44,6 +44,23 @@ TEST_F(LobbyTest, EveryoneGetsTheNewListOnArrivalAndDeparture) {
   EXPECT_EQ(logLines.filter(u"logout alice (closed by peer)"_s).size(), 1);
 }
 
+TEST_F(LobbyTest, ArrivalsFillTheLowestFreeIndicesAndTheListStaysInIndexOrder) {
+  std::vector<std::unique_ptr<TestClient>> in;
+  for (const QString& name : {u"p1"_s, u"p2"_s, u"p3"_s, u"p4"_s, u"p5"_s})
+    in.push_back((createAccount(name), logIn(name)));
+  in[3]->close();
+  in[1]->close();
+  const QByteArray withoutTwoAndFour = wire({"onlinelist", "3", "p1", "1", "p3", "3", "p5", "5"});
+  QByteArray list;
+  for (int i = 0; i < 8 && list != withoutTwoAndFour; ++i) list = in[0]->nextWith("onlinelist");
+  ASSERT_EQ(list, withoutTwoAndFour);
+  for (const QString& name : {u"q1"_s, u"q2"_s, u"q3"_s}) in.push_back((createAccount(name), logIn(name)));
+  const QByteArray refilled =
+      wire({"onlinelist", "6", "p1", "1", "q1", "2", "p3", "3", "q2", "4", "p5", "5", "q3", "6"});
+  for (int i = 0; i < 8 && list != refilled; ++i) list = in[0]->nextWith("onlinelist");
+  EXPECT_EQ(list, refilled);
+}
+
 struct Refusal {
   const char* name;
   QByteArray bare;

@@ -124,15 +124,42 @@ class BatchedJoins : public LobbyTest {
 TEST_F(BatchedJoins, GoAsOneMessageOnlyToSessionsThatTookBatches) {
   alice = logInTaking("alice", {"playerdelta", "playerbatch"});
   bob = logInTaking("bob", {"playerdelta"});
-  // Bob's own arrival went out alone, when his list request made it due.
-  EXPECT_EQ(alice->nextWith("playerjoined"), wire({"playerjoined", "bob", "2"}));
   auto carl = logInTaking("carl", {});
   auto dave = logInTaking("dave", {});
+  // A newcomer's list request sends nobody else the burst that is due.
+  expectQuiet();
+  // Each then hears what changed since the list it was sent itself.
   server().sendOnlineListNow();
-  EXPECT_EQ(alice->nextWith("playersjoined"), wire({"playersjoined", "carl", "3", "dave", "4"}));
-  EXPECT_EQ(bob->nextWith("playerjoined"), wire({"playerjoined", "carl", "3"}));
-  EXPECT_EQ(bob->nextWith("playerjoined"), wire({"playerjoined", "dave", "4"}));
+  EXPECT_EQ(alice->next(), wire({"playersjoined", "bob", "2", "carl", "3", "dave", "4"}));
+  EXPECT_EQ(bob->next(), wire({"playerjoined", "carl", "3"}));
+  EXPECT_EQ(bob->next(), wire({"playerjoined", "dave", "4"}));
+  EXPECT_EQ(carl->nextWith("onlinelist"), wire({"onlinelist", "4", "alice", "1", "bob", "2", "carl", "3", "dave", "4"}));
   expectQuiet();
 }
+
+
+// Each player on the server adds to the wait before a burst goes out: in a
+// big lobby every list costs a message to each of them.
+class ListWait : public BatchedJoins, public testing::WithParamInterface<int> {
+ protected:
+  void configure(lobbyd::ServerConfig& config) override {
+    config.onlineListDelayMs = 0;
+    config.onlineListDelayPerPlayerUs = GetParam();
+  }
+};
+
+TEST_P(ListWait, GrowsWithThePlayersOnTheServer) {
+  alice = logInTaking("alice", {"playerdelta"});
+  bob = logInTaking("bob", {"playerdelta"});
+  alice->send(wire({"saymsg", "sync"}));
+  // Without a wait her own list may have come twice: the one she asked
+  // for, and the burst of her login.
+  if (GetParam() == 0) {
+    EXPECT_EQ(alice->nextWith("playerjoined"), wire({"playerjoined", "bob", "2"}));
+  }
+  EXPECT_EQ(alice->next(), wire({"saymsg", "alice: sync", "15"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(MicrosecondsPerPlayer, ListWait, testing::Values(0, 1'000'000'000));
 
 }  // namespace

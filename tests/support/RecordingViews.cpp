@@ -121,7 +121,7 @@ void RecordingViews::UnloadLobbyToRelog() {
   use(lobby::Window::Lobby);
   ++relogUnloads;
   modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
-  if (connection) connection->close();
+  if (connection) connection->Close();
   created.remove(lobby::Window::Lobby);
   visible.remove(lobby::Window::Lobby);
   modClientTCP::ReleaseConnection(connection);

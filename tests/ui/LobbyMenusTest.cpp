@@ -147,7 +147,7 @@ TEST_F(LobbyTest, LoginItemGoesBackToTheLoginWindowWithoutAskingOrEnding) {
   EXPECT_TRUE(modSound::CurrentMusic().isEmpty());
   EXPECT_EQ(app.program().platform().media->Commands().last(), QStringLiteral("close all"));
   EXPECT_FALSE(window->Relogging);
-  EXPECT_EQ(window->connection().socket().State(), Socket::kClosed);
+  EXPECT_EQ(window->connection().LobbySocket().State(), Socket::kClosed);
 }
 
 TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {
