@@ -163,8 +163,10 @@ async def restart_one(lobby, crowd, server, clients):
     await lobby.wait_listening(server)
     back = await until(lambda: server.ready() and (other.players("lobby") or 0) >= lobby_before, 120)
     marks["lobby_whole_s"] = round(time.monotonic() - t0, 2)
-    await until(lambda: "up_s" in marks, 30)
+    # The procedure goes on now; whether the balancer had taken the server
+    # back by then is part of the figure.
     watching.cancel()
+    marks.setdefault("up_s", None)
     after = [s.players("server") for s in lobby.servers]
     note("lobbyd %d: before %s after %s, %s" % (server.number, before, after, marks))
     return {"server": server.number, "before": before, "after": after, "lobby_before": lobby_before,
@@ -236,7 +238,7 @@ async def rolling(args, lobby):
     result = {"logged_in_s": round(time.monotonic() - t, 2), "logged_in": crowd.count(),
               "load_average_before": os.getloadavg()}
     note("%d clients in after %.1f s" % (crowd.count(), result["logged_in_s"]))
-    await asyncio.sleep(args.settle)
+    await asyncio.sleep(max(args.settle, 3))  # the lists settle first
     steps = []
     for server in lobby.servers:
         steps.append(await restart_one(lobby, crowd, server, args.clients))
@@ -282,14 +284,14 @@ def main():
     parser.add_argument("--parts", type=int, default=8, help="crowd processes")
     parser.add_argument("--arrival-gap", type=float, default=0.5, help="per part, seconds between 25 arrivals")
     parser.add_argument("--talk-every", type=int, default=50, help="every Nth client says a line every 2-3 s")
-    parser.add_argument("--settle", type=float, default=5, help="seconds between steps")
+    parser.add_argument("--settle", type=float, default=0, help="seconds between steps (README waits none)")
     parser.add_argument("--strangers-seconds", type=float, default=30)
     parser.add_argument("--no-strangers", action="store_true")
     parser.add_argument("--strangers-only", action="store_true")
     parser.add_argument("--smoke", action="store_true", help="40 clients on 2 servers, 2 parts, 10 s of strangers")
     args = parser.parse_args()
     if args.smoke:
-        args.clients, args.servers, args.parts, args.settle, args.strangers_seconds = 40, 2, 2, 2, 10
+        args.clients, args.servers, args.parts, args.strangers_seconds = 40, 2, 2, 10
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))  # HAProxy and the servers inherit it
     asyncio.run(main_async(args))
