@@ -36,7 +36,7 @@ std::optional<QString> prepare(const QString& target) {
   QString error;
   if (!db.open(target, &error)) return error;
   QByteArray hash;
-  lobbyd::PasswordHasher hasher(lobbyd::HashCost::Minimum(), 1);
+  lobbyd::PasswordHasher hasher(lobbyd::HashCost::minimum(), 1);
   QObject context;
   hasher.hash(u"pw"_s, &context, [&](QByteArray h) { hash = std::move(h); });
   QElapsedTimer wait;
@@ -70,7 +70,7 @@ void HistoryStorm(benchmark::State& state) {
     lobbyd::ServerConfig config;
     config.databasePath = folder.filePath(u"lobby.sqlite"_s);
     if (const auto error = prepare(config.databasePath)) return state.SkipWithError(qPrintable(*error));
-    config.hashCost = lobbyd::HashCost::Minimum();
+    config.hashCost = lobbyd::HashCost::minimum();
     config.maxConnections = kClients + 64;
     config.maxGuests = config.maxGuestsPerAddress = kLoginWindow * 2;
     config.maxPendingHashes = config.maxPendingHashesPerAddress = kLoginWindow * 2;

@@ -24,7 +24,7 @@ int HostLobby(int argc, char** argv) {
   lobbyd::ServerConfig config;
   config.databasePath = QString::fromLocal8Bit(argv[2]);
   config.maxConnections = QByteArray(argv[3]).toInt();
-  config.hashCost = lobbyd::HashCost::Minimum();
+  config.hashCost = lobbyd::HashCost::minimum();
   lobbyd::Server server(config);
   QString error;
   if (!server.start(QHostAddress(QHostAddress::LocalHost), 0, &error)) {

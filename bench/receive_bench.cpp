@@ -97,7 +97,7 @@ void Framing(benchmark::State& state) {
 void Baseline(benchmark::State& state) {
   const Stream stream = streamFor(static_cast<int>(state.range(0)));
   for (auto _ : state) {
-    QString text = Ansi::decode(stream.bytes);
+    QString text = Ansi::Decode(stream.bytes);
     qsizetype ends = 0;
     const char* data = stream.bytes.constData();
     const char* const stop = data + stream.bytes.size();

@@ -148,7 +148,7 @@ void BM_LoginOver(benchmark::State& state) {
   const lobbyd::CertificateFiles files = lobbyd::CertificateFilesIn(data.path());
   lobbyd::ServerConfig config;
   config.databasePath = data.filePath(u"lobby.sqlite"_s);
-  config.hashCost = lobbyd::HashCost::Minimum();
+  config.hashCost = lobbyd::HashCost::minimum();
   config.onlineListDelayMs = 0;
   config.logSink = [](const QString&) {};
   config.tls = lobbyd::LoadTlsCredentials(files.certificate, files.key, &error);

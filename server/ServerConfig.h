@@ -27,7 +27,7 @@ struct ServerConfig {
   rooms::Limits roomLimits;
   // A room's number of players goes out at most this often.
   int roomCountDelayMs = 100;
-  HashCost hashCost = HashCost::Interactive();
+  HashCost hashCost = HashCost::interactive();
   int hashThreads = 2;  // each interactive hash holds 64 MiB while it runs
   // Password jobs queued or running: in all, and from one address. Each
   // connection has at most one.

@@ -26,7 +26,7 @@ bool GrantLevel(const QString& databasePath, const QString& name, int level, con
   // database hear of the change at once; one alone on its file, or one
   // that missed the notice, reads it again within seconds.
   if (db.backend() == Backend::Postgres &&
-      !SharedCluster::TellEveryServer(db, {BusMessage::Kind::Level, account->name, {}, {}, level}))
+      !SharedCluster::tellEveryServer(db, {BusMessage::Kind::Level, account->name, {}, {}, level}))
     log.write(
         u"the running servers could not be told; they read the new level of %1 within seconds"_s.arg(account->name));
   return true;

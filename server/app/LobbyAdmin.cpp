@@ -41,7 +41,7 @@ std::optional<QStringList> online(Database& db, QString* error) {
 }
 
 bool tell(Database& db, const BusMessage& message, QString* error) {
-  if (SharedCluster::TellEveryServer(db, message)) return true;
+  if (SharedCluster::tellEveryServer(db, message)) return true;
   *error = u"the servers could not be told: %1"_s.arg(db.lastError());
   return false;
 }

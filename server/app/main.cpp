@@ -59,7 +59,7 @@ int main(int argc, char* argv[]) {
   config.drainListenerClosedMs = options->drainSeconds * 1000;
   config.logOutput = options->log;
   config.logOutput.journal = lobbyd::StandardOutputIsJournal();
-  if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::Minimum();
+  if (options->minimumHashCost) config.hashCost = lobbyd::HashCost::minimum();
   if (!lobbyd::SetUpTls(*options, config, &error)) return fail(error);
   lobbyd::Server server(config);
   const lobbyd::QtMessagesToLog qtMessages(server.log(), [&server] { return server.now(); });

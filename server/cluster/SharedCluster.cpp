@@ -336,7 +336,7 @@ void SharedCluster::dropRoom(const QString& roomKey) {
   });
 }
 
-bool SharedCluster::TellEveryServer(Database& db, const BusMessage& message) {
+bool SharedCluster::tellEveryServer(Database& db, const BusMessage& message) {
   const QString text = EncodeBusMessage(u"command line"_s, 1, message, QDateTime::currentMSecsSinceEpoch());
   return db.run(u"SELECT pg_notify(?, ?)"_s, {kChannel, text}).isActive();
 }

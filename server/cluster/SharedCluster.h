@@ -44,7 +44,7 @@ class SharedCluster : public Cluster {
   bool start(QString* error);
   // Tells every server of the lobby on this database, from a program that
   // is none of them (the command line's grant); false when it could not.
-  static bool TellEveryServer(Database& db, const BusMessage& message);
+  static bool tellEveryServer(Database& db, const BusMessage& message);
   // Listens again and beats at once.
   void reconnected() override;
   const QString& id() const { return id_; }

@@ -159,19 +159,19 @@ void Connection::handleSlice() {
   int handled = 0;
   while (!closing_) {
     // Decoded before anything can touch the framer again.
-    const std::optional<QByteArrayView> message = framer_.next();
+    const std::optional<QByteArrayView> message = framer_.Next();
     if (!message) {
-      if (framer_.unterminatedSize() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
+      if (framer_.UnterminatedSize() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
       if (socket_->bytesAvailable() <= 0) break;
       const QByteArray chunk = socket_->read(16 * 1024);
       if (traffic_) traffic_->bytesIn += quint64(chunk.size());
-      framer_.append(chunk);
+      framer_.Append(chunk);
       continue;
     }
     if (message->size() > limits_.maxMessageBytes) return cutOff(QStringLiteral("message too long"));
     if (message->isEmpty()) continue;
     if (traffic_) ++traffic_->messagesIn;
-    emit messageReceived(Framing::SplitFields(Ansi::decode(*message)));
+    emit messageReceived(Framing::SplitFields(Ansi::Decode(*message)));
     if (++handled == limits_.messagesPerSlice) {
       sliceQueued_ = true;
       QMetaObject::invokeMethod(this, &Connection::handleSlice, Qt::QueuedConnection);
@@ -183,7 +183,7 @@ void Connection::handleSlice() {
 }
 
 void Connection::noteUnfinished() {
-  if (framer_.unterminatedSize() == 0)
+  if (framer_.UnterminatedSize() == 0)
     unfinishedSinceMs_ = -1;
   else if (unfinishedSinceMs_ < 0)
     unfinishedSinceMs_ = clock_.nowMs();
@@ -192,7 +192,7 @@ void Connection::noteUnfinished() {
 void Connection::cutOff(const QString& reason) {
   closing_ = true;
   closeReason_ = reason;
-  framer_.clear();
+  framer_.Clear();
   socket_->abort();
   finish(reason);
 }

@@ -30,7 +30,7 @@ Severity severityOf(QtMsgType type) {
 
 }  // namespace
 
-QString QtMessagesToLog::OneLine(const QString& message) {
+QString QtMessagesToLog::oneLine(const QString& message) {
   QStringList parts;
   for (const QString& part : message.split(u'\n')) {
     const QString trimmed = part.trimmed();
@@ -43,7 +43,7 @@ QtMessagesToLog::QtMessagesToLog(Log& log, std::function<qint64()> nowMs) : log_
   installed = this;
   before = qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
     QtMessagesToLog* to = installed;
-    const QString line = OneLine(message);
+    const QString line = oneLine(message);
     if (!to || line.isEmpty()) return;
     to->log_.fromClient(u"Qt"_s, line, line, to->nowMs_(), std::nullopt, severityOf(type));
   });

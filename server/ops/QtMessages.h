@@ -19,7 +19,7 @@ class QtMessagesToLog {
 
   // The line a Qt message becomes: its lines joined, blank ones dropped;
   // empty when nothing is left.
-  static QString OneLine(const QString& message);
+  static QString oneLine(const QString& message);
 
  private:
   Log& log_;

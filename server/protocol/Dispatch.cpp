@@ -109,7 +109,7 @@ void Dispatch(Context& context, Session& session, const QStringList& fields) {
   const QString keyword = fields.value(0).toLower();
   const QString& login = protocol::LowerWord(Kind::Login);
   if (keyword.endsWith(login))
-    return Login(context, session, protocol::client::Login::decode(protocol::Message::FromFields(fields)),
+    return Login(context, session, protocol::client::Login::decode(protocol::Message::fromFields(fields)),
                  QStringView(fields[0]).chopped(login.size()));
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {

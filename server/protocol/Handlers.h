@@ -22,7 +22,7 @@ using Handler = void (*)(Context&, Session&, const QStringList& fields);
 // A handler of one layout, as the dispatch table calls it.
 template <class Layout, void (*Handle)(Context&, Session&, const Layout&)>
 void Decoded(Context& context, Session& session, const QStringList& fields) {
-  Handle(context, session, Layout::decode(protocol::Message::FromFields(fields)));
+  Handle(context, session, Layout::decode(protocol::Message::fromFields(fields)));
 }
 
 // The bare user name written ahead of the login runs into its keyword.

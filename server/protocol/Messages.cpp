@@ -17,7 +17,7 @@ using protocol::NumberField;
 // from the database) as "?", so it cannot split the message at the client.
 template <class Layout>
 QByteArray bytes(const Layout& message) {
-  return Ansi::encode(message.encode());
+  return Ansi::Encode(message.encode());
 }
 
 }  // namespace

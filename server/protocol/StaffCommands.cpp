@@ -13,7 +13,7 @@ namespace client = protocol::client;
 
 // A command of one layout, as the table calls it.
 template <class Layout, void (*Act)(Context&, Session&, const Layout&)>
-void Decoded(Context& context, Session& actor, const protocol::Message& message) {
+void decoded(Context& context, Session& actor, const protocol::Message& message) {
   Act(context, actor, Layout::decode(message));
 }
 
@@ -125,13 +125,13 @@ QStringList levelThenName(QStringView rest) {
 }
 
 constexpr StaffCommand kStaffCommands[] = {
-    {protocol::Kind::KickPlayer, u"/kick", 1, u"/kick name", &Decoded<client::KickPlayer, &kick>, &oneArgument},
-    {protocol::Kind::BanPlayer, u"/ban", 2, u"/ban name", &Decoded<client::BanPlayer, &ban>, &oneArgument},
-    {protocol::Kind::BanList, u"/banlist", 2, u"/banlist", &Decoded<client::BanList, &banList>, &noArguments},
-    {protocol::Kind::SetMotd, u"/motd", 2, u"/motd text", &Decoded<client::SetMotd, &setMotd>, &oneArgument},
-    {protocol::Kind::SetAccess, u"/setaccess", 4, u"/setaccess level name", &Decoded<client::SetAccess, &setAccess>,
+    {protocol::Kind::KickPlayer, u"/kick", 1, u"/kick name", &decoded<client::KickPlayer, &kick>, &oneArgument},
+    {protocol::Kind::BanPlayer, u"/ban", 2, u"/ban name", &decoded<client::BanPlayer, &ban>, &oneArgument},
+    {protocol::Kind::BanList, u"/banlist", 2, u"/banlist", &decoded<client::BanList, &banList>, &noArguments},
+    {protocol::Kind::SetMotd, u"/motd", 2, u"/motd text", &decoded<client::SetMotd, &setMotd>, &oneArgument},
+    {protocol::Kind::SetAccess, u"/setaccess", 4, u"/setaccess level name", &decoded<client::SetAccess, &setAccess>,
      &levelThenName},
-    {protocol::Kind::BanDestroy, u"/destroybanlist", 4, u"/destroybanlist", &Decoded<client::BanDestroy, &banDestroy>,
+    {protocol::Kind::BanDestroy, u"/destroybanlist", 4, u"/destroybanlist", &decoded<client::BanDestroy, &banDestroy>,
      &noArguments},
 };
 
@@ -184,7 +184,7 @@ void RunStaff(Context& context, Session& session, const StaffCommand& command, c
     return context.notice(session, u"You do not have access to %1."_s.arg(command.word), Out::Colour::Error);
   }
   command.act(context, session,
-              protocol::Message::FromFields(QStringList{protocol::Word(command.kind).toString()} + args));
+              protocol::Message::fromFields(QStringList{protocol::Word(command.kind).toString()} + args));
 }
 
 }  // namespace lobbyd

@@ -15,8 +15,8 @@ namespace lobbyd {
 struct HashCost {
   unsigned long long opslimit;
   std::size_t memlimit;
-  static HashCost Interactive();
-  static HashCost Minimum();
+  static HashCost interactive();
+  static HashCost minimum();
 };
 
 // Hashes and verifies passwords on worker threads so the event loop keeps

@@ -36,7 +36,7 @@ void SaveChat() {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   Platform& platform = Platform::installed();
   const SaveOutcome saved =
-      ReplaceFile(*platform.files, path, Ansi::encode(QString(ShownChatText() + u"\r\n")));
+      ReplaceFile(*platform.files, path, Ansi::Encode(QString(ShownChatText() + u"\r\n")));
   Dialogs& dialogs = *platform.dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));

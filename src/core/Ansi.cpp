@@ -19,7 +19,7 @@ constexpr char16_t toUnicode(unsigned char byte) {
 
 namespace Ansi {
 
-std::optional<char> byteOf(char16_t unit) {
+std::optional<char> ByteOf(char16_t unit) {
   if (unit < 0x80 || (unit >= 0xA0 && unit <= 0xFF)) return static_cast<char>(unit);
   for (std::size_t i = 0; i < kHighControls.size(); ++i) {
     if (kHighControls[i] == unit) return static_cast<char>(0x80 + i);
@@ -27,27 +27,27 @@ std::optional<char> byteOf(char16_t unit) {
   return std::nullopt;
 }
 
-QString decode(QByteArrayView bytes) {
+QString Decode(QByteArrayView bytes) {
   QString out;
-  decodeAppend(bytes, out);
+  DecodeAppend(bytes, out);
   return out;
 }
 
-void decodeAppend(QByteArrayView bytes, QString& out) {
+void DecodeAppend(QByteArrayView bytes, QString& out) {
   const qsizetype start = out.size();
   out.resize(start + bytes.size());
   char16_t* dst = reinterpret_cast<char16_t*>(out.data()) + start;
   for (const char c : bytes) *dst++ = toUnicode(static_cast<unsigned char>(c));
 }
 
-QByteArray encode(QStringView text) {
+QByteArray Encode(QStringView text) {
   QByteArray out(text.size(), Qt::Uninitialized);
   char* dst = out.data();
   for (qsizetype i = 0; i < text.size(); ++i) {
     const char16_t unit = text[i].unicode();
     // A surrogate pair is one character the code page lacks: one "?".
     if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-    *dst++ = byteOf(unit).value_or('?');
+    *dst++ = ByteOf(unit).value_or('?');
   }
   out.truncate(dst - out.data());
   return out;

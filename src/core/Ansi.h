@@ -11,12 +11,12 @@
 // leaves undefined map to the C1 control characters of the same value.
 namespace Ansi {
 
-QString decode(QByteArrayView bytes);
-void decodeAppend(QByteArrayView bytes, QString& out);
+QString Decode(QByteArrayView bytes);
+void DecodeAppend(QByteArrayView bytes, QString& out);
 // A character the code page lacks becomes "?".
-QByteArray encode(QStringView text);
+QByteArray Encode(QStringView text);
 // The byte of one UTF-16 unit; nothing when the code page lacks it (a
 // surrogate is never in it).
-std::optional<char> byteOf(char16_t unit);
+std::optional<char> ByteOf(char16_t unit);
 
 }  // namespace Ansi

@@ -28,7 +28,7 @@ QString SendableText(QStringView text) {
     const char16_t unit = text[i].unicode();
     // A surrogate pair is one character the code page lacks: one "?".
     if (QChar::isHighSurrogate(unit) && i + 1 < text.size() && text[i + 1].isLowSurrogate()) ++i;
-    const std::optional<char> byte = Ansi::byteOf(unit);
+    const std::optional<char> byte = Ansi::ByteOf(unit);
     const bool sendable = byte && *byte != kFieldSepByte && *byte != kPacketEndByte;
     out += sendable ? QChar(unit) : QChar(u'?');
     replaced |= !sendable;
@@ -39,7 +39,7 @@ QString SendableText(QStringView text) {
 
 void SetUnsendableNotice(std::function<void()> notice) { unsendableNotice() = std::move(notice); }
 
-void Framer::append(QByteArrayView bytes) {
+void Framer::Append(QByteArrayView bytes) {
   if (head_ == buffer_.size()) {
     // Everything was consumed: start over in the same allocation.
     buffer_.resize(0);
@@ -60,13 +60,13 @@ void Framer::append(QByteArrayView bytes) {
   if (last) tailStart_ = static_cast<const char*>(last) - buffer_.constData() + 1;
 }
 
-void Framer::dropUnterminated() {
+void Framer::DropUnterminated() {
   buffer_.truncate(std::max(head_, tailStart_));
   scanned_ = std::min(scanned_, buffer_.size() - head_);
-  if (head_ == buffer_.size()) clear();
+  if (head_ == buffer_.size()) Clear();
 }
 
-std::optional<QByteArrayView> Framer::next() {
+std::optional<QByteArrayView> Framer::Next() {
   const qsizetype from = head_ + scanned_;
   const qsizetype size = buffer_.size();
   const void* hit =
@@ -82,12 +82,12 @@ std::optional<QByteArrayView> Framer::next() {
   return message;
 }
 
-void Framer::releaseIdle() {
+void Framer::ReleaseIdle() {
   constexpr qsizetype kKeptWhenIdle = 64 * 1024;
-  if (head_ == buffer_.size() && buffer_.capacity() > kKeptWhenIdle) clear();
+  if (head_ == buffer_.size() && buffer_.capacity() > kKeptWhenIdle) Clear();
 }
 
-void Framer::clear() {
+void Framer::Clear() {
   buffer_.clear();
   head_ = 0;
   scanned_ = 0;

@@ -33,27 +33,27 @@ inline constexpr char kPacketEndByte = '\xED';
 // Reassembles messages from the bytes of a stream. Linear in the bytes
 // received: the part already known to hold no PacketEnd is never searched
 // again, and a message is copied out only once, by its reader. Each call of
-// next() starts from the shared state, so a nested reader continues where
+// Next() starts from the shared state, so a nested reader continues where
 // another stopped.
 class Framer {
  public:
-  void append(QByteArrayView bytes);
+  void Append(QByteArrayView bytes);
   // The next complete message without its PacketEnd; empty messages too.
-  // The view stays valid until the next append, dropUnterminated or clear,
+  // The view stays valid until the next Append, DropUnterminated or Clear,
   // so a reader copies it out before anything can append again.
-  std::optional<QByteArrayView> next();
+  std::optional<QByteArrayView> Next();
   // Bytes received and not yet cut into messages.
-  qsizetype pendingSize() const { return buffer_.size() - head_; }
+  qsizetype PendingSize() const { return buffer_.size() - head_; }
   // Bytes after the last PacketEnd received: the message still unfinished.
-  qsizetype unterminatedSize() const { return buffer_.size() - std::max(head_, tailStart_); }
+  qsizetype UnterminatedSize() const { return buffer_.size() - std::max(head_, tailStart_); }
   // Drops the unfinished message; complete ones stay.
-  void dropUnterminated();
-  void clear();
+  void DropUnterminated();
+  void Clear();
   // Once every message received has been taken, gives back an allocation
   // that a burst made large: a quiet connection keeps what a read needs.
-  void releaseIdle();
+  void ReleaseIdle();
   // The bytes the buffer holds allocated.
-  qsizetype heldBytes() const { return buffer_.capacity(); }
+  qsizetype HeldBytes() const { return buffer_.capacity(); }
 
  private:
   QByteArray buffer_;

@@ -28,7 +28,7 @@ Lines load(const QString& path) {
   QByteArray bytes = file.readAll();
   result.byteOrderMark = bytes.startsWith(kByteOrderMark);
   if (result.byteOrderMark) bytes.remove(0, kByteOrderMark.size());
-  const QString text = Ansi::decode(bytes);
+  const QString text = Ansi::Decode(bytes);
   const qsizetype firstLf = text.indexOf(u'\n');
   if (firstLf >= 0) result.eol = firstLf > 0 && text[firstLf - 1] == u'\r' ? QStringLiteral("\r\n") : QStringLiteral("\n");
   if (text.isEmpty()) return result;
@@ -154,7 +154,7 @@ SaveOutcome Write(const QList<Entry>& entries, const QString& path, FileStore& f
 
   QString text = file.lines.join(file.eol);
   if (file.endsWithEol || addedSection) text += file.eol;
-  QByteArray bytes = Ansi::encode(text);
+  QByteArray bytes = Ansi::Encode(text);
   if (file.byteOrderMark) bytes.prepend(kByteOrderMark);
   return ReplaceFile(files, path, bytes);
 }

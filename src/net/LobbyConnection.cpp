@@ -42,7 +42,7 @@ void LobbyConnection::stateChanged() {
   const bool ended = connected_ && !connected;
   const bool lost = ended && !closing_;
   connected_ = connected;
-  if (ended) recvBuffer_.dropUnterminated();
+  if (ended) recvBuffer_.DropUnterminated();
   if (lost) emit lobby::Events().ConnectionLost();
 }
 

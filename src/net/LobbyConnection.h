@@ -41,8 +41,8 @@ class LobbyConnection final : public QObject {
   // arrivals continue from the same buffer.
   void ReceiveData(qint64 bytes);
   // Only LoadServerAddress empties it: a partial message survives a reconnect.
-  void ClearReceived() { recvBuffer_.clear(); }
-  qsizetype PendingBytes() const { return recvBuffer_.pendingSize(); }
+  void ClearReceived() { recvBuffer_.Clear(); }
+  qsizetype PendingBytes() const { return recvBuffer_.PendingSize(); }
   int ReceiveDepth() const { return receiveDepth_; }
 
  private:

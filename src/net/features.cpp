@@ -22,7 +22,7 @@ protocol::client::Features FeaturesToTake(const QList<Feature>& offered) {
   for (const Feature feature : kSupported) {
     if (offered.contains(feature)) taken.append(feature);
   }
-  return protocol::client::Features::Of(taken);
+  return protocol::client::Features::of(taken);
 }
 
 }  // namespace modClientTCP

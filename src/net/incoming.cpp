@@ -67,7 +67,7 @@ Handler findHandler(Kind kind) {
 }  // namespace
 
 void HandlePacket(const QString& message) {
-  const protocol::Message decoded = protocol::Message::Decode(message);
+  const protocol::Message decoded = protocol::Message::decode(message);
   if (const Handler handler = findHandler(decoded.kind())) handler(decoded);
 }
 

@@ -28,7 +28,7 @@ void SendNewAccount(const QString& name, const QString& password, const QString&
 void SendDeleteAccount(const QString& name, const QString& password) { Send(msg::DeleteAccount{name, password}); }
 
 void SendLogin(const QString& name, const QString& password, const QString& resumeToken) {
-  Send(msg::Login::Ours(name, password, resumeToken));
+  Send(msg::Login::ours(name, password, resumeToken));
 }
 
 // Without the connected test and yield of a framed send: the connection was

@@ -43,10 +43,10 @@ class LobbyConnection::DepthGuard {
 };
 
 void LobbyConnection::ReceiveData(qint64 bytes) {
-  recvBuffer_.append(socket_->GetData(bytes));
-  if (recvBuffer_.unterminatedSize() > kMaxUnterminatedBytes) {
+  recvBuffer_.Append(socket_->GetData(bytes));
+  if (recvBuffer_.UnterminatedSize() > kMaxUnterminatedBytes) {
     Drop();
-    recvBuffer_.dropUnterminated();
+    recvBuffer_.DropUnterminated();
   }
   if (receiveDepth_ >= kMaxReceiveDepth) return;
   // The next slice is due: what came meanwhile waits for it, so that the
@@ -61,10 +61,10 @@ void LobbyConnection::ReceiveData(qint64 bytes) {
   const std::uint32_t began = ticks.Now();
   bool sliced = false;
   int handled = 0;
-  while (auto message = recvBuffer_.next()) {
+  while (auto message = recvBuffer_.Next()) {
     if (message->isEmpty()) continue;
     text.resize(0);
-    Ansi::decodeAppend(*message, text);
+    Ansi::DecodeAppend(*message, text);
     handle_(text);
     if (!guard.alive()) return;
     // Only the outermost run slices: a nested one returns to a handler.
@@ -88,7 +88,7 @@ void LobbyConnection::ReceiveData(qint64 bytes) {
     return;
   }
   // A flood leaves megabytes allocated that the next message never needs.
-  recvBuffer_.releaseIdle();
+  recvBuffer_.ReleaseIdle();
 }
 
 }  // namespace modClientTCP

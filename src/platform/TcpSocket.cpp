@@ -144,7 +144,7 @@ void TcpSocket::Close() {
 void TcpSocket::SendData(const QString& text) {
   // Nothing goes out in the clear on a secure attempt, not even buffered.
   if (text.isEmpty() || waitingForHandshake()) return;
-  socket_->write(Ansi::encode(text));
+  socket_->write(Ansi::Encode(text));
 }
 
 QByteArray TcpSocket::GetData(qint64 maxBytes) { return socket_->read(maxBytes); }

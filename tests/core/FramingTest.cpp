@@ -9,7 +9,7 @@ namespace {
 
 QList<QByteArray> drain(Framer& framer) {
   QList<QByteArray> out;
-  while (auto message = framer.next()) out << message->toByteArray();
+  while (auto message = framer.Next()) out << message->toByteArray();
   return out;
 }
 
@@ -36,60 +36,60 @@ TEST(Framer, CutsAtEveryPacketEndInOrderKeepingEmptyMessages) {
     Framer framer;
     QList<QByteArray> got;
     for (const QByteArray& piece : c.pieces) {
-      framer.append(piece);
+      framer.Append(piece);
       got << drain(framer);
     }
     EXPECT_EQ(got, c.messages);
-    EXPECT_EQ(framer.pendingSize(), c.pending);
+    EXPECT_EQ(framer.PendingSize(), c.pending);
   }
 }
 
 TEST(Framer, MessageIsReadyOnlyWhenItsEndArrives) {
   Framer framer;
-  framer.append("say"_ba);
-  EXPECT_FALSE(framer.next());
-  framer.append("msg"_ba);
-  EXPECT_FALSE(framer.next());
-  framer.append("\xED"_ba);
-  EXPECT_EQ(framer.next(), ("saymsg"_ba));
+  framer.Append("say"_ba);
+  EXPECT_FALSE(framer.Next());
+  framer.Append("msg"_ba);
+  EXPECT_FALSE(framer.Next());
+  framer.Append("\xED"_ba);
+  EXPECT_EQ(framer.Next(), ("saymsg"_ba));
 }
 
 TEST(Framer, UnterminatedSizeCountsOnlyTheUnfinishedTail) {
   Framer framer;
-  framer.append(
+  framer.Append(
       "a\xED"
       "bc\xED"
       "def"_ba);
-  EXPECT_EQ(framer.unterminatedSize(), 3);
-  framer.dropUnterminated();
+  EXPECT_EQ(framer.UnterminatedSize(), 3);
+  framer.DropUnterminated();
   EXPECT_EQ(drain(framer), (QList<QByteArray>{"a"_ba, "bc"_ba}));
-  EXPECT_EQ(framer.pendingSize(), 0);
+  EXPECT_EQ(framer.PendingSize(), 0);
 }
 
 TEST(Framer, ClearForgetsAPartialMessage) {
   Framer framer;
-  framer.append("partial"_ba);
-  framer.clear();
-  framer.append("new\xED"_ba);
-  EXPECT_EQ(framer.next(), ("new"_ba));
+  framer.Append("partial"_ba);
+  framer.Clear();
+  framer.Append("new\xED"_ba);
+  EXPECT_EQ(framer.Next(), ("new"_ba));
 }
 
 TEST(Framer, ABurstsAllocationGoesBackOnlyOnceEveryMessageIsTaken) {
   Framer framer;
   QByteArray burst;
   for (int i = 0; i < 50000; ++i) burst += "saymsg\0a line of chat\0"_ba + QByteArray::number(i % 16) + "\0\xED"_ba;
-  framer.append(QByteArray(burst + "unfinished"_ba));
+  framer.Append(QByteArray(burst + "unfinished"_ba));
   EXPECT_EQ(drain(framer).size(), 50000);
-  framer.releaseIdle();  // the unfinished message is still held
-  EXPECT_GE(framer.heldBytes(), burst.size());
-  framer.append("\xED"_ba);
+  framer.ReleaseIdle();  // the unfinished message is still held
+  EXPECT_GE(framer.HeldBytes(), burst.size());
+  framer.Append("\xED"_ba);
   EXPECT_EQ(drain(framer), QList<QByteArray>{"unfinished"_ba});
-  framer.releaseIdle();
-  EXPECT_LT(framer.heldBytes(), 64 * 1024);
-  framer.append("small\xED"_ba);
+  framer.ReleaseIdle();
+  EXPECT_LT(framer.HeldBytes(), 64 * 1024);
+  framer.Append("small\xED"_ba);
   EXPECT_EQ(drain(framer), QList<QByteArray>{"small"_ba});
-  framer.releaseIdle();  // an ordinary read's allocation stays for the next
-  EXPECT_GT(framer.heldBytes(), 0);
+  framer.ReleaseIdle();  // an ordinary read's allocation stays for the next
+  EXPECT_GT(framer.HeldBytes(), 0);
 }
 
 TEST(FieldJoiner, EndsEveryFieldWithFieldSepThenPacketEnd) {

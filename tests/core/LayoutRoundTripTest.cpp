@@ -20,7 +20,7 @@ TEST(MessageLayouts, EncodeToTheirBytesAndDecodeBackEqual) {
     SCOPED_TRACE(row.what);
     const QString framed = row.encode();
     if (!row.wire.isEmpty()) {
-      EXPECT_EQ(Ansi::encode(framed), row.wire);
+      EXPECT_EQ(Ansi::Encode(framed), row.wire);
     }
     const protocol::Message received = AsReceived(framed);
     EXPECT_TRUE(row.readsBack(received));
@@ -40,7 +40,7 @@ namespace client = protocol::client;
 namespace server = protocol::server;
 
 protocol::Message received(const QByteArray& framedWithoutEnd) {
-  return protocol::Message::Decode(Ansi::decode(framedWithoutEnd));
+  return protocol::Message::decode(Ansi::Decode(framedWithoutEnd));
 }
 
 // What a peer may leave out or get wrong reads as each field's reading says:
@@ -114,7 +114,7 @@ TEST(MessageLayouts, ReadMissingAndBadFieldsAsTheirReadingsSay) {
   EXPECT_EQ(login.password, u" pw "_s);
   EXPECT_EQ(login.resumeToken, u"tok"_s);
   EXPECT_FALSE(login.fromOurClient());
-  EXPECT_TRUE(client::Login::decode(received(Ansi::encode(client::Login::Ours(u"a"_s, u"b"_s).encode()).chopped(1)))
+  EXPECT_TRUE(client::Login::decode(received(Ansi::Encode(client::Login::ours(u"a"_s, u"b"_s).encode()).chopped(1)))
                   .fromOurClient());
   EXPECT_EQ(client::Features::decode(received("FEATURES\0colours\0PLAYERDELTA\0playerdelta\0"_ba)).named(),
             QList<Feature>{Feature::PlayerDelta});

@@ -12,7 +12,7 @@ using protocol::Message;
 
 namespace {
 
-Message decoded(const QByteArray& bytes) { return Message::Decode(Ansi::decode(bytes)); }
+Message decoded(const QByteArray& bytes) { return Message::decode(Ansi::Decode(bytes)); }
 
 }  // namespace
 

@@ -12,7 +12,7 @@ RawPlayer::RawPlayer(int port) {
 }
 
 void RawPlayer::send(const QStringList& fieldsWithKeyword) {
-  socket_.write(Ansi::encode(Framing::JoinFields(fieldsWithKeyword)));
+  socket_.write(Ansi::Encode(Framing::JoinFields(fieldsWithKeyword)));
   socket_.flush();
 }
 
@@ -20,9 +20,9 @@ QStringList RawPlayer::waitFor(QStringView keyword, int timeoutMs) {
   QStringList found;
   waitUntil(
       [&] {
-        framer_.append(socket_.readAll());
-        while (auto message = framer_.next()) {
-          QStringList fields = Framing::SplitFields(Ansi::decode(*message));
+        framer_.Append(socket_.readAll());
+        while (auto message = framer_.Next()) {
+          QStringList fields = Framing::SplitFields(Ansi::Decode(*message));
           if (fields.first().compare(keyword, Qt::CaseInsensitive) == 0) {
             found = std::move(fields);
             return true;
@@ -47,6 +47,6 @@ bool RawPlayer::logIn(const QString& name, const QString& password) {
 
 void RawPlayer::sendLogin(const QString& name, const QString& password) {
   // The bare name runs into the login message, as the client sends it.
-  socket_.write(Ansi::encode(name) + Wire::Login(Ansi::encode(name), Ansi::encode(password)));
+  socket_.write(Ansi::Encode(name) + Wire::Login(Ansi::Encode(name), Ansi::Encode(password)));
   socket_.flush();
 }

@@ -43,7 +43,7 @@ TEST_F(Outgoing, EveryClientMessageGoesByteForByte) {
 // What each builder does to its fields: their order, what is trimmed and what
 // is kept, the code page.
 TEST_F(Outgoing, BuildersOrderTrimAndEncodeTheirFields) {
-  const QByteArray today = Ansi::encode(Dates::TodayText());
+  const QByteArray today = Ansi::Encode(Dates::TodayText());
   const struct {
     const char* what;
     std::function<void()> build;

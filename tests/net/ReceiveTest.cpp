@@ -40,7 +40,7 @@ class Receive : public ::testing::Test {
                     }};
 };
 
-QString text(const QByteArray& bytes) { return Ansi::decode(bytes); }
+QString text(const QByteArray& bytes) { return Ansi::Decode(bytes); }
 
 TEST_F(Receive, CutsArrivalsIntoMessagesInOrder) {
   const struct {

@@ -128,7 +128,7 @@ TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnect
   account.txtWebsite->setText(QStringLiteral("bob.example"));
   account.txtMessage->setPlainText(QStringLiteral("hi\nthere"));
   const QByteArray expected = Wire::Message({"newfaccountied", "bob", "pw", "Hull", "Bob Stone", "bob.example", "", "0",
-                                             Ansi::encode(Dates::TodayText()), "hi\r\nthere"});
+                                             Ansi::Encode(Dates::TodayText()), "hi\r\nthere"});
   test.peer.answer = {{expected, Notice("Created.")}};
   AccountAction(kCreateAccount);
 
@@ -215,7 +215,7 @@ TEST_P(AccountRequest, WaitsForTheServersAnswerThenClosesAsBefore) {
   openLobby(test);
   windows().frmAccount().txtName->setText(QStringLiteral("bob"));
   const QByteArray request =
-      Wire::Message({"newfaccountied", "bob", "", "", "", "", "", "0", Ansi::encode(Dates::TodayText()), ""});
+      Wire::Message({"newfaccountied", "bob", "", "", "", "", "", "0", Ansi::Encode(Dates::TodayText()), ""});
   test.peer.answer = {{request, row.answer, row.serverCloses}};
   QString statusDuringTheBox;
   test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {

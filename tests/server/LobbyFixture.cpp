@@ -51,7 +51,7 @@ void LobbyTest::SetUp() {
   lobbyd::ServerConfig config;
   config.databasePath = databaseTarget();
   config.clock = clock_;
-  config.hashCost = lobbyd::HashCost::Minimum();
+  config.hashCost = lobbyd::HashCost::minimum();
   config.onlineListDelayMs = 0;
   config.logSink = [this](const QString& line) { logLines.append(line); };
   configure(config);

@@ -124,7 +124,7 @@ INSTANTIATE_TEST_SUITE_P(
     ParamName<Refusal>);
 
 class RealHashing : public LobbyTest {
-  void configure(lobbyd::ServerConfig& config) override { config.hashCost = lobbyd::HashCost::Interactive(); }
+  void configure(lobbyd::ServerConfig& config) override { config.hashCost = lobbyd::HashCost::interactive(); }
 };
 
 TEST_F(RealHashing, ChatFlowsWhileAPasswordIsVerified) {

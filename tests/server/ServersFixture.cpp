@@ -18,7 +18,7 @@ void ServersFixture::startServer() {
   lobbyd::ServerConfig config;
   config.databasePath = db_.target();
   config.clock = clocks_.back();
-  config.hashCost = lobbyd::HashCost::Minimum();
+  config.hashCost = lobbyd::HashCost::minimum();
   config.onlineListDelayMs = 0;
   config.heartbeatMs = 100;
   config.logSink = [this](const QString& line) { logLines.append(line); };

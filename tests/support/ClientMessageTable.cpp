@@ -11,7 +11,7 @@ namespace tcp = modClientTCP;
 namespace client = protocol::client;
 
 QList<ClientMessage> ClientMessages() {
-  const QByteArray today = Ansi::encode(Dates::TodayText());
+  const QByteArray today = Ansi::Encode(Dates::TodayText());
   using Wire::Message;
   return {
       {"say", [](const QString& t) { tcp::SendSay(t); }, Message({"saymsg", "@"}), u"@"_s},

@@ -25,7 +25,7 @@ LayoutRow Row(const char* what, const Layout& value, QByteArray wire = {}) {
 
 }  // namespace
 
-protocol::Message AsReceived(const QString& framed) { return protocol::Message::Decode(framed.chopped(1)); }
+protocol::Message AsReceived(const QString& framed) { return protocol::Message::decode(framed.chopped(1)); }
 
 QList<LayoutRow> LayoutRows() {
   return {
@@ -94,8 +94,8 @@ QList<LayoutRow> LayoutRows() {
       Row("restarting", server::Restarting{12, u"a1b2"_s}, Message({"restarting", "12", "a1b2"})),
       Row("restarting without a token", server::Restarting{30, u""_s}, Message({"restarting", "30", ""})),
       // What the client sends.
-      Row("logination", client::Login::Ours(u"ann"_s, u"pw"_s), Wire::Login("ann", "pw")),
-      Row("logination resuming", client::Login::Ours(u"ann"_s, u"pw"_s, u"a1b2"_s),
+      Row("logination", client::Login::ours(u"ann"_s, u"pw"_s), Wire::Login("ann", "pw")),
+      Row("logination resuming", client::Login::ours(u"ann"_s, u"pw"_s, u"a1b2"_s),
           Wire::Login("ann", "pw").chopped(1) + "a1b2" + '\0' + '\xED'),
       Row("newfaccountied",
           client::NewAccount{.name = u"bob"_s,
@@ -131,8 +131,8 @@ QList<LayoutRow> LayoutRows() {
       Row("GAMESLIST", client::GamesList{}, Message({"GAMESLIST"})),
       Row("prompt reply", client::Prompt{7, 12}, Message({"prompt", "7", "12"})),
       Row("prompt reply with a fraction", client::Prompt{6, 2.5}, Message({"prompt", "6", "2.5"})),
-      Row("FEATURES", client::Features::Of({Feature::PlayerDelta}), Message({"FEATURES", "playerdelta"})),
-      Row("FEATURES of several", client::Features::Of({Feature::PlayerDelta, Feature::Rooms}),
+      Row("FEATURES", client::Features::of({Feature::PlayerDelta}), Message({"FEATURES", "playerdelta"})),
+      Row("FEATURES of several", client::Features::of({Feature::PlayerDelta, Feature::Rooms}),
           Message({"FEATURES", "playerdelta", "rooms"})),
       Row("JOINROOM", client::JoinRoom{u"chess"_s}, Message({"JOINROOM", "chess"})),
       Row("LEAVEROOM", client::LeaveRoom{u"chess"_s}, Message({"LEAVEROOM", "chess"})),

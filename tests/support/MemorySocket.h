@@ -18,7 +18,7 @@ class MemorySocket final : public Socket {
     state = connectAtOnce ? kConnected : kConnecting;
   }
   void Close() override { state = kClosed; }
-  void SendData(const QString& text) override { sent += Ansi::encode(text); }
+  void SendData(const QString& text) override { sent += Ansi::Encode(text); }
   QByteArray GetData(qint64 maxBytes) override {
     const qsizetype take = std::min<qsizetype>(static_cast<qsizetype>(maxBytes), incoming.size() - readPos);
     QByteArray out = incoming.mid(readPos, take);

@@ -38,7 +38,7 @@ DeleteAccount DeleteAccount::decode(const Message& m) { return {Trimmed(m[1]), m
 
 QString BareName(const QString& typedName) { return Framing::SendableText(typedName); }
 
-Login Login::Ours(const QString& name, const QString& password, const QString& resumeToken) {
+Login Login::ours(const QString& name, const QString& password, const QString& resumeToken) {
   return {.name = name,
           .password = password,
           .major = BuildSettings::kVersionMajor,
@@ -50,9 +50,9 @@ Login Login::Ours(const QString& name, const QString& password, const QString& r
 }
 
 bool Login::fromOurClient() const {
-  const Login ours = Ours({}, {});
-  return major == ours.major && minor == ours.minor && revision == ours.revision &&
-         identification == ours.identification;
+  const Login own = ours({}, {});
+  return major == own.major && minor == own.minor && revision == own.revision &&
+         identification == own.identification;
 }
 
 QString Login::encode() const {
@@ -137,7 +137,7 @@ GamesList GamesList::decode(const Message&) { return {}; }
 QString Prompt::encode() const { return FromClient(Kind::Prompt, {NumberField(answer), Numbers::DoubleText(number)}); }
 Prompt Prompt::decode(const Message& m) { return {Numbers::StrictLong(m[1]), Numbers::LeadingNumber(m[2])}; }
 
-Features Features::Of(const QList<Feature>& features) {
+Features Features::of(const QList<Feature>& features) {
   Features message;
   for (const Feature feature : features) message.words << FeatureWord(feature).toString();
   return message;

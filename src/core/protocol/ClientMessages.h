@@ -63,7 +63,7 @@ struct Login {
   QString resumeToken;
 
   // This program's own login.
-  static Login Ours(const QString& name, const QString& password, const QString& resumeToken = {});
+  static Login ours(const QString& name, const QString& password, const QString& resumeToken = {});
   // Whether it comes from this program's version and identification.
   bool fromOurClient() const;
 
@@ -244,7 +244,7 @@ struct Prompt {
 struct Features {
   QStringList words;
 
-  static Features Of(const QList<Feature>& features);
+  static Features of(const QList<Feature>& features);
   // The features the words name, each once; words we do not know left out.
   QList<Feature> named() const { return FeaturesNamed(words); }
 

@@ -17,10 +17,10 @@ class Message {
  public:
   // The message as framed, without its PacketEnd. The empty text after a
   // closing FieldSep is no field, so counts see only real ones.
-  static Message Decode(const QString& text);
+  static Message decode(const QString& text);
   // Fields already split, field 0 the keyword; the empty one a closing
-  // FieldSep leaves is dropped, as Decode drops it.
-  static Message FromFields(QStringList fields);
+  // FieldSep leaves is dropped, as decode() drops it.
+  static Message fromFields(QStringList fields);
 
   Kind kind() const { return kind_; }
   std::optional<ChatKind> chat() const { return chat_; }
