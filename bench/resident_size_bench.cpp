@@ -143,13 +143,14 @@ class Started {
   QProcess process_;
 };
 
-// The client in a program folder of its own: the executable, the engine
-// module beside it, the shipped tunes and page, and this config.ini.
+// The client in a program folder of its own: the executable, its modules
+// beside it, the shipped tunes and page, and this config.ini.
 class ClientFolder {
  public:
   explicit ClientFolder(const QByteArray& config) {
     const QDir build(QStringLiteral(VINTREL_PROGRAM_DIR));
-    for (const QString& file : {u"vintrel"_s, QStringLiteral(VINTREL_WEBENGINE_MODULE)}) {
+    for (const QString& file :
+         {u"vintrel"_s, QStringLiteral(VINTREL_WEBENGINE_MODULE), QStringLiteral(VINTREL_AUDIO_MODULE)}) {
       QFile::copy(build.filePath(file), dir_.filePath(file));
     }
     for (const QString& shared : {u"Music"_s, u"home"_s}) QFile::link(build.filePath(shared), dir_.filePath(shared));

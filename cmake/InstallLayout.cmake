@@ -1,6 +1,7 @@
 # Where an installed Vintrel keeps its parts, under one application id. The
-# executables find their data and the web engine module relative to their
-# own folder, so an installed tree works wherever it is unpacked.
+# executables find their data and their modules (the web engine, the audio)
+# relative to their own folder, so an installed tree works wherever it is
+# unpacked.
 include(GNUInstallDirs)
 set(VINTREL_APP_ID "org.vintrel.Vintrel")
 set(VINTREL_INSTALL_DATADIR "${CMAKE_INSTALL_DATADIR}/vintrel")
@@ -12,6 +13,7 @@ else()
   set(VINTREL_INSTALL_MODULEDIR "${CMAKE_INSTALL_LIBDIR}/vintrel")
 endif()
 set(VINTREL_WEBENGINE_MODULE "vintrel-webengine${CMAKE_SHARED_MODULE_SUFFIX}")
+set(VINTREL_AUDIO_MODULE "vintrel-audio${CMAKE_SHARED_MODULE_SUFFIX}")
 
 function(vintrel_path_from_bin out destination)
   file(RELATIVE_PATH relative "/root/${CMAKE_INSTALL_BINDIR}" "/root/${destination}")

@@ -58,7 +58,6 @@ ChatFindBar::ChatFindBar(ChatLogView& log, QWidget* parent)
   setObjectName(QStringLiteral("findChat"));
   txtFind->setObjectName(QStringLiteral("txtFind"));
   txtFind->setPlaceholderText(QStringLiteral("Find in chat"));
-  txtFind->setClearButtonEnabled(true);
   lblMatches->setObjectName(QStringLiteral("lblMatches"));
   lblMatches->setTextFormat(Qt::PlainText);
   auto* row = new QHBoxLayout(this);
@@ -95,6 +94,9 @@ ChatFindBar::~ChatFindBar() = default;
 
 void ChatFindBar::Open() {
   if (isHidden()) {
+    // Set here, not at construction: every log's bar is made with its window,
+    // and the button's icon brings in the image decoders.
+    txtFind->setClearButtonEnabled(true);
     full_ = log_.geometry();
     lines_ = std::make_unique<LogLines>(log_.Lines());
     show();

@@ -3,12 +3,12 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTemporaryFile>
 
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -117,13 +117,30 @@ FileStore& TheFileSystem() {
   return files;
 }
 
+namespace {
+
+// "<target>.XXXXXX.saving", X a letter or digit. Tested by hand, without a
+// name filter or a pattern: this runs at every start, before the first
+// window, and either would bring in the regular expression engine.
+bool IsLeftoverOf(QStringView name, QStringView target) {
+  constexpr qsizetype kMarks = 6;
+  if (name.size() != target.size() + 1 + kMarks + kLeftoverSuffix.size() || !name.startsWith(target) ||
+      name[target.size()] != u'.' || !name.endsWith(kLeftoverSuffix))
+    return false;
+  const QStringView marks = name.sliced(target.size() + 1, kMarks);
+  return std::all_of(marks.begin(), marks.end(), [](QChar mark) {
+    const char16_t c = mark.unicode();
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z');
+  });
+}
+
+}  // namespace
+
 void RemoveLeftovers(const QString& path) {
   const QFileInfo target(path);
-  const QRegularExpression leftover(u'^' + QRegularExpression::escape(target.fileName()) +
-                                    QStringLiteral("\\.[A-Za-z0-9]{6}") + QRegularExpression::escape(kLeftoverSuffix) +
-                                    u'$');
+  const QString targetName = target.fileName();
   QDir folder = target.dir();
-  for (const QString& name : folder.entryList({target.fileName() + u'*'}, QDir::Files | QDir::Hidden)) {
-    if (leftover.match(name).hasMatch()) folder.remove(name);
+  for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
+    if (IsLeftoverOf(name, targetName)) folder.remove(name);
   }
 }

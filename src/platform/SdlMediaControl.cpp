@@ -37,7 +37,8 @@ bool isStandardMidiFile(SDL_RWops* file) {
 
 }  // namespace
 
-SdlMediaControl::SdlMediaControl(std::shared_ptr<SdlAudio> audio) : audio_(std::move(audio)) {}
+SdlMediaControl::SdlMediaControl(std::shared_ptr<SdlAudio> audio, QEvent::Type trackEnded)
+    : audio_(std::move(audio)), trackEnded_(trackEnded) {}
 
 SdlMediaControl::~SdlMediaControl() {
   if (hooked_) {
@@ -113,6 +114,6 @@ void SdlMediaControl::deliverEnd(std::uint64_t play) {
   if (playing_ != play) return;
   playing_ = 0;
   if (!notify_) return;
-  MediaNotifyEvent notice;
+  QEvent notice(trackEnded_);
   QCoreApplication::sendEvent(notify_, &notice);
 }

@@ -23,7 +23,8 @@ struct _Mix_Music;
 // nothing.
 class SdlMediaControl final : public MediaControl {
  public:
-  explicit SdlMediaControl(std::shared_ptr<SdlAudio> audio);
+  // `trackEnded`: the type of the event a played track's end sends.
+  explicit SdlMediaControl(std::shared_ptr<SdlAudio> audio, QEvent::Type trackEnded = MediaNotifyEvent::kind());
   ~SdlMediaControl() override;
 
   // Whether the open track is sounding now.
@@ -41,6 +42,7 @@ class SdlMediaControl final : public MediaControl {
   void deliverEnd(std::uint64_t play);
 
   std::shared_ptr<SdlAudio> audio_;
+  QEvent::Type trackEnded_;
   _Mix_Music* music_ = nullptr;
   bool started_ = false;
   bool hooked_ = false;

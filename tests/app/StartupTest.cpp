@@ -4,6 +4,7 @@
 #include "ui/frmStart.h"
 #include "audio/modSound.h"
 #include "data/ModINI.h"
+#include "platform/DeferredAudio.h"
 #include "platform/Preferences.h"
 #include "support/CaseLabel.h"
 #include "support/TestCertificates.h"
@@ -89,6 +90,16 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
   test.setConfigValue("MUSIC", "Music", QString::fromLatin1(row.music));
   test.setConfigValue("MUSIC", "Start", QString::fromLatin1(row.start));
   if (row.autoLogin) rememberLogin(test, QStringLiteral("ann"), QStringLiteral("pw"));
+  // The real audio, as the program defers it: made only for a tune that plays.
+  int audioMade = 0;
+  const MediaControl* realMedia = nullptr;
+  Platform& platform = test.program().platform();
+  std::tie(platform.media, platform.wave) = DeferredAudioParts([&] {
+    ++audioMade;
+    auto media = std::make_unique<SilentMediaControl>();
+    realMedia = media.get();
+    return AudioParts{std::move(media), std::make_unique<SilentWaveSound>()};
+  });
   CreationLog log;
   StartProgram();
 
@@ -107,6 +118,10 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
     ASSERT_FALSE(opened.isEmpty());
     EXPECT_TRUE(opened.last().contains(row.finalTune)) << opened.last().toStdString();
     EXPECT_EQ(commands.last(), QStringLiteral("play background notify"));
+  }
+  EXPECT_EQ(audioMade, row.finalTune.isEmpty() ? 0 : 1);
+  if (realMedia) {
+    EXPECT_EQ(realMedia->Commands(), commands.mid(commands.indexOf(opened.first())));
   }
 
   const ui::frmStart* splash = windows().find<ui::frmStart>();

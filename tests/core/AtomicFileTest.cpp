@@ -96,6 +96,10 @@ TEST_F(AtomicFileTest, LeftoversOfAKilledWriteGoAndNothingElseDoes) {
       {u"settings.ini.backup"_s, false},
       {u"settings.ini.a1B2c3"_s, false},
       {u"settings.ini.a1B2.saving"_s, false},
+      {u"settings.ini.a1B2c3d.saving"_s, false},
+      {u"settings.ini.a1-2c3.saving"_s, false},
+      {u"settings.ini.a1\u00e92c3.saving"_s, false},
+      {u"settings.ini_a1B2c3.saving"_s, false},
       {u"other.ini.a1B2c3.saving"_s, false},
       {u"settings.ini.a1B2c3.saving.txt"_s, false},
   };

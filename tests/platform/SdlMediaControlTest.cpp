@@ -1,6 +1,7 @@
 #include "platform/SdlAudio.h"
 #include "platform/SdlMediaControl.h"
 #include "platform/ShippedMusic.h"
+#include "platform/TrackEnd.h"
 #include "support/LoopbackPeer.h"
 
 #include <QCoreApplication>
@@ -17,33 +18,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 QString openCommand(const QString& path) { return u"open \""_s + path + u"\" type sequencer alias background"_s; }
-
-// One short note: SDL_mixer reports the end about three seconds later.
-QString writeShortTrack(const QTemporaryDir& dir) {
-  const QString path = dir.filePath(u"short.mid"_s);
-  QFile file(path);
-  file.open(QIODevice::WriteOnly);
-  file.write(
-      QByteArray::fromHex("4d546864000000060000000101e0"  // MThd, format 0, one track, 480 per beat
-                          "4d54726b0000000f"              // MTrk, 15 bytes
-                          "00c000"
-                          "00903c64"
-                          "30803c00"
-                          "00ff2f00"));
-  return path;
-}
-
-class NoticeCounter final : public QObject {
- public:
-  int notices = 0;
-
- protected:
-  bool event(QEvent* e) override {
-    if (e->type() != MediaNotifyEvent::kind()) return QObject::event(e);
-    ++notices;
-    return true;
-  }
-};
 
 struct CommandCase {
   const char* name;
@@ -88,7 +62,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SdlMediaControl, NotifiesOnlyTheWindowOfATrackThatPlayedToItsEnd) {
   QTemporaryDir dir;
-  const QString track = writeShortTrack(dir);
+  const QString track = WriteShortTrack(dir);
   SdlMediaControl media(std::make_shared<SdlAudio>());
   NoticeCounter closedEarly;
   NoticeCounter playedOut;
@@ -111,7 +85,7 @@ TEST(SdlMediaControl, AWindowGoneBeforeTheEndIsLeftAlone) {
   QTemporaryDir dir;
   SdlMediaControl media(std::make_shared<SdlAudio>());
   auto window = std::make_unique<NoticeCounter>();
-  media.SendCommand(openCommand(writeShortTrack(dir)));
+  media.SendCommand(openCommand(WriteShortTrack(dir)));
   media.SendCommand(kPlay, window.get());
   window.reset();
 

@@ -1,16 +1,17 @@
 #include "platform/widgets/RealPlatform.h"
 
 #include "core/BuildSettings.h"
+#include "platform/DeferredAudio.h"
+#include "platform/ModulePaths.h"
 #include "platform/ProgramFolder.h"
-#include "platform/SdlAudio.h"
-#include "platform/SdlMediaControl.h"
-#include "platform/SdlWaveSound.h"
 #include "platform/TcpSocket.h"
 #include "platform/TimerAlarm.h"
 #include "platform/widgets/DesktopLinkOpener.h"
 #include "platform/widgets/DesktopNotifier.h"
 #include "platform/widgets/MessageBoxDialogs.h"
 #include "platform/widgets/WebView.h"
+
+#include <QCoreApplication>
 
 Platform RealPlatform() {
   Platform p;
@@ -22,9 +23,8 @@ Platform RealPlatform() {
   p.ticks = std::make_unique<SystemTicks>();
   p.dialogs = std::make_unique<MessageBoxDialogs>();
   p.end = std::make_unique<ProcessEnd>();
-  const auto audio = std::make_shared<SdlAudio>();
-  p.media = std::make_unique<SdlMediaControl>(audio);
-  p.wave = std::make_unique<SdlWaveSound>(audio);
+  std::tie(p.media, p.wave) = DeferredAudioParts(
+      AudioFromModule(ModulePaths(QCoreApplication::applicationDirPath(), QStringLiteral(VINTREL_AUDIO_MODULE))));
   p.newWebPage = RealWebPages();
   p.clock = std::make_unique<SystemClock>();
   p.links = std::make_unique<DesktopLinkOpener>();

@@ -1,5 +1,7 @@
 #include "platform/widgets/WebView.h"
 
+#include "platform/ModulePaths.h"
+
 #include <QDir>
 #include <QLabel>
 #include <QLibrary>
@@ -78,7 +80,5 @@ WebPageFactory WebPagesFromModule(QStringList modules) {
 }
 
 QStringList WebEngineModulePaths(const QString& executableFolder) {
-  const QDir folder(executableFolder);
-  const QString name = QStringLiteral(VINTREL_WEBENGINE_MODULE);
-  return {folder.filePath(name), QDir::cleanPath(folder.filePath(QStringLiteral(VINTREL_MODULE_FROM_BIN "/") + name))};
+  return ModulePaths(executableFolder, QStringLiteral(VINTREL_WEBENGINE_MODULE));
 }

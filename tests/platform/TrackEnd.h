@@ -1,0 +1,35 @@
+#pragma once
+
+#include "platform/MediaControl.h"
+
+#include <QFile>
+#include <QObject>
+#include <QTemporaryDir>
+
+// One short note in `dir`: SDL_mixer reports the end about three seconds later.
+inline QString WriteShortTrack(const QTemporaryDir& dir) {
+  const QString path = dir.filePath(QStringLiteral("short.mid"));
+  QFile file(path);
+  if (!file.open(QIODevice::WriteOnly)) return {};
+  file.write(
+      QByteArray::fromHex("4d546864000000060000000101e0"  // MThd, format 0, one track, 480 per beat
+                          "4d54726b0000000f"              // MTrk, 15 bytes
+                          "00c000"
+                          "00903c64"
+                          "30803c00"
+                          "00ff2f00"));
+  return path;
+}
+
+// A window that counts the track-end notices it is sent.
+class NoticeCounter final : public QObject {
+ public:
+  int notices = 0;
+
+ protected:
+  bool event(QEvent* e) override {
+    if (e->type() != MediaNotifyEvent::kind()) return QObject::event(e);
+    ++notices;
+    return true;
+  }
+};
