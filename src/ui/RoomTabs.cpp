@@ -83,16 +83,16 @@ void RoomTabs::OpenRoom(const QString& room, const QString& title, const QString
   if (find(room)) return SetRoomMembers(room, members);
   auto* r =
       new Room{room, title, new chatview::ChatLogView(lobby_.fraChat), nullptr, new QListWidget(lobby_.fraPlayers)};
-  // The lobby log's look: its console colours and font.
+  // The lobby log's look: its console colours, and its font by sharing its
+  // parent, so that both follow the text scale.
   r->log->setPalette(lobby_.txtChat->palette());
-  r->log->setFont(lobby_.txtChat->font());
   r->log->setAccessibleName(QStringLiteral("Chat log of %1").arg(title));
   // Its first line says where the user is; each line after it comes below.
   r->log->setPlainText(QStringLiteral("You are in %1.").arg(title));
   r->log->hide();
   r->find = &AttachLogHelpers(lobby_, *r->log);
   // A room's lines are told to a screen reader as the lobby's are.
-  r->announcer = new chatview::ChatAnnouncer(*r->log, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
+  r->announcer = new chatview::ChatAnnouncer(*r->log, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   r->members->setUniformItemSizes(true);
   r->members->setAccessibleName(QStringLiteral("Players in %1").arg(title));
   r->members->hide();

@@ -42,7 +42,8 @@ frmDeleteAccount::frmDeleteAccount()
   grid->setColumnStretch(1, 1);
 
   // Room for a name; the window grows past its designed width if need be.
-  for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(TextScale::Scaled(100));
+  for (QLineEdit* box : {txtName, txtPass})
+    TextScale::Follow(*box, [box] { box->setMinimumWidth(TextScale::Scaled(100)); });
   SetKeyboardOrder({txtName, txtPass, chkShowPass, cmdDelete, cmdCancel});
   txtName->setFocus();
 
@@ -61,7 +62,7 @@ void frmDeleteAccount::Forget() {
 }
 
 void frmDeleteAccount::cmdDelete_Click() {
-  Dialogs& dialogs = *Platform::installed().dialogs;
+  Dialogs& dialogs = *Platform::Installed().dialogs;
   const QString title = QStringLiteral("Vintrel");
   // Spaces count as filled.
   if (txtPass->text().isEmpty() || txtName->text().isEmpty()) {

@@ -7,6 +7,7 @@
 #include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
 #include "ui/Named.h"
+#include "ui/TextScale.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -63,8 +63,8 @@ frmPreferences::frmPreferences()
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   for (const FlagChoice& choice : kChoices) {
-    auto* box = new QCheckBox(text(choice.caption), this);
-    box->setObjectName(text(choice.name));
+    auto* box = new QCheckBox(Text(choice.caption), this);
+    box->setObjectName(Text(choice.name));
     column->addWidget(box);
     chkFlags.append(box);
     const Flag flag = choice.flag;
@@ -79,18 +79,24 @@ frmPreferences::frmPreferences()
   auto* form = new QFormLayout();
   form->addRow(QStringLiteral("Chat lines &kept:"), spnScrollbackLines);
   for (int percent : kTextScales) cboTextScale->addItem(QStringLiteral("%1 %").arg(percent), percent);
-  form->addRow(QStringLiteral("Te&xt size (from the next start):"), cboTextScale);
-  connect(cboTextScale, &QComboBox::activated, this,
-          [this](int index) { Preferences::SetTextScale(cboTextScale->itemData(index).toInt()); });
+  form->addRow(QStringLiteral("Te&xt size:"), cboTextScale);
+  connect(cboTextScale, &QComboBox::activated, this, [this](int index) {
+    const int percent = cboTextScale->itemData(index).toInt();
+    Preferences::SetTextScale(percent);
+    TextScale::Change(percent);
+  });
   lblServerCertificate->setTextFormat(Qt::PlainText);
   lblServerCertificate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblServerCertificate->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QFont fixed = lblServerCertificate->font();
+  // Only the family: the size is the text scale's.
+  QFont fixed;
   fixed.setFamily(QStringLiteral("monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   lblServerCertificate->setFont(fixed);
   // Room for a fingerprint's two lines before the window's size is fixed.
-  lblServerCertificate->setMinimumHeight(2 * QFontMetrics(fixed).lineSpacing());
+  TextScale::Follow(*lblServerCertificate, [label = lblServerCertificate] {
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+  });
   auto* certificate = new QHBoxLayout();
   certificate->addStretch();
   certificate->addWidget(cmdForgetCertificate);
@@ -98,7 +104,7 @@ frmPreferences::frmPreferences()
   form->addRow(lblServerCertificate);
   connect(cmdForgetCertificate, &QPushButton::clicked, this, [this] {
     Preferences::ForgetServerCertificate();
-    ShowServerCertificate();
+    showServerCertificate();
   });
   column->addLayout(form);
   auto* buttons = new QHBoxLayout();
@@ -108,8 +114,8 @@ frmPreferences::frmPreferences()
   connect(spnScrollbackLines, &QSpinBox::valueChanged, this, [this](int lines) {
     Preferences::SetScrollbackLines(lines);
     // Opened from the login window too: the lobby, if there is one, is told here.
-    if (Installed<Windows>::exists())
-      if (frmMain* lobby = Windows::installed().find<frmMain>()) lobby->txtChat->KeepLines(lines);
+    if (Installed<Windows>::Exists())
+      if (frmMain* lobby = Windows::Installed().Find<frmMain>()) lobby->txtChat->KeepLines(lines);
     emit ScrollbackLinesChanged(lines);
   });
 
@@ -129,22 +135,22 @@ void frmPreferences::Load() {
   const QSignalBlocker quiet(spnScrollbackLines);
   spnScrollbackLines->setValue(Preferences::ScrollbackLines());
   cboTextScale->setCurrentIndex(cboTextScale->findData(Preferences::TextScale()));
-  ShowServerCertificate();
+  showServerCertificate();
 }
 
-void frmPreferences::ShowServerCertificate() {
+void frmPreferences::showServerCertificate() {
   const QString pinned = Preferences::ServerCertificate();
   lblServerCertificate->setText(pinned.isEmpty() ? QStringLiteral("none") : ServerTrust::InTwoLines(pinned));
   cmdForgetCertificate->setEnabled(!pinned.isEmpty());
 }
 
 void frmPreferences::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ShowServerCertificate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) showServerCertificate();
   QWidget::changeEvent(event);
 }
 
 void OpenPreferences(Windows& windows) {
-  frmPreferences& preferences = windows.single<frmPreferences>();
+  frmPreferences& preferences = windows.Single<frmPreferences>();
   preferences.show();
   preferences.raise();
   preferences.activateWindow();

@@ -23,14 +23,14 @@ class frmPreferences final : public QWidget, public Form {
  public:
   frmPreferences();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   // Shows the stored values.
   void Load() override;
 
   // One check box per on/off choice offered, in the window's order.
   QList<QCheckBox*> chkFlags;
   QSpinBox* spnScrollbackLines = nullptr;
-  // The text size, in percent; it holds from the next start.
+  // The text size, in percent; every window follows a pick at once.
   QComboBox* cboTextScale = nullptr;
   // The server certificate the user trusts, and the way to forget it.
   QLabel* lblServerCertificate = nullptr;
@@ -47,7 +47,7 @@ class frmPreferences final : public QWidget, public Form {
   void changeEvent(QEvent* event) override;
 
  private:
-  void ShowServerCertificate();
+  void showServerCertificate();
 };
 
 // Shows the one preferences window in front, from wherever the user asks.
