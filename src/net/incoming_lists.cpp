@@ -79,7 +79,7 @@ constexpr std::uint32_t kFloodListMs = 150;
 void EndOfBurst(bool floodGoesOn) {
   PlayerRoster& players = state().Players;
   if (!players.HasBurst()) return;
-  const std::uint32_t now = Platform::installed().ticks->Now();
+  const std::uint32_t now = Platform::Installed().ticks->Now();
   std::optional<std::uint32_t>& shownAt = state().PlayersShownAt;
   if (floodGoesOn && shownAt && now - *shownAt < kFloodListMs) return;  // modulo 2^32: survives the wrap
   shownAt = now;
