@@ -94,8 +94,8 @@ void PlayerRoster::Replace(QList<Entry> entries) {
   const QStringList now = Names();
   burst_ = {};
   burst_.replaced = true;
-  burst_.joined = Without(now, QSet<QString>(before.begin(), before.end()));
-  burst_.left = Without(before, QSet<QString>(now.begin(), now.end()));
+  burst_.joined = without(now, QSet<QString>(before.begin(), before.end()));
+  burst_.left = without(before, QSet<QString>(now.begin(), now.end()));
   *changes_ = {order_->arrivals, {}, {}, 0};
 }
 
