@@ -260,9 +260,12 @@ void Server::admit(Connection* connection) {
     refusals_.count(refused->reason);
     log_.fromClient(connection->address(), u"connection refused"_s,
                     u"connection refused from %1: %2"_s.arg(connection->peer(), refused->text), now());
-    connection->send(Out::AlertMsg(refused->text));
-    connection->closeAfterSending();
-    connect(connection, &Connection::closed, connection, &QObject::deleteLater);
+    ++refusing_;
+    connect(connection, &Connection::closed, this, [this, connection] {
+      --refusing_;
+      connection->deleteLater();
+    });
+    connection->refuse(Out::AlertMsg(refused->text), refusing_ <= config_.refusalsAtOnce);
     return;
   }
   lobby_.add(connection, connection->address(), {config_.requests, config_.chatFlood}, now());

@@ -61,6 +61,8 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   void useTls(const QSslConfiguration& tls) { config_.tls = tls; }
   qint64 now() const { return config_.clock->nowMs(); }
   Lobby& lobby() { return lobby_; }
+  // Refused newcomers still being told why.
+  int refusalsUnderWay() const { return refusing_; }
   // Everyone online in the whole lobby, on this server or another.
   Cluster& cluster() { return *cluster_; }
   Accounts& accounts() { return accounts_; }
@@ -160,6 +162,7 @@ class Server : public QObject, public SessionControl, public ServerReadings {
   QString drainAlert_;
   LoginCounts logins_;
   RefusalCounts refusals_;
+  int refusing_ = 0;  // refused newcomers not yet closed
   quint64 linesUndelivered_ = 0;
   Traffic traffic_;
   GuessThrottle guesses_;

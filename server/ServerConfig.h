@@ -48,6 +48,12 @@ struct ServerConfig {
   // this long is closed.
   int guestSilenceMs = 1000;
   int guestSilenceUnderPressureMs = 5000;
+  // Refused newcomers waited for at once, so that the one that opened TLS
+  // hears why inside TLS (within limits.refusalMs); past this many, the
+  // rest are told at once without a handshake, so refusals cannot make the
+  // server run handshakes without bound. Within the descriptors kept back
+  // for refusals.
+  int refusalsAtOnce = 32;
   int acceptPauseMs = 1000;  // after accept ran out of file descriptors
   // Balancers whose connections name their client in a PROXY header first;
   // a balancer writes it at once, so a short wait is plenty.

@@ -5,11 +5,15 @@
 #include <QSslSocket>
 #include <QTcpSocket>
 
+#include <sys/socket.h>
 
 namespace lobbyd {
 
 namespace {
 constexpr char kTlsHandshakeRecord = 0x16;
+// A fatal internal_error alert record, sent before any handshake: no
+// handshake is run for a newcomer turned away while many others are.
+constexpr char kTlsRefusalAlert[] = {0x15, 0x03, 0x03, 0x00, 0x02, 0x02, 0x50};
 }
 
 Connection::Connection(QTcpSocket* socket, const ConnectionLimits& limits, const Clock& clock, QObject* parent,
@@ -53,7 +57,15 @@ Connection::Connection(Stream* stream, QSslSocket* tlsSocket, const ConnectionLi
     });
   }
   closeTimer_.setSingleShot(true);
-  connect(&closeTimer_, &QTimer::timeout, this, [this] { cutOff(QStringLiteral("did not close in time")); });
+  connect(&closeTimer_, &QTimer::timeout, this, [this] {
+    if (!refusal_) return cutOff(QStringLiteral("did not close in time"));
+    // A TLS client opens at once: one silent all along speaks plain.
+    if (mode_ == Mode::Undecided) {
+      mode_ = Mode::Plain;
+      return sendRefusal();
+    }
+    cutOff(QStringLiteral("refused, and its TLS handshake did not finish in time"));
+  });
   // Handed over after a PROXY header: what came with it raises no readyRead.
   if (socket_->bytesAvailable() > 0 || !socket_->connected()) {
     QMetaObject::invokeMethod(
@@ -127,6 +139,38 @@ void Connection::closeAfterSending() {
   if (!socket_->connected()) finish(closeReason_);
 }
 
+void Connection::refuse(const QByteArray& alert, bool handshake) {
+  if (closing_) return;
+  if (mode_ == Mode::Undecided && !handshake) {
+    if (firstByteNow() == kTlsHandshakeRecord) {
+      socket_->write(QByteArray::fromRawData(kTlsRefusalAlert, sizeof kTlsRefusalAlert));
+      return closeAfterSending();
+    }
+    mode_ = Mode::Plain;
+  }
+  refusal_ = alert;
+  if (mode_ != Mode::Undecided) return sendRefusal();
+  closeTimer_.start(limits_.refusalMs);
+}
+
+void Connection::sendRefusal() {
+  // Unread input at the close would reset the connection, and the alert
+  // with it, before the peer has read it.
+  while (socket_->bytesAvailable() > 0 && !socket_->read(16 * 1024).isEmpty()) {
+  }
+  closeTimer_.stop();
+  send(*std::exchange(refusal_, std::nullopt));
+  closeAfterSending();
+}
+
+int Connection::firstByteNow() const {
+  char first = 0;
+  if (tlsSocket_->peek(&first, 1) == 1) return first;
+  // Qt reads the kernel's buffer only from the event loop.
+  if (::recv(int(tlsSocket_->socketDescriptor()), &first, 1, MSG_PEEK | MSG_DONTWAIT) == 1) return first;
+  return -1;
+}
+
 void Connection::abort(const QString& reason) { cutOff(reason); }
 
 void Connection::readAvailable() {
@@ -134,6 +178,7 @@ void Connection::readAvailable() {
     if (peerGone_) finish(closeReason_);
     return;
   }
+  if (refusal_) return sendRefusal();
   // A slice is already queued: it reads what has come meanwhile.
   if (!sliceQueued_) handleSlice();
 }

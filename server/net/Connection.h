@@ -27,6 +27,9 @@ struct ConnectionLimits {
   int unfinishedTimeoutMs = 60'000;                  // a message left unfinished this long ends the connection
   int messagesPerSlice = 32;           // then the others' turn: one socket's batch cannot hold up the lobby
   qint64 readBufferBytes = 64 * 1024;  // past this the peer waits in its own send buffer
+  // A refused newcomer's first byte, and then its TLS handshake, are waited
+  // for this long at most: a client that opens TLS hears why inside TLS.
+  int refusalMs = 3000;
 };
 
 // One client's TCP connection: cuts what arrives into messages of fields and
@@ -39,6 +42,9 @@ struct ConnectionLimits {
 // Given TLS settings (and then a QSslSocket), the first byte decides: 0x16
 // opens a TLS handshake, anything else is the plain protocol. A handshake
 // that stalls is just a connection that has not logged in yet.
+//
+// A refused newcomer is told why in the language it speaks: a plain client
+// in plain bytes, a client that opened a TLS handshake inside TLS.
 class Connection : public QObject {
   Q_OBJECT
 
@@ -73,6 +79,13 @@ class Connection : public QObject {
   void countInto(Traffic* traffic) { traffic_ = traffic; }
   // Stops reading, lets what is queued go out, then closes.
   void closeAfterSending();
+  // Sends `alert` to a newcomer turned away, then closes. With `handshake`,
+  // a client whose first byte opens TLS gets it once the handshake is done;
+  // one that says nothing within limits.refusalMs is taken for plain, and a
+  // handshake unfinished by then is cut off. Without, nothing is waited
+  // for: a TLS client gets a TLS alert record instead, read by ours as
+  // the server being busy.
+  void refuse(const QByteArray& alert, bool handshake);
   void abort(const QString& reason = QStringLiteral("closed by server"));
 
  signals:
@@ -89,6 +102,9 @@ class Connection : public QObject {
              QObject* parent, std::optional<QSslConfiguration> tls);
 
   void readAvailable();
+  void sendRefusal();
+  // The first byte the peer sent, or -1 while none has come.
+  int firstByteNow() const;
   // False while the first byte has not come or the handshake runs.
   bool decideMode();
   void handleSlice();
@@ -122,6 +138,7 @@ class Connection : public QObject {
     bool filled;
   };
   std::deque<Held> held_;
+  std::optional<QByteArray> refusal_;  // waiting for the language to say it in
   quint64 lastPlace_ = 0;
 };
 

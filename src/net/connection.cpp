@@ -19,7 +19,8 @@ constexpr int kConnectPollMilliseconds = 5;
 // A certificate judged, or an answer that was no TLS: waiting on shows nothing new.
 bool SecureAttemptSettled() {
   using Outcome = Socket::SecureAttempt::Outcome;
-  return modClientTCP::ServerNotTrusted() || modClientTCP::LobbySocket().LastSecureAttempt().outcome == Outcome::NotTls;
+  const Outcome outcome = modClientTCP::LobbySocket().LastSecureAttempt().outcome;
+  return modClientTCP::ServerNotTrusted() || outcome == Outcome::NotTls || outcome == Outcome::TurnedAway;
 }
 }  // namespace
 
@@ -89,13 +90,20 @@ bool AwaitConnection(Security security) {
   // The built-in server, not IPCONFIG: which server a build talks to is not
   // a user setting.
   if (socket.State() == Socket::kClosed) BeginConnection(platform.server, security);
+  // A server that turns the client away says why and closes at once, maybe
+  // before the wait has seen the connection: its alert, handled meanwhile,
+  // is the answer, and the failure has been told.
+  const int noticesBefore = state().NoticesHandled;
   for (;;) {
     const std::uint32_t elapsed = platform.ticks->Now() - start;  // modulo 2^32: survives the wrap
-    if (IsConnected() || elapsed > kConnectWaitMilliseconds || (security == Security::Tls && SecureAttemptSettled()))
+    if (IsConnected() || elapsed > kConnectWaitMilliseconds || state().NoticesHandled != noticesBefore ||
+        (security == Security::Tls && SecureAttemptSettled()))
       break;
     YieldAndWait(kConnectPollMilliseconds);
   }
-  return IsConnected();
+  if (IsConnected()) return true;
+  if (state().NoticesHandled != noticesBefore) state().ConnectFailureTold = true;
+  return false;
 }
 
 void SendPacket(const QString& text) {

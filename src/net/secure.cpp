@@ -29,6 +29,15 @@ bool toldNotSecure() {
   return false;
 }
 
+// Turned away before a word could be said inside TLS: what our server
+// says to a plain client at such a time.
+bool toldBusy() {
+  Platform::installed().dialogs->MsgBox(QStringLiteral("The server is busy. Please try again in a moment."),
+                                        Dialogs::Buttons::Ok, kTitle);
+  modClientTCP::state().ConnectFailureTold = true;
+  return false;
+}
+
 bool trusted(const QString& fingerprint) {
   const QString question =
       QStringLiteral(
@@ -103,6 +112,8 @@ bool ConnectSecurely() {
       case Outcome::UnreadablePin:
         if (!forgottenUnreadable(Preferences::ServerCertificate())) return false;
         continue;
+      case Outcome::TurnedAway:
+        return toldBusy();
       case Outcome::Handshaking:
       case Outcome::NotTls:
         // A handshake still under way must not finish later unseen.

@@ -41,6 +41,7 @@ class Socket : public QObject {
       ChangedCertificate,  // not the pinned certificate
       UnreadablePin,       // the pin is no fingerprint: every certificate is refused
       NotTls,              // the server answered, but not with TLS
+      TurnedAway,          // the server ended the handshake with an internal_error alert: it is busy
     };
     Outcome outcome = Outcome::None;
     QString fingerprint;  // the server's certificate, SHA-256 as "AB:CD:..."

@@ -45,6 +45,11 @@ void TcpSocket::use(bool secure) {
     // Direct: ignoreSslErrors counts only inside this very call.
     connect(tls_, &QSslSocket::sslErrors, this, &TcpSocket::checkCertificate, Qt::DirectConnection);
     connect(tls_, &QSslSocket::encrypted, this, &TcpSocket::secured);
+    // Our server's answer to a handshake it has no time for.
+    connect(tls_, &QSslSocket::alertReceived, this, [this](QSsl::AlertLevel level, QSsl::AlertType type) {
+      if (level == QSsl::AlertLevel::Fatal && type == QSsl::AlertType::InternalError && waitingForHandshake())
+        attempt_.outcome = SecureAttempt::Outcome::TurnedAway;
+    });
   } else {
     tls_ = nullptr;
     socket_ = std::make_unique<QTcpSocket>();

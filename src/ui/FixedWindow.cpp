@@ -21,15 +21,26 @@ constexpr int kCaptionPixels = 17;
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
   const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  QSize size = TextScale::Scaled(
-      QSize(Twips::px(widthTwips) - 2 * kBorderPixels, Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels));
-  // The sizes were designed for a smaller system font: grow where this
-  // one needs more room rather than cut captions off.
-  if (QLayout* layout = window.layout()) {
-    size = size.expandedTo(layout->minimumSize());
-    if (layout->hasHeightForWidth()) size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
-  }
-  window.setFixedSize(size);
+  const QSize designed(Twips::px(widthTwips) - 2 * kBorderPixels,
+                       Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  TextScale::Follow(window, [&window, designed] {
+    QSize size = TextScale::Scaled(designed);
+    // The sizes were designed for a smaller system font: grow where this
+    // one needs more room rather than cut captions off.
+    if (QLayout* layout = window.layout()) {
+      // Qt measures the inner layouts afresh only when it next lays the
+      // window out; after a change of scale they still hold the old sizes.
+      for (QLayout* inner : window.findChildren<QLayout*>()) inner->invalidate();
+      size = size.expandedTo(layout->minimumSize());
+      if (layout->hasHeightForWidth())
+        size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
+    }
+    // A window on screen grows or shrinks about its centre, where the user's eyes are.
+    const QSize was = window.size();
+    window.setFixedSize(size);
+    if (window.isVisible() && size != was)
+      window.move(window.pos() + QPoint(was.width() - size.width(), was.height() - size.height()) / 2);
+  });
   // Enter presses the button that has the focus, as users of these windows expect.
   for (QPushButton* button : window.findChildren<QPushButton*>()) button->setAutoDefault(true);
   if (placement == Placement::ScreenCentre) CentreOnScreen(window);

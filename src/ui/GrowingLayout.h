@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QObject>
 #include <QRect>
 #include <QSize>
 
@@ -26,11 +27,32 @@ struct Growth {
   Band deepen;
 };
 
-// From now on, whenever `container` is resized, every control takes the
-// geometry it has now plus its share of what the container has grown past
-// `designed`; at the designed size or smaller, exactly the geometry it has
-// now. `after` runs after each layout.
-void GrowWithContainer(QWidget& container, QSize designed, std::vector<Growth> controls,
-                       std::function<void()> after = {});
+// Whenever the container is resized, every control takes its place (the
+// geometry it had when the grower began) plus its share of what the
+// container has grown past `designed`; at the designed size or smaller,
+// exactly its place. `after` runs after each layout.
+class Grower final : public QObject {
+ public:
+  Grower(QWidget& container, QSize designed, std::vector<Growth> controls, std::function<void()> after);
+
+  // The controls' present geometries become their places at a new designed
+  // size (the scale changed), and the container is laid out again.
+  void Rebase(QSize designed);
+
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void layOut(QSize size);
+
+  QWidget& container_;
+  QSize designed_;
+  std::vector<Growth> controls_;
+  std::vector<QRect> places_;
+  std::function<void()> after_;
+};
+
+// A grower owned by `container`, from now on.
+Grower& GrowWithContainer(QWidget& container, QSize designed, std::vector<Growth> controls,
+                          std::function<void()> after = {});
 
 }  // namespace ui

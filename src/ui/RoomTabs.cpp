@@ -83,9 +83,9 @@ void RoomTabs::OpenRoom(const QString& room, const QString& title, const QString
   if (find(room)) return SetRoomMembers(room, members);
   auto* r =
       new Room{room, title, new chatview::ChatLogView(lobby_.fraChat), nullptr, new QListWidget(lobby_.fraPlayers)};
-  // The lobby log's look: its console colours and font.
+  // The lobby log's look: its console colours, and its font by sharing its
+  // parent, so that both follow the text scale.
   r->log->setPalette(lobby_.txtChat->palette());
-  r->log->setFont(lobby_.txtChat->font());
   r->log->setAccessibleName(QStringLiteral("Chat log of %1").arg(title));
   // Its first line says where the user is; each line after it comes below.
   r->log->setPlainText(QStringLiteral("You are in %1.").arg(title));

@@ -108,7 +108,10 @@ QRect PlacedOnScreens(const QRect& stored, QSize designed, int titleBar, const Q
 
 bool RestoreLobbyPlacement(QWidget& lobby) {
   const std::optional<QRect> stored = Preferences::LobbyGeometry();
-  if (!stored) return false;
+  return stored && PlaceLobbyOnScreens(lobby, *stored, lobby.size());
+}
+
+bool PlaceLobbyOnScreens(QWidget& lobby, const QRect& wanted, QSize designed) {
   QList<QRect> screens;
   if (const QScreen* primary = QGuiApplication::primaryScreen()) screens.append(primary->availableGeometry());
   for (const QScreen* screen : QGuiApplication::screens())
@@ -118,7 +121,7 @@ bool RestoreLobbyPlacement(QWidget& lobby) {
   // is the nearest guess, and a shown one tells the real height.
   const int shownTitleBar = lobby.geometry().top() - lobby.frameGeometry().top();
   const int titleBar = std::max(shownTitleBar, lobby.style()->pixelMetric(QStyle::PM_TitleBarHeight));
-  lobby.setGeometry(PlacedOnScreens(*stored, lobby.size(), titleBar, screens));
+  lobby.setGeometry(PlacedOnScreens(wanted, designed, titleBar, screens));
   return true;
 }
 

@@ -32,6 +32,9 @@ QRect PlacedOnScreens(const QRect& stored, QSize designed, int titleBar, const Q
 // remembers them again a moment after each move or resize; false when
 // nothing is remembered yet. The lobby's present size is its designed size.
 bool RestoreLobbyPlacement(QWidget& lobby);
+// Gives the lobby `wanted` (its client area), at least `designed` in size and
+// kept on the screens as a remembered place is; false when there is no screen.
+bool PlaceLobbyOnScreens(QWidget& lobby, const QRect& wanted, QSize designed);
 void RememberLobbyPlacement(QWidget& lobby);
 // Stores the lobby's place now, without waiting for the moment to pass.
 void StoreLobbyPlacement(const QWidget& lobby);

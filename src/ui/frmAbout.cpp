@@ -28,11 +28,10 @@ QLabel* label(QWidget* parent, const QString& name, const QString& caption, cons
   widget->setTextFormat(Qt::PlainText);
   widget->setAlignment(Qt::AlignCenter);
   QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSizeF(TextScale::Points(look.points));
   font.setBold(look.bold);
   font.setItalic(look.italic);
   font.setUnderline(look.underline);
-  widget->setFont(font);
+  TextScale::SetFont(*widget, font, look.points);
   return widget;
 }
 

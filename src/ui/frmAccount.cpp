@@ -5,6 +5,7 @@
 #include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
+#include "ui/TextScale.h"
 #include "ui/Windows.h"
 #include "ui/frmLogin.h"
 #include "ui/ControlNames.h"
@@ -73,8 +74,10 @@ frmAccount::frmAccount()
   avatar->addWidget(Picture1, 1);
 
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  const int margins = 2 * (txtMessage->frameWidth() + int(txtMessage->document()->documentMargin()));
-  txtMessage->setMinimumHeight(3 * txtMessage->fontMetrics().lineSpacing() + margins);  // three lines
+  TextScale::Follow(*txtMessage, [box = txtMessage] {
+    const int margins = 2 * (box->frameWidth() + int(box->document()->documentMargin()));
+    box->setMinimumHeight(3 * box->fontMetrics().lineSpacing() + margins);  // three lines
+  });
   txtMessage->setTabChangesFocus(true);
   auto* other = new QGridLayout(Frame2);
   other->addWidget(Label3, 0, 0);

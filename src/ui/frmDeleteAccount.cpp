@@ -42,7 +42,8 @@ frmDeleteAccount::frmDeleteAccount()
   grid->setColumnStretch(1, 1);
 
   // Room for a name; the window grows past its designed width if need be.
-  for (QLineEdit* box : {txtName, txtPass}) box->setMinimumWidth(TextScale::Scaled(100));
+  for (QLineEdit* box : {txtName, txtPass})
+    TextScale::Follow(*box, [box] { box->setMinimumWidth(TextScale::Scaled(100)); });
   SetKeyboardOrder({txtName, txtPass, chkShowPass, cmdDelete, cmdCancel});
   txtName->setFocus();
 

@@ -17,7 +17,7 @@ frmGamesList::frmGamesList()
       cmdOK(new QPushButton(QStringLiteral("OK"), this)) {
   setWindowTitle(QStringLiteral("Vintrel - Games List"));
   lstGames->setObjectName(QStringLiteral("lstGames"));
-  lstGames->setFixedSize(TextScale::Scaled(QSize(220, 200)));
+  TextScale::SetFixedSize(*lstGames, QSize(220, 200));
   cmdOK->setObjectName(QStringLiteral("cmdOK"));
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(lstGames);

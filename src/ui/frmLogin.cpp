@@ -9,6 +9,7 @@
 #include "ui/FixedWindow.h"
 #include "ui/Named.h"
 #include "ui/PasswordBox.h"
+#include "ui/TextScale.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/frmPreferences.h"
@@ -77,13 +78,15 @@ frmLogin::frmLogin()
   // the window has no room for a caption.
   cmdPreferences->setShortcut(QKeySequence(Qt::ALT | Qt::Key_P));
   cmdPreferences->setToolTip(QStringLiteral("Preferences (Alt+P)"));
-  // The gear a little larger than the captions, as far as the square holds it.
-  const int side = cmdLogin->sizeHint().height();
-  QFont gear = cmdPreferences->font();
-  const int lineHeight = QFontMetrics(gear).height();
-  gear.setPointSizeF(gear.pointSizeF() * std::min(1.4, double(side - 4) / lineHeight));
-  cmdPreferences->setFont(gear);
-  cmdPreferences->setFixedSize(side, side);
+  // The gear a little larger than the captions, as far as the square holds
+  // it; the captions' font is the measure, the gear's own being enlarged.
+  TextScale::Follow(*cmdPreferences, [this] {
+    const int side = cmdLogin->sizeHint().height();
+    QFont gear = cmdLogin->font();
+    gear.setPointSizeF(gear.pointSizeF() * std::min(1.4, double(side - 4) / QFontMetrics(gear).height()));
+    cmdPreferences->setFont(gear);
+    cmdPreferences->setFixedSize(side, side);
+  });
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(cmdPreferences);
   buttons->addStretch();

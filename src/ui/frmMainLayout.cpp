@@ -24,6 +24,7 @@
 #include <QTabWidget>
 
 #include <limits>
+#include <utility>
 
 namespace ui {
 
@@ -57,27 +58,42 @@ constexpr int kBoxHeight = 285;
 // The client area below the menu bar, as designed.
 constexpr QSize kClientArea(Twips::px(8475), Twips::px(5700));
 
-// A designed place, at the text scale.
-QRect at(int left, int top, int width, int height) { return TextScale::Scaled(Twips::rect(left, top, width, height)); }
+// Where a control stands as designed, in twips from its parent's corner;
+// on a page of the tab control, from the tab control's top edge, tab strip
+// included, so the place follows the strip's height.
+struct Place {
+  QRect twips;
+  const QTabWidget* tabs = nullptr;
+};
+
+Place at(int left, int top, int width, int height) { return {Twips::rect(left, top, width, height)}; }
+
+// The control at its place, at the text scale from now on.
+void placeAt(QWidget& widget, Place place) {
+  TextScale::Follow(widget, [&widget, place] {
+    QRect scaled = TextScale::Scaled(place.twips);
+    if (place.tabs) scaled.translate(0, -place.tabs->tabBar()->sizeHint().height());
+    widget.setGeometry(scaled);
+  });
+}
 
 template <class W>
-W* make(QWidget* parent, const char16_t* name, QRect place) {
+W* make(QWidget* parent, const char16_t* name, Place place) {
   auto* widget = new W(parent);
   widget->setObjectName(text(name));
-  widget->setGeometry(place);
+  placeAt(*widget, place);
   return widget;
 }
 
-QGroupBox* frame(QWidget* parent, const char16_t* name, const char16_t* caption, QRect place) {
+QGroupBox* frame(QWidget* parent, const char16_t* name, const char16_t* caption, Place place) {
   auto* box = make<QGroupBox>(parent, name, place);
   box->setTitle(text(caption));
   return box;
 }
 
-QFont arial(qreal points) {
-  QFont font(QStringLiteral("Arial"));
-  font.setPointSizeF(TextScale::Points(points));
-  return font;
+void arial(QWidget& widget, qreal points, QFont font = QFont()) {
+  font.setFamily(QStringLiteral("Arial"));
+  TextScale::SetFont(widget, font, points);
 }
 
 void divider(QWidget* parent, const char16_t* name, int left) {
@@ -88,11 +104,11 @@ void divider(QWidget* parent, const char16_t* name, int left) {
 
 void heading(QWidget* parent, const char16_t* caption, int left, int right) {
   auto* label = new QLabel(text(caption), parent);
-  QFont font = arial(12);
-  font.setUnderline(true);
-  label->setFont(font);
+  QFont underlined;
+  underlined.setUnderline(true);
+  arial(*label, 12, underlined);
   label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  label->setGeometry(at(left, 150, right - left, 330));
+  placeAt(*label, at(left, 150, right - left, 330));
 }
 
 // The option controls inside Frame2: check boxes in the first column, the
@@ -107,7 +123,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     if (option.check) {
       auto* box = make<QCheckBox>(frame2, option.name, at(option.left + 120, option.top, kLine1 - 180, 255));
       box->setText(text(option.caption));
-      box->setFont(arial(8.25));
+      arial(*box, 8.25);
       // A stored 2 shows the box greyed; a click makes it an ordinary box again.
       QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
       lobby.*option.check = box;
@@ -118,9 +134,9 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     auto* box =
         make<QLineEdit>(frame2, option.name, at(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
     auto* label = new QLabel(text(option.caption), frame2);
-    label->setFont(arial(8.25));
+    arial(*label, 8.25);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    label->setGeometry(at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
+    placeAt(*label, at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
     box->setMaxLength(std::numeric_limits<int>::max());  // no length limit
     label->setBuddy(box);
     lobby.*option.text = box;
@@ -141,19 +157,15 @@ void frmMain::BuildLayout() {
   setCentralWidget(client);
 
   SSTab1 = make<QTabWidget>(client, u"SSTab1", at(0, 0, 8415, 2655));
-  QFont tabFont(QStringLiteral("Americana BT"));
-  tabFont.setPointSizeF(TextScale::Points(8.25));
-  SSTab1->tabBar()->setFont(tabFont);
+  TextScale::SetFont(*SSTab1->tabBar(), QFont(QStringLiteral("Americana BT")), 8.25);
   QWidget* pages[4];
   for (int tab = 0; const char16_t* caption : {u"Rooms", u"Friends", u"Options", u"Vintrel Home"}) {
     pages[tab] = new QWidget();
     SSTab1->addTab(pages[tab++], text(caption));
   }
   auto [rooms, friends, options, home] = pages;
-  // Places inside the tab control count from its top edge, tab strip included.
-  const int strip = SSTab1->tabBar()->sizeHint().height();
-  auto inTab = [strip](int left, int top, int width, int height) {
-    return at(left, top, width, height).translated(0, -strip);
+  auto inTab = [tabs = SSTab1](int left, int top, int width, int height) {
+    return Place{Twips::rect(left, top, width, height), tabs};
   };
 
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
@@ -165,22 +177,24 @@ void frmMain::BuildLayout() {
   lstFriends = make<QListWidget>(Frame1, u"lstFriends", at(120, 240, 7935, 1785));
   lstFriends->setFlow(QListView::TopToBottom);  // three columns, filled down then across
   lstFriends->setWrapping(true);
-  lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->fontMetrics().height() + 2));
+  TextScale::Follow(*lstFriends, [list = lstFriends] {
+    list->setGridSize(QSize(list->width() / 3, list->fontMetrics().height() + 2));
+  });
   lstFriends->setBackgroundRole(QPalette::Button);  // the nearest to the system's menu colour
 
   Frame2 = frame(options, u"Frame2", u"Options", inTab(120, 360, 8175, 1935));
   BuildOptions(*this, Frame2);
   Label1 = make<QLabel>(options, u"Label1", inTab(240, 2280, 4215, 255));
   Label1->setText(QStringLiteral("*   you must restart Vintrel before they take effect."));
-  QFont italic = arial(8.25);
+  QFont italic;
   italic.setItalic(true);
-  Label1->setFont(italic);
+  arial(*Label1, 8.25, italic);
   cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
   cmdApply->setText(QStringLiteral("Apply"));
 
   WebBrowser1 = new WebView(KeepingNormalGeometry(*this, Platform::installed().newWebPage), home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
-  WebBrowser1->setGeometry(inTab(120, 480, 8175, 1935));
+  placeAt(*WebBrowser1, inTab(120, 480, 8175, 1935));
 
   fraPlayers = frame(client, u"fraPlayers", u"Players", at(0, 2760, 1815, 2895));
   lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", at(120, 240, 1575, 2595));
@@ -225,19 +239,30 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
   };
   for (QWidget* page : std::initializer_list<QWidget*>{fraGames, lstRooms, Frame1, lstFriends, WebBrowser1})
     controls.push_back({page, still, Band::None, right, Band::Upper});
-  GrowWithContainer(client, TextScale::Scaled(kClientArea), std::move(controls), [this, &find] {
+  Grower& grower = GrowWithContainer(client, TextScale::Scaled(kClientArea), std::move(controls), [this, &find] {
     lstFriends->setGridSize(QSize(lstFriends->width() / 3, lstFriends->gridSize().height()));
     // The tab row takes its height from the log's place before the find
     // bar takes its own.
     roomTabs->Relayout();
     find.Relayout();
   });
+  // The controls inside have just taken their places at the new scale.
+  TextScale::Follow(client, [&grower] { grower.Rebase(TextScale::Scaled(kClientArea)); });
 }
 
 // The client area below the menu bar, in the centre of the screen, or where
 // the user last left the lobby.
 void frmMain::PlaceWindow() {
-  resize(TextScale::Scaled(kClientArea) + QSize(0, menuBar()->sizeHint().height()));
+  // After a change of scale the lobby keeps what the user added to its
+  // designed size, and stays on the screen.
+  TextScale::Follow(*this, [this, designed = QSize()]() mutable {
+    const QSize was =
+        std::exchange(designed, TextScale::Scaled(kClientArea) + QSize(0, menuBar()->sizeHint().height()));
+    if (!was.isValid()) return resize(designed);
+    if (isMaximized() || isFullScreen()) return;
+    const QRect wanted(geometry().topLeft(), size() - was + designed);
+    if (!PlaceLobbyOnScreens(*this, wanted, designed)) resize(wanted.size().expandedTo(designed));
+  });
   CentreOnScreen(*this);
   RestoreLobbyPlacement(*this);
   RememberLobbyPlacement(*this);

@@ -7,6 +7,7 @@
 #include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
 #include "ui/Named.h"
+#include "ui/TextScale.h"
 #include "ui/Utf16.h"
 #include "ui/WindowPlacement.h"
 #include "ui/Windows.h"
@@ -15,7 +16,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QEvent>
-#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -79,18 +79,24 @@ frmPreferences::frmPreferences()
   auto* form = new QFormLayout();
   form->addRow(QStringLiteral("Chat lines &kept:"), spnScrollbackLines);
   for (int percent : kTextScales) cboTextScale->addItem(QStringLiteral("%1 %").arg(percent), percent);
-  form->addRow(QStringLiteral("Te&xt size (from the next start):"), cboTextScale);
-  connect(cboTextScale, &QComboBox::activated, this,
-          [this](int index) { Preferences::SetTextScale(cboTextScale->itemData(index).toInt()); });
+  form->addRow(QStringLiteral("Te&xt size:"), cboTextScale);
+  connect(cboTextScale, &QComboBox::activated, this, [this](int index) {
+    const int percent = cboTextScale->itemData(index).toInt();
+    Preferences::SetTextScale(percent);
+    TextScale::Change(percent);
+  });
   lblServerCertificate->setTextFormat(Qt::PlainText);
   lblServerCertificate->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   lblServerCertificate->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
-  QFont fixed = lblServerCertificate->font();
+  // Only the family: the size is the text scale's.
+  QFont fixed;
   fixed.setFamily(QStringLiteral("monospace"));
   fixed.setStyleHint(QFont::TypeWriter);
   lblServerCertificate->setFont(fixed);
   // Room for a fingerprint's two lines before the window's size is fixed.
-  lblServerCertificate->setMinimumHeight(2 * QFontMetrics(fixed).lineSpacing());
+  TextScale::Follow(*lblServerCertificate, [label = lblServerCertificate] {
+    label->setMinimumHeight(2 * label->fontMetrics().lineSpacing());
+  });
   auto* certificate = new QHBoxLayout();
   certificate->addStretch();
   certificate->addWidget(cmdForgetCertificate);

@@ -30,7 +30,7 @@ class frmPreferences final : public QWidget, public Form {
   // One check box per on/off choice offered, in the window's order.
   QList<QCheckBox*> chkFlags;
   QSpinBox* spnScrollbackLines = nullptr;
-  // The text size, in percent; it holds from the next start.
+  // The text size, in percent; every window follows a pick at once.
   QComboBox* cboTextScale = nullptr;
   // The server certificate the user trusts, and the way to forget it.
   QLabel* lblServerCertificate = nullptr;

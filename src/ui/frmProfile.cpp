@@ -54,9 +54,7 @@ frmProfile::frmProfile()
   setWindowTitle(QStringLiteral("Profile"));
   auto* grid = new QGridLayout(this);
 
-  QFont nameFont(QStringLiteral("MS Sans Serif"));
-  nameFont.setPointSizeF(TextScale::Points(18));
-  lblName->setFont(nameFont);
+  TextScale::SetFont(*lblName, QFont(QStringLiteral("MS Sans Serif")), 18);
   lblName->setAlignment(Qt::AlignCenter);
   grid->addWidget(lblName, 0, 0, 1, 3);
 
@@ -64,14 +62,14 @@ frmProfile::frmProfile()
   for (const ProfileLine& line : kLines) {
     QLabel* caption = this->*line.caption = label(this, line.captionName, line.text);
     QLabel* value = this->*line.value = label(this, line.valueName);
-    value->setMinimumWidth(TextScale::Scaled(180));
+    TextScale::Follow(*value, [value] { value->setMinimumWidth(TextScale::Scaled(180)); });
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
     grid->addWidget(caption, row, 0);
     grid->addWidget(value, row++, 1);
   }
   // The avatar and the points at the right-hand side, beside the name lines.
-  picAvatar->setFixedSize(
-      TextScale::Scaled(QSize(48, 48)));  // nothing fills it; small enough not to stretch the lines beside it
+  // Nothing fills it; small enough not to stretch the lines beside it.
+  TextScale::SetFixedSize(*picAvatar, QSize(48, 48));
   grid->addWidget(picAvatar, 1, 2, 3, 1, Qt::AlignHCenter | Qt::AlignTop);
   Label6 = label(this, u"Label6", u"Points:");
   lblPoints = label(this, u"lblPoints");
@@ -82,7 +80,7 @@ frmProfile::frmProfile()
 
   txtMessage->setReadOnly(true);
   txtMessage->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-  txtMessage->setFixedHeight(TextScale::Scaled(90));
+  TextScale::Follow(*txtMessage, [this] { txtMessage->setFixedHeight(TextScale::Scaled(90)); });
   grid->addWidget(txtMessage, row++, 0, 1, 3);
   grid->addWidget(cmdClose, row, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);

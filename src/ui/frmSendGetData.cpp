@@ -13,18 +13,18 @@ namespace ui {
 
 frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWindowHint), lblStatus(new QLabel(this)) {
   setWindowTitle(QStringLiteral("Form1"));
-  setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(645))));
   setBackgroundRole(QPalette::WindowText);  // the system's menu-text colour: black in the standard scheme
   setAutoFillBackground(true);
 
   lblStatus->setObjectName(QStringLiteral("lblStatus"));
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setAlignment(Qt::AlignCenter);
-  lblStatus->setGeometry(rect());
+  TextScale::Follow(*this, [this] {
+    setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(645))));
+    lblStatus->setGeometry(rect());
+  });
   lblStatus->setForegroundRole(QPalette::HighlightedText);
-  QFont font(QStringLiteral("MS Sans Serif"));
-  font.setPointSizeF(TextScale::Points(9.75));
-  lblStatus->setFont(font);
+  TextScale::SetFont(*lblStatus, QFont(QStringLiteral("MS Sans Serif")), 9.75);
   CentreOverLobbyWhenShown(*this);
   NameControls(*this, frmSendGetDataNames());
 }

@@ -29,9 +29,8 @@ const QColor kTitleColour(0, 192, 192);
 QLabel* titleLabel(const QString& text, int points, const char* name, QWidget* parent) {
   auto* label = Named(new QLabel(text, parent), name);
   QFont font(QStringLiteral("Olympus"));
-  font.setPointSizeF(TextScale::Points(points));
   font.setStyleHint(QFont::Decorative);
-  label->setFont(font);
+  TextScale::SetFont(*label, font, points);
   QPalette palette = label->palette();
   palette.setColor(QPalette::WindowText, kTitleColour);
   label->setPalette(palette);
@@ -48,7 +47,7 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(3195))));
+  TextScale::SetFixedSize(*this, QSize(Twips::px(4680), Twips::px(3195)));
 
   // The system's menu-text colour behind everything (Qt has no menu-text
   // role; the window-text colour, black in the usual scheme, stands in), the

@@ -225,6 +225,21 @@ TEST_P(NotSecure, TheBoxSaysWhatToDoAndThePreferencesAreAtHand) {
   EXPECT_FALSE(heard.contains("logination"));
 }
 
+// Our server's answer to a handshake it has no time for: a fatal
+// internal_error alert before any handshake, which is the server being busy,
+// not a server without TLS.
+TEST_F(SecureLogin, AnAlertInsteadOfAHandshakeSaysTheServerIsBusy) {
+  test.peer.answer = LoopbackPeer::Answer{{}, QByteArray("\x15\x03\x03\x00\x02\x02\x50", 7), true};
+  logIn(test.peer.port());
+  ASSERT_EQ(test.dialogs->boxes.size(), 1);
+  EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("The server is busy. Please try again in a moment."));
+  EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::Ok);
+  EXPECT_FALSE(IsConnected());
+  EXPECT_TRUE(windows().frmLogin().isVisible());
+  test.peer.waitUntilQuiet();
+  EXPECT_FALSE(test.peer.received().contains("logination"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Server, NotSecure,
     testing::Values(NotSecureCase{"SilentAskedForPreferences", {}, Dialogs::kYes, true},

@@ -1,6 +1,7 @@
 // TLS and plain clients on the server's one port, and the certificate the
 // default setup makes for itself.
 #include "LobbyFixture.h"
+#include "TlsClient.h"
 #include "server/app/Options.h"
 #include "server/app/TlsSetup.h"
 #include "server/net/Certificates.h"
@@ -20,51 +21,6 @@ namespace {
 
 const QByteArray kNeedsTls =
     wire({"alertmsg", "This server needs a secure connection: turn on Secure connection under Options, Preferences."});
-
-QSslConfiguration testCredentials(const QString& folder) {
-  QString error;
-  EXPECT_TRUE(lobbyd::EnsureSelfSignedCertificate(folder, &error)) << error.toStdString();
-  const lobbyd::CertificateFiles files = lobbyd::CertificateFilesIn(folder);
-  const std::optional<QSslConfiguration> tls = lobbyd::LoadTlsCredentials(files.certificate, files.key, &error);
-  EXPECT_TRUE(tls) << error.toStdString();
-  return tls.value_or(QSslConfiguration());
-}
-
-// A client that speaks TLS from its first byte, trusting whatever the
-// server shows: what it saw is checked by the test.
-class TlsClient {
- public:
-  explicit TlsClient(quint16 port, const std::function<void(QSslConfiguration&)>& choose = {}) {
-    if (choose) {
-      QSslConfiguration configuration = socket_.sslConfiguration();
-      choose(configuration);
-      socket_.setSslConfiguration(configuration);
-    }
-    socket_.setPeerVerifyMode(QSslSocket::VerifyNone);
-    socket_.connectToHostEncrypted(u"127.0.0.1"_s, port);
-    pumpUntil([this] { return socket_.isEncrypted() || socket_.state() == QAbstractSocket::UnconnectedState; });
-  }
-  bool encrypted() const { return socket_.isEncrypted(); }
-  QSslSocket& socket() { return socket_; }
-  void send(const QByteArray& bytes) { socket_.write(bytes); }
-  QByteArray nextWith(QByteArrayView keyword) {
-    const QByteArray prefix = keyword.toByteArray() + '\0';
-    while (pumpUntil([this] {
-      buffer_ += socket_.readAll();
-      return buffer_.contains('\xED');
-    })) {
-      const qsizetype end = buffer_.indexOf('\xED');
-      const QByteArray message = buffer_.first(end + 1);
-      buffer_.remove(0, end + 1);
-      if (message.startsWith(prefix)) return message;
-    }
-    return {};
-  }
-
- private:
-  QSslSocket socket_;
-  QByteArray buffer_;
-};
 
 class TlsLobby : public LobbyTest {
  protected:
