@@ -3,6 +3,7 @@
 // what they hold, a window opened later takes the size, and going back
 // gives the windows back their first look.
 #include "EveryWindow.h"
+#include "chatview/ChatFindBar.h"
 #include "chatview/ChatLogView.h"
 #include "platform/Preferences.h"
 #include "support/TestProgram.h"
@@ -86,6 +87,7 @@ struct OpenWindows {
     lobby.roomTabs->OpenRoom(u"den"_s, u"The Den"_s, {u"ann"_s, u"bob"_s});
     lobby.roomTabs->AddRoomLine(u"den"_s, u"a line in the den"_s, 7);
     lobby.roomTabs->Bar().setCurrentIndex(0);
+    lobby.findChat->Open();
     ui::frmProfile& profile = windows.CreateNew<ui::frmProfile>();
     for (QLabel* value : {profile.lblName, profile.lblRName, profile.lblLocation, profile.lblPoints})
       value->setText(u"Someone"_s);
