@@ -15,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -114,6 +115,13 @@ struct OpenWindows {
     return all;
   }
   ui::frmMain& lobby() { return windows.frmMain(); }
+  // Where each window but the lobby stands, its frame included.
+  std::map<std::string, QRect> frames() {
+    std::map<std::string, QRect> all;
+    for (const NamedWindow& window : open)
+      if (window.widget != &lobby()) all[window.name] = window.widget->frameGeometry();
+    return all;
+  }
 
   ui::Windows& windows;
   ui::frmStart splash;
@@ -195,6 +203,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   TestProgram app;
   OpenWindows windows(app);
   const Looks before = windows.looks();
+  const std::map<std::string, QRect> placesBefore = windows.frames();
 
   chatview::ChatLogView& log = *windows.lobby().txtChat;
   ASSERT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
@@ -205,6 +214,18 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
 
   pick(windows.windows.single<ui::frmPreferences>(), to);
   EXPECT_EQ(Preferences::TextScale(), to);
+  // A window keeps its centre, where the user's eyes are, unless that would
+  // put it off the screen.
+  const QRect screen = windows.lobby().screen()->availableGeometry();
+  for (const auto& [name, frame] : windows.frames()) {
+    QRect centred(QPoint(), frame.size());
+    centred.moveCenter(placesBefore.at(name).center());
+    if (screen.contains(centred)) {
+      EXPECT_LE((frame.center() - centred.center()).manhattanLength(), 1) << name;
+    } else if (frame.width() <= screen.width() && frame.height() <= screen.height()) {
+      EXPECT_TRUE(screen.contains(frame)) << name;
+    }
+  }
   windows.openLater();
   const Looks after = windows.looks();
   EXPECT_EQ(differences(after, fresh), "") << "from " << from << " % to " << to << " %";
