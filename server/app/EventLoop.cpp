@@ -1,18 +1,17 @@
 #include "server/app/EventLoop.h"
 
-#include <QAbstractEventDispatcher>
-#include <QByteArray>
+#include "server/app/EpollDispatcher.h"
+
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace lobbyd {
 
 void UseOwnEventLoop() {
   if (!qEnvironmentVariableIsSet("QT_NO_GLIB")) qputenv("QT_NO_GLIB", "1");
+  if (!QCoreApplication::instance()) QCoreApplication::setEventDispatcher(new EpollDispatcher);
 }
 
-bool OnOwnEventLoop() {
-  const QAbstractEventDispatcher* dispatcher = QAbstractEventDispatcher::instance();
-  return dispatcher && !dispatcher->inherits("QEventDispatcherGlib");
-}
+bool OnOwnEventLoop() { return qobject_cast<const EpollDispatcher*>(QAbstractEventDispatcher::instance()) != nullptr; }
 
 }  // namespace lobbyd

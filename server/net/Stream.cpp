@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <utility>
 
 namespace lobbyd {
 
@@ -52,6 +53,7 @@ DescriptorStream::DescriptorStream(int descriptor, QObject* parent)
 }
 
 DescriptorStream::~DescriptorStream() {
+  if (inOutbox_) Outbox::here().remove(this);
   if (fd_ >= 0) ::close(fd_);
 }
 
@@ -83,9 +85,9 @@ void DescriptorStream::readable() {
   else if (got > 0) emit readyRead();
 }
 
-// What this turn of the event loop writes goes out together at its end: a
-// chat line to everyone would otherwise cost each peer a system call for
-// every line of the turn.
+// What this turn of the event loop writes goes out together after it, from
+// the outbox: a chat line to everyone would otherwise cost each peer a
+// system call for every line of the turn.
 void DescriptorStream::write(const QByteArray& bytes) {
   if (fd_ < 0 || closeWhenSent_ || bytes.isEmpty()) return;
   if (bytesToWrite() > 0) {
@@ -94,7 +96,7 @@ void DescriptorStream::write(const QByteArray& bytes) {
   }
   pending_ = bytes;  // shared, not copied, until appended to
   sent_ = 0;
-  QMetaObject::invokeMethod(this, &DescriptorStream::flush, Qt::QueuedConnection);
+  Outbox::here().add(this);
 }
 
 void DescriptorStream::flush() {
@@ -118,6 +120,48 @@ void DescriptorStream::flush() {
   sent_ = 0;
   writer_->setEnabled(false);
   if (closeWhenSent_) lose();
+}
+
+Outbox& Outbox::here() {
+  thread_local Outbox outbox;
+  return outbox;
+}
+
+void Outbox::add(DescriptorStream* stream) {
+  if (stream->inOutbox_) return;
+  stream->inOutbox_ = true;
+  due_.push_back(stream);
+  if (!std::exchange(sliceQueued_, true))
+    QMetaObject::invokeMethod(this, &Outbox::flushSlice, Qt::QueuedConnection);
+}
+
+// Rare: a stream goes while its output waits.
+void Outbox::remove(DescriptorStream* stream) {
+  std::replace(due_.begin() + qsizetype(next_), due_.end(), stream, static_cast<DescriptorStream*>(nullptr));
+  stream->inOutbox_ = false;
+}
+
+void Outbox::flushSlice() {
+  sliceQueued_ = false;
+  const std::size_t end = std::min(due_.size(), next_ + kStreamsPerSlice);
+  while (next_ < end) {
+    DescriptorStream* stream = due_[next_++];
+    if (!stream) continue;
+    stream->inOutbox_ = false;
+    stream->flush();
+  }
+  if (next_ == due_.size()) {
+    due_.clear();
+    next_ = 0;
+    return;
+  }
+  // Streams keep coming while the others go: what is done is let go.
+  if (next_ > due_.size() / 2) {
+    due_.erase(due_.begin(), due_.begin() + qsizetype(next_));
+    next_ = 0;
+  }
+  sliceQueued_ = true;
+  QMetaObject::invokeMethod(this, &Outbox::flushSlice, Qt::QueuedConnection);
 }
 
 void DescriptorStream::disconnectFromHost() {

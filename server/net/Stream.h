@@ -4,6 +4,8 @@
 #include <QHostAddress>
 #include <QObject>
 
+#include <vector>
+
 class QSocketNotifier;
 class QTcpSocket;
 
@@ -57,6 +59,32 @@ class SocketStream : public Stream {
   QTcpSocket* socket_;
 };
 
+class DescriptorStream;
+
+// The streams with output waiting, flushed a slice of streams at a time
+// with the event loop's other work between slices: a line that arrives
+// while a line to everyone goes out joins what still waits (one system call
+// for both), instead of waiting for the whole round to end.
+class Outbox : public QObject {
+  Q_OBJECT
+
+ public:
+  static constexpr int kStreamsPerSlice = 256;
+
+  // This thread's.
+  static Outbox& here();
+  void add(DescriptorStream* stream);
+  void remove(DescriptorStream* stream);
+  qsizetype waiting() const { return qsizetype(due_.size()) - next_; }
+
+ private:
+  void flushSlice();
+
+  std::vector<DescriptorStream*> due_;  // in the order they were written to
+  std::size_t next_ = 0;                // due_ before it are done
+  bool sliceQueued_ = false;
+};
+
 // A connected TCP descriptor read and written directly. Qt's socket keeps a
 // 16 KiB read chunk for as long as it lives, most of what an idle player
 // would cost; this keeps nothing while nothing waits: what a turn of the
@@ -82,6 +110,7 @@ class DescriptorStream : public Stream {
   void abort() override;
 
  private:
+  friend class Outbox;
   void readable();
   void flush();
   // Closes the descriptor; disconnected() comes from the event loop.
@@ -94,6 +123,7 @@ class DescriptorStream : public Stream {
   QByteArray pending_;  // the kernel's send buffer was full
   qsizetype sent_ = 0;  // of pending_
   bool closeWhenSent_ = false;
+  bool inOutbox_ = false;
   QHostAddress peerAddress_;
   quint16 peerPort_ = 0;
 };

@@ -11,9 +11,9 @@ namespace {
 
 // The test processes choose their loop as vintrel-lobbyd does, so every
 // server test runs on the dispatcher the server runs on.
-TEST(EventLoop, TheServersLoopIsQtsOwnNotGlibs) {
+TEST(EventLoop, TheServersLoopIsTheEpollOne) {
   ASSERT_NE(QAbstractEventDispatcher::instance(), nullptr);
-  EXPECT_STREQ(QAbstractEventDispatcher::instance()->metaObject()->className(), "QEventDispatcherUNIX");
+  EXPECT_STREQ(QAbstractEventDispatcher::instance()->metaObject()->className(), "lobbyd::EpollDispatcher");
   EXPECT_TRUE(lobbyd::OnOwnEventLoop());
 }
 

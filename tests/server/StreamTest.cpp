@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -126,6 +128,55 @@ TEST(DescriptorStream, AnAbortDropsWhatWasQueued) {
   EXPECT_EQ(pair.stream->bytesToWrite(), 0);
   pair.stream->write("more");  // nothing to write to: ignored
   EXPECT_TRUE(pumpUntil([&] { return pair.peer.state() == QAbstractSocket::UnconnectedState; }));
+}
+
+// More streams than one slice flushes: the loop turns between slices, and
+// what is written meanwhile to a stream still waiting goes out with what it
+// had, in order, without waiting its turn again.
+TEST(Outbox, FlushesASliceAtATimeAndWhatComesMeanwhileJoinsTheWaiting) {
+  constexpr int kStreams = lobbyd::Outbox::kStreamsPerSlice + 40;
+  lobbyd::Listener listener;
+  QString error;
+  ASSERT_TRUE(listener.listen(QHostAddress::LocalHost, 0, kStreams, &error));
+  std::vector<std::unique_ptr<lobbyd::DescriptorStream>> streams;
+  QObject::connect(&listener, &lobbyd::Listener::accepted,
+                   [&](qintptr fd) { streams.push_back(std::make_unique<lobbyd::DescriptorStream>(int(fd))); });
+  std::vector<std::unique_ptr<QTcpSocket>> peers;
+  for (int i = 0; i < kStreams; ++i) {
+    peers.push_back(std::make_unique<QTcpSocket>());
+    peers.back()->connectToHost(QHostAddress::LocalHost, listener.port());
+  }
+  ASSERT_TRUE(pumpUntil([&] { return int(streams.size()) == kStreams; }));
+  lobbyd::Outbox& outbox = lobbyd::Outbox::here();
+  ASSERT_EQ(outbox.waiting(), 0);
+  for (auto& s : streams) s->write("a");
+  EXPECT_EQ(outbox.waiting(), kStreams);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(outbox.waiting(), kStreams - lobbyd::Outbox::kStreamsPerSlice);
+  for (auto& s : streams) s->write("b");
+  // The first slice's streams wait again, behind those that never stopped.
+  EXPECT_EQ(outbox.waiting(), kStreams);
+  EXPECT_EQ(streams.back()->bytesToWrite(), 2);
+  // Accepted in whatever order: each peer is matched by its port.
+  std::map<quint16, QByteArray> received;
+  ASSERT_TRUE(pumpUntil([&] {
+    int whole = 0;
+    for (auto& p : peers) whole += (received[p->localPort()] += p->readAll()).size() == 2 ? 1 : 0;
+    return whole == kStreams;
+  }));
+  for (const auto& [port, bytes] : received) EXPECT_EQ(bytes, "ab") << port;
+  EXPECT_EQ(outbox.waiting(), 0);
+}
+
+// A stream that goes while its output waits leaves the outbox with it.
+TEST(Outbox, AStreamDestroyedWhileWaitingIsPassedOver) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  pair.stream->write("gone");
+  EXPECT_EQ(lobbyd::Outbox::here().waiting(), 1);
+  pair.stream.reset();
+  QCoreApplication::processEvents();
+  EXPECT_EQ(lobbyd::Outbox::here().waiting(), 0);
 }
 
 }  // namespace

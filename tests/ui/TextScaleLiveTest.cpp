@@ -98,7 +98,7 @@ struct OpenWindows {
             {"lobby", &lobby},
             {"profile", &profile},
             {"status", &windows.frmSendGetData()},
-            {"preferences", &windows.single<ui::frmPreferences>()},
+            {"preferences", &windows.Single<ui::frmPreferences>()},
             {"splash", &splash}};
     for (const NamedWindow& window : open) window.widget->show();
     settle();
@@ -212,7 +212,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   const QString selected = log.textCursor().selectedText();
   const qint64 layoutsBefore = log.LayoutsMade();
 
-  pick(windows.windows.single<ui::frmPreferences>(), to);
+  pick(windows.windows.Single<ui::frmPreferences>(), to);
   EXPECT_EQ(Preferences::TextScale(), to);
   // A window keeps its centre, where the user's eyes are, unless that would
   // put it off the screen.
@@ -246,7 +246,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
   EXPECT_EQ(log.textCursor().selectedText(), selected);
 
-  pick(windows.windows.single<ui::frmPreferences>(), from);
+  pick(windows.windows.Single<ui::frmPreferences>(), from);
   Looks back = windows.looks();
   for (const char* later : {"games:", "about:"})
     std::erase_if(back, [later](const auto& entry) { return entry.first.rfind(later, 0) == 0; });
