@@ -61,8 +61,13 @@ bool SharedCluster::start(QString* error) {
     if (error) *error = u"cannot listen for the other servers: %1"_s.arg(db_.lastError());
     return false;
   }
+  // The row names the listening session from the start: while the first
+  // beat reads the lobby, the others' lines already count this server as
+  // one that hears them, rather than failing for want of it.
+  db_.run(db_.sql(u"INSERT INTO lobby_servers (id, beat_ms, heartbeat_ms, listen_pid)"
+                  " VALUES (?, {now_ms}, ?, pg_backend_pid())"_s),
+          {id_, settings_.heartbeatMs});
   beat();
-  noteListening();
   beatTimer_.start();
   return true;
 }

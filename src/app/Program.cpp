@@ -27,9 +27,9 @@ Program::~Program() {
   current = nullptr;
 }
 
-Program& Program::instance() {
+Program& Program::Instance() {
   Q_ASSERT_X(current, "Program::instance", "no program");
   return *current;
 }
 
-bool Program::exists() { return current != nullptr; }
+bool Program::Exists() { return current != nullptr; }

@@ -29,8 +29,8 @@ class Program {
   Program(const Program&) = delete;
   Program& operator=(const Program&) = delete;
 
-  static Program& instance();
-  static bool exists();
+  static Program& Instance();
+  static bool Exists();
 
   Platform& platform() { return platform_; }
   ui::Windows& windows() { return *windows_; }

@@ -22,13 +22,13 @@ QString musicPath(const QString& name) {
   return QDir::toNativeSeparators(path);
 }
 
-MediaControl& media() { return *Platform::installed().media; }
+MediaControl& media() { return *Platform::Installed().media; }
 
 }  // namespace
 
 namespace modSound {
 
-State& state() { return Installed<State>::get(); }
+State& state() { return Installed<State>::Get(); }
 const QString& CurrentMusic() { return state().CurrentMusic; }
 
 void PlayMusic(const QString& name) {
@@ -56,9 +56,9 @@ void PlaySoundFile(const QString& name) {
   if (!switchOn(QStringLiteral("SOUND"), QStringLiteral("Sound"))) return;
   const QString path = musicPath(name);
   if (path.isEmpty() || !ModINI::FileExists(musicFile(name))) return;
-  Platform::installed().wave->Play(path);
+  Platform::Installed().wave->Play(path);
 }
 
-void StopSound() { Platform::installed().wave->Play(QString()); }
+void StopSound() { Platform::Installed().wave->Play(QString()); }
 
 }  // namespace modSound

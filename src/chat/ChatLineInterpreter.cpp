@@ -142,7 +142,7 @@ bool Matches(const Test& test, const QString& line) {
 
 }  // namespace
 
-State& state() { return Installed<State>::get(); }
+State& state() { return Installed<State>::Get(); }
 
 void ProcessChatLine(std::int16_t keyCode) {
   if (keyCode != kEnterKey) return;

@@ -34,7 +34,7 @@ QString ShownChatText() {
 
 void SaveChat() {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   const SaveOutcome saved =
       ReplaceFile(*platform.files, path, Ansi::Encode(QString(ShownChatText() + u"\r\n")));
   Dialogs& dialogs = *platform.dialogs;

@@ -19,10 +19,10 @@ const QString kPasswordNotKept = QStringLiteral(
     "Your password could not be remembered: the key that protects it cannot be stored. You will need to type it at "
     "the next login.");
 
-FileStore& files() { return *Platform::installed().files; }
+FileStore& files() { return *Platform::Installed().files; }
 
 void box(const QString& text) {
-  Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
+  Platform::Installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
 }
 
 }  // namespace

@@ -19,7 +19,7 @@ bool PlayerTable::Set(std::int32_t index, const PlayerInfo& info) {
   return true;
 }
 
-State& state() { return Installed<State>::get(); }
+State& state() { return Installed<State>::Get(); }
 
 QString PlayerGuild() { return Texts::Trimmed(state().LocalPlayer.Guild); }
 std::uint8_t PlayerGuildAccess() { return state().LocalPlayer.GuildAccess; }

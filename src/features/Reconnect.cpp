@@ -130,7 +130,7 @@ void Reconnect::tryAgainLater() {
 void Reconnect::logInAgain() {
   if (modClientTCP::IsConnected()) return Stop();
   modClientTCP::Connection().Close();
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   phase_ = Phase::Connecting;
   watchSocket(true);
   // An attempt still under way, or a connection never logged in.

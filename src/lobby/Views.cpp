@@ -7,10 +7,10 @@
 
 namespace lobby {
 
-LobbyView& LobbyWindow() { return Installed<LobbyView>::get(); }
-WindowsView& Windows() { return Installed<WindowsView>::get(); }
-RequestForms& Forms() { return Installed<RequestForms>::get(); }
-LobbyEvents& Events() { return Installed<LobbyEvents>::get(); }
-RoomsView* RoomTabs() { return Installed<RoomsView>::exists() ? &Installed<RoomsView>::get() : nullptr; }
+LobbyView& LobbyWindow() { return Installed<LobbyView>::Get(); }
+WindowsView& Windows() { return Installed<WindowsView>::Get(); }
+RequestForms& Forms() { return Installed<RequestForms>::Get(); }
+LobbyEvents& Events() { return Installed<LobbyEvents>::Get(); }
+RoomsView* RoomTabs() { return Installed<RoomsView>::Exists() ? &Installed<RoomsView>::Get() : nullptr; }
 
 }  // namespace lobby

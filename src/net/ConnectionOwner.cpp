@@ -18,7 +18,7 @@ void ConnectionOwner::SetPacketHandler(LobbyConnection::PacketHandler handle) { 
 
 LobbyConnection& ConnectionOwner::Open() {
   Release(current_.get());
-  current_ = std::make_unique<LobbyConnection>(Platform::installed().newSocket(), handle_, &EndOfBurst);
+  current_ = std::make_unique<LobbyConnection>(Platform::Installed().newSocket(), handle_, &EndOfBurst);
   return *current_;
 }
 

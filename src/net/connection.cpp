@@ -26,7 +26,7 @@ bool SecureAttemptSettled() {
 
 namespace modClientTCP {
 
-State& state() { return Installed<State>::get(); }
+State& state() { return Installed<State>::Get(); }
 
 LobbyConnection& Connection() {
   if (!ExistingConnection()) lobby::LobbyWindow().EnsureCreated();
@@ -83,7 +83,7 @@ bool ServerNotTrusted() {
 bool ConnectFailureTold() { return state().ConnectFailureTold; }
 
 bool AwaitConnection(Security security) {
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   const std::uint32_t start = platform.ticks->Now();
   Connection().Close();
   Socket& socket = LobbySocket();

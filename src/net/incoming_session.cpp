@@ -21,7 +21,7 @@ namespace {
 using lobby::Window;
 
 lobby::WindowsView& windows() { return lobby::Windows(); }
-Dialogs& dialogs() { return *Platform::installed().dialogs; }
+Dialogs& dialogs() { return *Platform::Installed().dialogs; }
 
 
 // The local player's entry, named as the login named it. A server may add

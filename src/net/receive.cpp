@@ -57,7 +57,7 @@ void LobbyConnection::ReceiveData(qint64 bytes) {
   // Each pass starts from the shared buffer as the last handler left it: a
   // nested run may have taken messages meanwhile.
   QString text;  // reused: most handlers keep no copy, so its capacity serves the next message
-  Ticks& ticks = *Platform::installed().ticks;
+  Ticks& ticks = *Platform::Installed().ticks;
   const std::uint32_t began = ticks.Now();
   bool sliced = false;
   int handled = 0;

@@ -23,7 +23,7 @@ bool toldNotSecure() {
   const QString text = QStringLiteral(
       "The server did not answer a secure connection.\n\nIt may serve plain connections only. To connect "
       "without TLS, untick \"Secure connection (TLS)\" in Preferences; what you send then travels unencrypted.");
-  if (Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::PreferencesOk, kTitle) == Dialogs::kYes)
+  if (Platform::Installed().dialogs->MsgBox(text, Dialogs::Buttons::PreferencesOk, kTitle) == Dialogs::kYes)
     modClientTCP::state().PreferencesAsked = true;
   modClientTCP::state().ConnectFailureTold = true;
   return false;
@@ -32,7 +32,7 @@ bool toldNotSecure() {
 // Turned away before a word could be said inside TLS: what our server
 // says to a plain client at such a time.
 bool toldBusy() {
-  Platform::installed().dialogs->MsgBox(QStringLiteral("The server is busy. Please try again in a moment."),
+  Platform::Installed().dialogs->MsgBox(QStringLiteral("The server is busy. Please try again in a moment."),
                                         Dialogs::Buttons::Ok, kTitle);
   modClientTCP::state().ConnectFailureTold = true;
   return false;
@@ -45,7 +45,7 @@ bool trusted(const QString& fingerprint) {
           "trusted it before.\n\nSHA-256 fingerprint:\n%1\n\nCompare it with the one the lobby publishes. Trust "
           "this server?")
           .arg(ServerTrust::InTwoLines(fingerprint));
-  if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::TrustCancel, kTitle) == Dialogs::kYes)
+  if (Platform::Installed().dialogs->MsgBox(question, Dialogs::Buttons::TrustCancel, kTitle) == Dialogs::kYes)
     return true;
   modClientTCP::state().ConnectFailureTold = true;
   return false;
@@ -60,7 +60,7 @@ bool forgotten(const QString& pinned, const QString& seen) {
           "nothing was sent.\n\nTrusted:\n%1\n\nThe server's now:\n%2\n\nIf the lobby says it has changed its "
           "certificate, forget the trusted one to be asked about the new one.")
           .arg(ServerTrust::InTwoLines(pinned), ServerTrust::InTwoLines(seen));
-  if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
+  if (Platform::Installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
     Preferences::ForgetServerCertificate();
     return true;
   }
@@ -80,7 +80,7 @@ bool forgottenUnreadable(const QString& pinned) {
           "colons or spaces. It is ServerCertificate under [Preferences] in %2. Correct it there, or forget it to "
           "be asked about the server's certificate.")
           .arg(shown, QDir::toNativeSeparators(UserSettings::FilePath()));
-  if (Platform::installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
+  if (Platform::Installed().dialogs->MsgBox(question, Dialogs::Buttons::ForgetCancel, kTitle) == Dialogs::kYes) {
     Preferences::ForgetServerCertificate();
     return true;
   }

@@ -17,7 +17,7 @@ using lobby::Window;
 lobby::WindowsView& windows() { return lobby::Windows(); }
 
 void downBox(const QString& text) {
-  Platform::installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
+  Platform::Installed().dialogs->MsgBox(text, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));
 }
 
 const QString kServerDown = QStringLiteral("Sorry, the server seems to be down.");
@@ -32,7 +32,7 @@ constexpr int kAnswerPollMilliseconds = 5;
 bool AwaitTheServersAnswer() {
   const int before = modClientTCP::state().NoticesHandled;
   modClientTCP::SetStatus(QStringLiteral("Waiting for the server's answer..."));
-  Ticks& ticks = *Platform::installed().ticks;
+  Ticks& ticks = *Platform::Installed().ticks;
   const std::uint32_t start = ticks.Now();
   while (modClientTCP::state().NoticesHandled == before && modClientTCP::IsConnected() &&
          ticks.Now() - start <= kAnswerWaitMilliseconds)  // modulo 2^32: survives the wrap

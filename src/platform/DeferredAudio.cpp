@@ -43,7 +43,7 @@ AudioMaker AudioFromModule(QStringList modules) {
       QLibrary module(path);
       if (const auto entry = reinterpret_cast<AudioEntry>(module.resolve(kAudioEntry))) {
         AudioModuleParts made{};
-        entry(MediaNotifyEvent::kind(), &made);
+        entry(MediaNotifyEvent::Kind(), &made);
         return AudioParts{std::unique_ptr<MediaControl>(made.media), std::unique_ptr<WaveSound>(made.wave)};
       }
       errors << module.errorString();

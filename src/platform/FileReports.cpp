@@ -5,7 +5,7 @@
 #include <QDir>
 
 void ReportFileOnce(const QString& path, const QString& text) {
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   if (platform.toldFiles.contains(path)) return;
   platform.toldFiles.insert(path);
   platform.dialogs->MsgBox(text + QStringLiteral("\r\n") + QDir::toNativeSeparators(path) +

@@ -14,11 +14,11 @@ class Installed {
   Installed(const Installed&) = delete;
   Installed& operator=(const Installed&) = delete;
 
-  static T& get() {
+  static T& Get() {
     Q_ASSERT_X(current_, "Installed::get", "nothing of this kind is installed");
     return *current_;
   }
-  static bool exists() { return current_ != nullptr; }
+  static bool Exists() { return current_ != nullptr; }
 
  private:
   T* previous_;

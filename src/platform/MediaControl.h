@@ -31,8 +31,8 @@ class MediaControl {
 // has played to its end (not when it is closed or replaced first).
 class MediaNotifyEvent final : public QEvent {
  public:
-  MediaNotifyEvent() : QEvent(kind()) {}
-  static QEvent::Type kind() {
+  MediaNotifyEvent() : QEvent(Kind()) {}
+  static QEvent::Type Kind() {
     static const auto type = static_cast<QEvent::Type>(QEvent::registerEventType());
     return type;
   }

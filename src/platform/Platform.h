@@ -52,7 +52,7 @@ struct Platform {
   QSet<QString> toldFiles;
 
   // The installed bundle (see Installed).
-  static Platform& installed();
+  static Platform& Installed();
 };
 
 // A new alarm from the installed bundle.

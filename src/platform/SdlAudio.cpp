@@ -21,18 +21,18 @@ bool SdlAudio::Open() {
   // take SIGINT and SIGTERM away from the program.
   SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
   RouteAlsaMessagesToLog();
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return ReportSilence();
+  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) return reportSilence();
   sdlStarted_ = true;
   // MIDI goes through FluidSynth with the SoundFont SDL_mixer finds by
   // default; without one, a MIDI file simply fails to open.
   Mix_Init(MIX_INIT_MID);
-  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kFramesPerBuffer) != 0) return ReportSilence();
+  if (Mix_OpenAudio(kRate, AUDIO_S16SYS, kChannels, kFramesPerBuffer) != 0) return reportSilence();
   state_ = State::Open;
   return true;
 }
 
 // One line instead of the sound library's probe messages.
-bool SdlAudio::ReportSilence() {
+bool SdlAudio::reportSilence() {
   qWarning("Vintrel: no sound device could be opened (%s); music and sound effects stay silent.", SDL_GetError());
   return false;
 }

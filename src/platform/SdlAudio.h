@@ -26,7 +26,7 @@ class SdlAudio {
   static bool Loadable(const QString& path);
 
  private:
-  static bool ReportSilence();
+  static bool reportSilence();
   enum class State { Untried, Open, Failed };
   State state_ = State::Untried;
   bool sdlStarted_ = false;

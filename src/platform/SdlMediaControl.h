@@ -24,7 +24,7 @@ struct _Mix_Music;
 class SdlMediaControl final : public MediaControl {
  public:
   // `trackEnded`: the type of the event a played track's end sends.
-  explicit SdlMediaControl(std::shared_ptr<SdlAudio> audio, QEvent::Type trackEnded = MediaNotifyEvent::kind());
+  explicit SdlMediaControl(std::shared_ptr<SdlAudio> audio, QEvent::Type trackEnded = MediaNotifyEvent::Kind());
   ~SdlMediaControl() override;
 
   // Whether the open track is sounding now.

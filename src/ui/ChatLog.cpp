@@ -35,8 +35,8 @@ class LineLook final : public QObject {
   }
 
   // `stamp`: what the line starts with instead of the burst's own.
-  void Add(const QString& text, int colourIndex, const QString* stamp = nullptr) {
-    if (!box_.InBurst()) Refresh();
+  void add(const QString& text, int colourIndex, const QString* stamp = nullptr) {
+    if (!box_.InBurst()) refresh();
     const std::optional<QRgb> colour = colourIndex >= 0 && colourIndex < int(kPalette.size())
                                            ? std::optional<QRgb>(shown_[std::size_t(colourIndex)])
                                            : std::nullopt;  // no colour of its own: the log's default text colour
@@ -48,9 +48,9 @@ class LineLook final : public QObject {
  private:
   // The palette as the log shows it on its ground: a colour too dark to
   // read there (black and dark blue on black) in a lighter shade of itself.
-  void Refresh() {
+  void refresh() {
     stamp_ = Preferences::Read(Preferences::Flag::ShowTimes)
-                 ? chatview::TimeStamp(Platform::installed().clock->TimeOfDay())
+                 ? chatview::TimeStamp(Platform::Installed().clock->TimeOfDay())
                  : QString();
     const QColor ground = box_.palette().color(QPalette::Base);
     if (ground == ground_) return;
@@ -74,13 +74,13 @@ std::optional<QColor> PaletteColour(int index) {
 
 // Line break and text in one insertion, as one replacement of the selection.
 void AddChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex) {
-  LineLook::of(box).Add(text, colourIndex);
+  LineLook::of(box).add(text, colourIndex);
   chatview::AnnounceLine(box, text);
 }
 
 void AddEarlierChatLine(chatview::ChatLogView& box, const QString& text, int colourIndex, QTime said) {
   const QString stamp = said.isValid() ? chatview::TimeStamp(said) : QString();
-  LineLook::of(box).Add(text, colourIndex, &stamp);
+  LineLook::of(box).add(text, colourIndex, &stamp);
   chatview::AnnounceLine(box, stamp + text);
 }
 

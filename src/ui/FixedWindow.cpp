@@ -21,8 +21,8 @@ constexpr int kCaptionPixels = 17;
 void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement placement, Taskbar taskbar) {
   const Qt::WindowType type = taskbar == Taskbar::Hidden ? Qt::Tool : Qt::Window;
   window.setWindowFlags(type | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  const QSize designed(Twips::px(widthTwips) - 2 * kBorderPixels,
-                       Twips::px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
+  const QSize designed(Twips::Px(widthTwips) - 2 * kBorderPixels,
+                       Twips::Px(heightTwips) - 2 * kBorderPixels - kCaptionPixels);
   TextScale::Follow(window, [&window, designed] {
     QSize size = TextScale::Scaled(designed);
     // The sizes were designed for a smaller system font: grow where this

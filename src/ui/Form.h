@@ -11,7 +11,7 @@ class Form {
   enum class CloseVerdict { Unload, Refuse, EndProgram };
 
   virtual ~Form() = default;
-  virtual QWidget& widget() = 0;
+  virtual QWidget& Widget() = 0;
 
   // Runs once the window is created and registered, while it is hidden.
   virtual void Load() {}

@@ -50,7 +50,7 @@ class LineBoxAccessible final : public QAccessibleWidget,
   }
   void setText(QAccessible::Text kind, const QString& text) override {
     if (kind != QAccessible::Value) return QAccessibleWidget::setText(kind, text);
-    if (!box().isReadOnly() && Acceptable(text)) box().setText(text);
+    if (!box().isReadOnly() && acceptable(text)) box().setText(text);
   }
 
   // Positions and lengths stay true (the mask shows them on screen); the
@@ -128,7 +128,7 @@ class LineBoxAccessible final : public QAccessibleWidget,
  private:
   QLineEdit& box() const { return *static_cast<QLineEdit*>(widget()); }
 
-  bool Acceptable(QString text) const {
+  bool acceptable(QString text) const {
     int position = 0;
     return !box().validator() || box().validator()->validate(text, position) == QValidator::Acceptable;
   }

@@ -24,7 +24,7 @@ bool Masked(const QLineEdit& box);
 struct ToldEvent {
   bool keep = true;
   std::unique_ptr<QAccessibleEvent> instead;
-  bool drop() const { return !keep && !instead; }
+  bool Drop() const { return !keep && !instead; }
 };
 ToldEvent EventToTell(QAccessibleEvent& event);
 

@@ -67,7 +67,7 @@ chatview::InputChoices StoredChoices() {
 chatview::ChatFindBar& AttachLogHelpers(frmMain& lobby, chatview::ChatLogView& log) {
   auto* find = new chatview::ChatFindBar(log, lobby.fraChat);
   find->ReturnFocusTo(lobby.txtMsg);
-  new chatview::LinkClicks(log, *new LinksToldInTheLog(lobby, *Platform::installed().links));
+  new chatview::LinkClicks(log, *new LinksToldInTheLog(lobby, *Platform::Installed().links));
   log.KeepLines(Preferences::ScrollbackLines());
   return *find;
 }
@@ -81,7 +81,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   });
   open->setContext(Qt::WindowShortcut);
 
-  chatview::InputMemory& memory = Installed<chatview::InputMemory>::get();
+  chatview::InputMemory& memory = Installed<chatview::InputMemory>::Get();
   // Before the lobby's own Send handler, which takes the line out of the box.
   QObject::connect(lobby.cmdSend, &QPushButton::clicked, lobby.txtMsg,
                    [&memory, box = lobby.txtMsg] { memory.sent.Add(box->text()); });
@@ -91,7 +91,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
                            .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
 
-  new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
+  new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   return *find;
 }
 

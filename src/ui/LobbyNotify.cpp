@@ -31,8 +31,8 @@ class AddressedLines final : public QObject {
   explicit AddressedLines(frmMain& lobby)
       : QObject(&lobby),
         lobby_(lobby),
-        limit_(*Platform::installed().ticks, NewAlarm(), [this](const features::Notification& note) {
-          Platform::installed().notifier->Notify(lobby_, note.title, note.body, note.tag);
+        limit_(*Platform::Installed().ticks, NewAlarm(), [this](const features::Notification& note) {
+          Platform::Installed().notifier->Notify(lobby_, note.title, note.body, note.tag);
         }) {
     connect(&lobby::Events(), &lobby::LobbyEvents::ChatLineReceived, this, &AddressedLines::received);
     // A room's line naming the user notifies as a lobby line does.

@@ -19,7 +19,7 @@ class NormalGeometryKeeper final : public QObject {
     window.installEventFilter(this);
   }
 
-  void Note() {
+  void note() {
     if (!(window_.windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) return;
     const QRect normal = window_.normalGeometry();
     if (normal.isValid()) kept_ = normal;
@@ -62,7 +62,7 @@ WebPageFactory KeepingNormalGeometry(QWidget& window, WebPageFactory pages) {
   if (!pages) return {};
   QPointer<NormalGeometryKeeper> keeper = new NormalGeometryKeeper(window);
   return [keeper, pages = std::move(pages)](QWidget& parent) {
-    if (keeper) keeper->Note();
+    if (keeper) keeper->note();
     return pages(parent);
   };
 }

@@ -50,12 +50,12 @@ decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
 
 // The window of each name, through the registry: created on first use.
 Form& FormOf(Windows& windows, lobby::Window window) {
-  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.single<W>(); });
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.Single<W>(); });
 }
 
 // The same when the window exists; creates nothing.
 Form* ExistingFormOf(const Windows& windows, lobby::Window window) {
-  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.find<W>(); });
+  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.Find<W>(); });
 }
 
 }  // namespace
@@ -128,18 +128,18 @@ QObject& RegistryLobbyView::MusicNotifyTarget() { return windows_.frmMain(); }
 
 void RegistryWindowsView::Show(lobby::Window window) {
   if (window == lobby::Window::Preferences) return OpenPreferences(windows_);
-  FormOf(windows_, window).widget().show();
+  FormOf(windows_, window).Widget().show();
 }
 
-void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).widget().hide(); }
+void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).Widget().hide(); }
 
 void RegistryWindowsView::HideIfShown(lobby::Window window) {
-  if (Form* form = ExistingFormOf(windows_, window)) form->widget().hide();
+  if (Form* form = ExistingFormOf(windows_, window)) form->Widget().hide();
 }
 
 bool RegistryWindowsView::IsShown(lobby::Window window) {
   Form* form = ExistingFormOf(windows_, window);
-  return form && form->widget().isVisible();
+  return form && form->Widget().isVisible();
 }
 
 void RegistryWindowsView::SetStatusText(const QString& text) { windows_.frmSendGetData().lblStatus->setText(text); }
@@ -170,7 +170,7 @@ void RegistryWindowsView::UnloadLobbyToRelog() {
 }
 
 bool RegistryWindowsView::RunLobbyLoadStep() {
-  frmMain* lobby = windows_.find<frmMain>();
+  frmMain* lobby = windows_.Find<frmMain>();
   if (lobby) lobby->Load();
   return lobby;
 }
@@ -201,12 +201,12 @@ lobby::Credentials RegistryRequestForms::ReadLoginRequest() {
 
 // Only windows that exist: a window made here would be empty anyway.
 void RegistryRequestForms::ForgetNewAccountRequest() {
-  if (frmAccount* account = windows_.find<frmAccount>()) account->Forget();
+  if (frmAccount* account = windows_.Find<frmAccount>()) account->Forget();
 }
 
 void RegistryRequestForms::ForgetDeleteAccountRequest() {
-  if (frmDeleteAccount* form = windows_.find<frmDeleteAccount>()) form->Forget();
-  if (frmLogin* login = windows_.find<frmLogin>()) {
+  if (frmDeleteAccount* form = windows_.Find<frmDeleteAccount>()) form->Forget();
+  if (frmLogin* login = windows_.Find<frmLogin>()) {
     login->txtName->clear();
     login->txtPass->clear();
   }
@@ -229,11 +229,11 @@ void RegistryRoomsView::AddEarlierRoomLine(const QString& room, const QString& t
 }
 
 void RegistryRoomsView::CloseRoom(const QString& room) {
-  if (frmMain* lobby = windows_.find<frmMain>()) lobby->roomTabs->CloseRoom(room);
+  if (frmMain* lobby = windows_.Find<frmMain>()) lobby->roomTabs->CloseRoom(room);
 }
 
 QString RegistryRoomsView::ShownRoom() {
-  const frmMain* lobby = windows_.find<frmMain>();
+  const frmMain* lobby = windows_.Find<frmMain>();
   return lobby ? lobby->roomTabs->ShownRoom() : QString();
 }
 

@@ -92,7 +92,7 @@ void RoomTabs::OpenRoom(const QString& room, const QString& title, const QString
   r->log->hide();
   r->find = &AttachLogHelpers(lobby_, *r->log);
   // A room's lines are told to a screen reader as the lobby's are.
-  r->announcer = new chatview::ChatAnnouncer(*r->log, *Platform::installed().ticks, std::make_unique<TimerAlarm>());
+  r->announcer = new chatview::ChatAnnouncer(*r->log, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   r->members->setUniformItemSizes(true);
   r->members->setAccessibleName(QStringLiteral("Players in %1").arg(title));
   r->members->hide();

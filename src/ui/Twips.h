@@ -6,9 +6,9 @@
 // device-independent pixels on high-DPI screens.
 namespace Twips {
 
-constexpr int px(int twips) { return (twips + 7) / 15; }
-constexpr QRect rect(int left, int top, int width, int height) {
-  return QRect(px(left), px(top), px(width), px(height));
+constexpr int Px(int twips) { return (twips + 7) / 15; }
+constexpr QRect Rect(int left, int top, int width, int height) {
+  return QRect(Px(left), Px(top), Px(width), Px(height));
 }
 
 }  // namespace Twips

@@ -5,6 +5,6 @@
 namespace ui {
 
 // The windows' tables hold their names and captions as constexpr UTF-16 literals.
-inline QString text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
+inline QString Text(const char16_t* utf16) { return QString::fromUtf16(utf16); }
 
 }  // namespace ui

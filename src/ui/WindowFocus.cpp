@@ -75,7 +75,7 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event) {
 
   const bool hadFocus = QApplication::activeWindow() == &window || QApplication::activeWindow() == nullptr;
   if (!hadFocus) return false;
-  frmMain* lobby = windows_.find<frmMain>();
+  frmMain* lobby = windows_.Find<frmMain>();
   const bool lobbyShown = lobby && lobby->isVisible() && lobby != &window;
   QWidget* opener = ShownOpener(window);
   if (opener && opener != lobby) {

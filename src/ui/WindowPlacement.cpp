@@ -26,8 +26,8 @@ void CentreOver(QWidget& window, const QRect& area) {
 
 // The shown lobby, if there is one.
 const QWidget* ShownLobby() {
-  if (!Installed<Windows>::exists()) return nullptr;
-  const QWidget* lobby = Windows::installed().find<frmMain>();
+  if (!Installed<Windows>::Exists()) return nullptr;
+  const QWidget* lobby = Windows::Installed().Find<frmMain>();
   return lobby && lobby->isVisible() ? lobby : nullptr;
 }
 

@@ -63,7 +63,7 @@ Windows::Windows() : interceptor_(new CloseInterceptor(*this)), focus_(std::make
   InstallLineBoxAccessible();
 }
 
-Windows& Windows::installed() { return Installed<Windows>::get(); }
+Windows& Windows::Installed() { return ::Installed<Windows>::Get(); }
 
 Windows::~Windows() {
   // Nothing is found any more: a window hidden while another is deleted must
@@ -74,28 +74,28 @@ Windows::~Windows() {
   delete interceptor_;
 }
 
-frmMain& Windows::frmMain() { return single<ui::frmMain>(); }
-frmLogin& Windows::frmLogin() { return single<ui::frmLogin>(); }
-frmAccount& Windows::frmAccount() { return single<ui::frmAccount>(); }
-frmDeleteAccount& Windows::frmDeleteAccount() { return single<ui::frmDeleteAccount>(); }
-frmSendGetData& Windows::frmSendGetData() { return single<ui::frmSendGetData>(); }
-frmStart& Windows::frmStart() { return single<ui::frmStart>(); }
-frmGamesList& Windows::frmGamesList() { return single<ui::frmGamesList>(); }
+frmMain& Windows::frmMain() { return Single<ui::frmMain>(); }
+frmLogin& Windows::frmLogin() { return Single<ui::frmLogin>(); }
+frmAccount& Windows::frmAccount() { return Single<ui::frmAccount>(); }
+frmDeleteAccount& Windows::frmDeleteAccount() { return Single<ui::frmDeleteAccount>(); }
+frmSendGetData& Windows::frmSendGetData() { return Single<ui::frmSendGetData>(); }
+frmStart& Windows::frmStart() { return Single<ui::frmStart>(); }
+frmGamesList& Windows::frmGamesList() { return Single<ui::frmGamesList>(); }
 
 void Windows::adopt(Form& window) {
-  all_.append(&window.widget());
-  interceptor_->watch(window.widget(), window);
+  all_.append(&window.Widget());
+  interceptor_->watch(window.Widget(), window);
 }
 
 bool Windows::Unload(Form& window) {
-  QWidget& widget = window.widget();
+  QWidget& widget = window.Widget();
   // A nested unload of a window already on its way out does nothing.
   if (widget.property(kUnloadedProperty).toBool()) return false;
   switch (window.QueryUnload()) {
     case Form::CloseVerdict::Refuse:
       return false;
     case Form::CloseVerdict::EndProgram:
-      Platform::installed().end->EndProgram();
+      Platform::Installed().end->EndProgram();
       return false;
     case Form::CloseVerdict::Unload:
       break;
@@ -116,12 +116,12 @@ bool Windows::Unload(Form& window) {
 }
 
 void Windows::CloseByUser(Form& window) {
-  if (Unload(window) && !AnyWindowShown()) Platform::installed().end->EndProgram();
+  if (Unload(window) && !AnyWindowShown()) Platform::Installed().end->EndProgram();
 }
 
 void UnloadOnClick(QAbstractButton& button, Form& window) {
-  QObject::connect(&button, &QAbstractButton::clicked, &window.widget(),
-                   [&window] { Windows::installed().CloseByUser(window); });
+  QObject::connect(&button, &QAbstractButton::clicked, &window.Widget(),
+                   [&window] { Windows::Installed().CloseByUser(window); });
 }
 
 }  // namespace ui

@@ -36,7 +36,7 @@ class Windows {
   Windows& operator=(const Windows&) = delete;
 
   // The installed registry (see Installed).
-  static Windows& installed();
+  static Windows& Installed();
 
   ui::frmMain& frmMain();
   ui::frmLogin& frmLogin();
@@ -48,12 +48,8 @@ class Windows {
 
   // The window if it exists; creates nothing.
   template <class W>
-  W* find() const {
+  W* Find() const {
     return static_cast<W*>(singles_.value(typeid(W)));
-  }
-  template <class W>
-  void HideIfShown() {
-    if (W* w = find<W>()) w->widget().hide();
   }
 
   // A window of which several can be open (profile, about): created anew for
@@ -75,8 +71,8 @@ class Windows {
 
   // Any single-instance window by its type; the accessors above name them.
   template <class W>
-  W& single() {
-    if (W* existing = find<W>()) return *existing;
+  W& Single() {
+    if (W* existing = Find<W>()) return *existing;
     W* window = new W();
     singles_.insert(typeid(W), window);
     adopt(*window);

@@ -16,7 +16,7 @@ class frmAbout final : public QWidget, public Form {
  public:
   frmAbout();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
 
   QLabel* Label1;
   QLabel* Label2;

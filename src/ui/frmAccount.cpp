@@ -138,7 +138,7 @@ void frmAccount::Forget() {
 void frmAccount::cmdCreate_Click() { modClientTCP::AccountAction(modClientTCP::kCreateAccount); }
 
 void frmAccount::cmdCancel_Click() {
-  Windows& windows = Windows::installed();
+  Windows& windows = Windows::Installed();
   windows.Unload(*this);
   windows.frmLogin().show();
 }

@@ -22,7 +22,7 @@ class frmAccount final : public QWidget, public Form {
  public:
   frmAccount();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
 
   // The handle of the picture in Picture1 in decimal. Nothing ever puts a
   // picture there, so it is "0".

@@ -62,7 +62,7 @@ void frmDeleteAccount::Forget() {
 }
 
 void frmDeleteAccount::cmdDelete_Click() {
-  Dialogs& dialogs = *Platform::installed().dialogs;
+  Dialogs& dialogs = *Platform::Installed().dialogs;
   const QString title = QStringLiteral("Vintrel");
   // Spaces count as filled.
   if (txtPass->text().isEmpty() || txtName->text().isEmpty()) {

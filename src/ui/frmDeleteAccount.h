@@ -19,7 +19,7 @@ class frmDeleteAccount final : public QWidget, public Form {
  public:
   frmDeleteAccount();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Forget();
 
   QLabel* Label1;

@@ -16,7 +16,7 @@ class frmGamesList final : public QWidget, public Form {
  public:
   frmGamesList();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
 
   QListWidget* lstGames;
   QPushButton* cmdOK;

@@ -171,7 +171,7 @@ void frmLogin::txtPass_Change() { cmdLogin->setEnabled(!txtPass->text().isEmpty(
 // One write of config.ini for the whole login; a password that cannot be
 // protected leaves the stored one as it was.
 void frmLogin::cmdLogin_Click() {
-  if (Installed<features::Reconnect>::exists()) Installed<features::Reconnect>::get().Stop();
+  if (Installed<features::Reconnect>::Exists()) Installed<features::Reconnect>::Get().Stop();
   modClientTCP::AccountAction(modClientTCP::kLogin);
   const bool remember = chkRemember->isChecked();
   QList<ProfileFile::Entry> entries = {entry(u"Remember", flagText(remember)),
@@ -189,14 +189,14 @@ void frmLogin::cmdLogin_Click() {
 }
 
 void frmLogin::cmdAccount_Click() {
-  QWidget& account = Windows::installed().frmAccount().widget();
+  QWidget& account = Windows::Installed().frmAccount().Widget();
   account.show();
   account.raise();
   account.activateWindow();
 }
 
-void frmLogin::cmdExit_Click() { Platform::installed().end->EndProgram(); }
+void frmLogin::cmdExit_Click() { Platform::Installed().end->EndProgram(); }
 
-void frmLogin::cmdPreferences_Click() { OpenPreferences(Windows::installed()); }
+void frmLogin::cmdPreferences_Click() { OpenPreferences(Windows::Installed()); }
 
 }  // namespace ui

@@ -20,7 +20,7 @@ class frmLogin final : public QWidget, public Form {
  public:
   frmLogin();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Load() override;
   void Teardown() override;
 

@@ -53,7 +53,7 @@ QString CheckValue(const QCheckBox& box) {
 bool IsPerUser(const options::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
 
 QString ReadOption(const options::OptionControl& option, const QString& config) {
-  const QString section = text(option.section), key = text(option.key);
+  const QString section = Text(option.section), key = Text(option.key);
   return IsPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
 }
 
@@ -63,20 +63,20 @@ QUrl HomeAddress() {
   const QString address = QString::fromUtf8(BuildSettings::kHomePage);
   const QString page = ProgramFile(address);
   if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
-  return QUrl::fromUserInput(address, Platform::installed().programFolder, QUrl::AssumeLocalFile);
+  return QUrl::fromUserInput(address, Platform::Installed().programFolder, QUrl::AssumeLocalFile);
 }
 
 }  // namespace
 
 frmMain::frmMain() : connection_(&modClientTCP::OpenConnection()) {
   setWindowTitle(QStringLiteral("Vintrel - Main lobby"));
-  BuildLayout();
-  BuildMenus();
-  PlaceWindow();
+  buildLayout();
+  buildMenus();
+  placeWindow();
   connect(cmdApply, &QPushButton::clicked, this, &frmMain::cmdApply_Click);
   connect(cmdSend, &QPushButton::clicked, this, &frmMain::cmdSend_Click);
-  WatchLobbyEvents();
-  WatchKeys();
+  watchLobbyEvents();
+  watchKeys();
   NameControls(*this, frmMainNames());
   NotifyWhenAddressed(*this);
 }
@@ -88,7 +88,7 @@ frmMain::~frmMain() = default;
 void frmMain::Load() {
   // The login window's load step sets up the framing and the server address;
   // an auto-login runs this load step again, nested, before it returns.
-  Windows::installed().frmLogin();
+  Windows::Installed().frmLogin();
   GamesRequested = false;
   const QString config = ModINI::ConfigFile();
   const auto options = options::OptionControls();
@@ -99,9 +99,9 @@ void frmMain::Load() {
     if (option.text) (this->*option.text)->setText(ReadOption(option, config));
   }
   WebBrowser1->Navigate(HomeAddress());
-  SetGuildItems();
+  setGuildItems();
   modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("Main"), config));
-  ShowStaffMenu();
+  showStaffMenu();
   modClientTCP::SendOnlineList();
 }
 
@@ -110,7 +110,7 @@ void frmMain::cmdApply_Click() {
   QList<ProfileFile::Entry> entries;
   bool perUserSaved = true;
   for (const options::OptionControl& option : options::OptionControls()) {
-    const QString section = text(option.section), key = text(option.key);
+    const QString section = Text(option.section), key = Text(option.key);
     const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
     if (IsPerUser(option))
       perUserSaved = UserSettings::Write(section, key, value);
@@ -129,7 +129,7 @@ Form::CloseVerdict frmMain::QueryUnload() {
   StoreLobbyPlacement(*this);  // the program may end without a teardown
   if (Relogging) return CloseVerdict::Unload;
   if (Numbers::StrictNumber(UserSettings::Read(kOptions, kPrompt)) != 1.0) return CloseVerdict::EndProgram;
-  const int answer = Platform::installed().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
+  const int answer = Platform::Installed().dialogs->MsgBox(QStringLiteral("Are you sure you want to quit?"),
                                                            Dialogs::Buttons::YesNo, QStringLiteral("Orblane"));
   return answer == Dialogs::kYes ? CloseVerdict::EndProgram : CloseVerdict::Refuse;
 }

@@ -44,12 +44,12 @@ class frmMain final : public QMainWindow, public Form {
   frmMain();
   ~frmMain() override;
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Load() override;
   CloseVerdict QueryUnload() override;
   void Teardown() override;
 
-  modClientTCP::LobbyConnection& connection() { return *connection_; }
+  modClientTCP::LobbyConnection& Connection() { return *connection_; }
 
   // Set while the window is unloaded only to go back to the login window:
   // the close request then lets it go without asking.
@@ -154,23 +154,23 @@ class frmMain final : public QMainWindow, public Form {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
-  void BuildLayout();  // frmMainLayout.cpp
-  void GrowLayout(QWidget& client, chatview::ChatFindBar& find);
-  void BuildMenus();   // frmMainMenus.cpp
-  void PlaceWindow();  // frmMainLayout.cpp, once the menu bar is full
-  void SetGuildItems();
-  void ShowStaffMenu();
-  void HideStaffMenusAboveTheLogin();
+  void buildLayout();  // frmMainLayout.cpp
+  void growLayout(QWidget& client, chatview::ChatFindBar& find);
+  void buildMenus();   // frmMainMenus.cpp
+  void placeWindow();  // frmMainLayout.cpp, once the menu bar is full
+  void setGuildItems();
+  void showStaffMenu();
+  void hideStaffMenusAboveTheLogin();
   using PlayerRequest = void (*)(const QString& playerName);
-  static void SendProfileRequest(const QString& playerName);
-  static void SendBuddyRequest(const QString& playerName);
-  void SendSelectedPlayer(PlayerRequest request);
-  void SendPlayerRequest(PlayerRequest request, const QString& name);
-  void WatchLobbyEvents();  // frmMainEvents.cpp
-  void ShowListsConnected(bool connected);
+  static void sendProfileRequest(const QString& playerName);
+  static void sendBuddyRequest(const QString& playerName);
+  void sendSelectedPlayer(PlayerRequest request);
+  void sendPlayerRequest(PlayerRequest request, const QString& name);
+  void watchLobbyEvents();  // frmMainEvents.cpp
+  void showListsConnected(bool connected);
   // False, and the log says so, when a request cannot go out.
-  bool ConnectedElseSay();
-  void WatchKeys();         // frmMainKeys.cpp
+  bool connectedElseSay();
+  void watchKeys();         // frmMainKeys.cpp
 
   // The logic's; let go at the teardown, alive as long as this window's handlers may run.
   QPointer<modClientTCP::LobbyConnection> connection_;

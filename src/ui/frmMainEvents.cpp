@@ -7,18 +7,18 @@
 
 namespace ui {
 
-void frmMain::WatchLobbyEvents() {
+void frmMain::watchLobbyEvents() {
   lobby::LobbyEvents& events = lobby::Events();
   // The login tells the local player's staff level and guild only now.
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this, [this] {
-    SetGuildItems();
-    HideStaffMenusAboveTheLogin();
-    ShowStaffMenu();
-    ShowListsConnected(true);
+    setGuildItems();
+    hideStaffMenusAboveTheLogin();
+    showStaffMenu();
+    showListsConnected(true);
   });
   // The last names stay, greyed, until the next login's lists replace them.
-  connect(&events, &lobby::LobbyEvents::ConnectionLost, this, [this] { ShowListsConnected(false); });
-  connect(&events, &lobby::LobbyEvents::ServerRestarting, this, [this] { ShowListsConnected(false); });
+  connect(&events, &lobby::LobbyEvents::ConnectionLost, this, [this] { showListsConnected(false); });
+  connect(&events, &lobby::LobbyEvents::ServerRestarting, this, [this] { showListsConnected(false); });
   connect(lstFriends, &QListWidget::itemDoubleClicked, this, &frmMain::lstFriends_DblClick);
   // The Options tab's room sounds, read from config.ini when they play.
   const auto play = [](const QString& key) {
@@ -28,7 +28,7 @@ void frmMain::WatchLobbyEvents() {
   connect(&events, &lobby::LobbyEvents::RoomLeft, this, [play] { play(QStringLiteral("LeaveRoom")); });
 }
 
-void frmMain::ShowListsConnected(bool connected) {
+void frmMain::showListsConnected(bool connected) {
   lstPlayers->setEnabled(connected);
   lstFriends->setEnabled(connected);
 }

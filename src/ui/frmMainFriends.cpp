@@ -25,7 +25,7 @@ void frmMain::SetFriends(const QList<lobby::Friend>& friends) {
 
 // As the player list's Profile item does, for the friend picked.
 void frmMain::lstFriends_DblClick(const QListWidgetItem* item) {
-  if (item) SendPlayerRequest(&SendProfileRequest, item->data(kNameRole).toString());
+  if (item) sendPlayerRequest(&sendProfileRequest, item->data(kNameRole).toString());
 }
 
 }  // namespace ui

@@ -20,7 +20,7 @@
 namespace ui {
 
 namespace {
-Windows& windows() { return Windows::installed(); }
+Windows& windows() { return Windows::Installed(); }
 }  // namespace
 
 // The way back to the login window. Everything after the unload touches only
@@ -28,13 +28,13 @@ Windows& windows() { return Windows::installed(); }
 void frmMain::mnuLogin_Click() {
   Relogging = true;
   windows().Unload(*this);
-  windows().frmLogin().widget().show();
+  windows().frmLogin().Widget().show();
   Relogging = false;
 }
 
 void frmMain::mnuExit_Click() { windows().Unload(*this); }
 
-void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().widget().show(); }
+void frmMain::mnuDelete_Click() { windows().frmDeleteAccount().Widget().show(); }
 
 void frmMain::mnuSave_Click() { modText::SaveChat(); }
 
@@ -48,39 +48,39 @@ void frmMain::mnuPreferences_Click() { OpenPreferences(windows()); }
 // socket without a yield, and only while connected.
 void frmMain::mnuList_Click() {
   if (!GamesRequested) {
-    if (!ConnectedElseSay()) return;
+    if (!connectedElseSay()) return;
     modClientTCP::Send(protocol::client::GamesList{}, modClientTCP::Pace::NoYield);
     GamesRequested = true;
   }
-  windows().frmGamesList().widget().show();
+  windows().frmGamesList().Widget().show();
 }
 
-void frmMain::mnuVintrel_Click() { windows().CreateNew<frmAbout>().widget().show(); }
+void frmMain::mnuVintrel_Click() { windows().CreateNew<frmAbout>().Widget().show(); }
 
-void frmMain::SendProfileRequest(const QString& playerName) {
+void frmMain::sendProfileRequest(const QString& playerName) {
   modClientTCP::Send(protocol::client::PlayerStatsPacket{playerName});
 }
 
-void frmMain::SendBuddyRequest(const QString& playerName) { modClientTCP::Send(protocol::client::AddBuddy{playerName}); }
+void frmMain::sendBuddyRequest(const QString& playerName) { modClientTCP::Send(protocol::client::AddBuddy{playerName}); }
 
-void frmMain::MenuProfile_Click() { SendSelectedPlayer(&SendProfileRequest); }
+void frmMain::MenuProfile_Click() { sendSelectedPlayer(&sendProfileRequest); }
 
-void frmMain::mnuBuddy_Click() { SendSelectedPlayer(&SendBuddyRequest); }
+void frmMain::mnuBuddy_Click() { sendSelectedPlayer(&sendBuddyRequest); }
 
 // The selected player's name as the one field; empty when none is selected.
-void frmMain::SendSelectedPlayer(PlayerRequest request) {
+void frmMain::sendSelectedPlayer(PlayerRequest request) {
   const QListWidgetItem* selected = lstPlayers->currentItem();
-  SendPlayerRequest(request, selected && selected->isSelected() ? selected->text() : QString());
+  sendPlayerRequest(request, selected && selected->isSelected() ? selected->text() : QString());
 }
 
-bool frmMain::ConnectedElseSay() {
-  if (connection().IsConnected()) return true;
+bool frmMain::connectedElseSay() {
+  if (Connection().IsConnected()) return true;
   features::AddNotice(QStringLiteral("Not connected: log in again to do this."));
   return false;
 }
 
-void frmMain::SendPlayerRequest(PlayerRequest request, const QString& name) {
-  if (!ConnectedElseSay()) return;
+void frmMain::sendPlayerRequest(PlayerRequest request, const QString& name) {
+  if (!connectedElseSay()) return;
   request(name);
 }
 

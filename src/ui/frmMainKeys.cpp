@@ -87,7 +87,7 @@ class LobbyKeys final : public QObject {
 
 }  // namespace
 
-void frmMain::WatchKeys() {
+void frmMain::watchKeys() {
   // The read-only log lets Tab leave it by itself.
   // The lobby opens ready to chat.
   txtMsg->setFocus(Qt::OtherFocusReason);

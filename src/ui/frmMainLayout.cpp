@@ -56,7 +56,7 @@ constexpr int kGap = 90;
 constexpr int kBoxHeight = 285;
 
 // The client area below the menu bar, as designed.
-constexpr QSize kClientArea(Twips::px(8475), Twips::px(5700));
+constexpr QSize kClientArea(Twips::Px(8475), Twips::Px(5700));
 
 // Where a control stands as designed, in twips from its parent's corner;
 // on a page of the tab control, from the tab control's top edge, tab strip
@@ -66,7 +66,7 @@ struct Place {
   const QTabWidget* tabs = nullptr;
 };
 
-Place at(int left, int top, int width, int height) { return {Twips::rect(left, top, width, height)}; }
+Place at(int left, int top, int width, int height) { return {Twips::Rect(left, top, width, height)}; }
 
 // The control at its place, at the text scale from now on.
 void placeAt(QWidget& widget, Place place) {
@@ -80,14 +80,14 @@ void placeAt(QWidget& widget, Place place) {
 template <class W>
 W* make(QWidget* parent, const char16_t* name, Place place) {
   auto* widget = new W(parent);
-  widget->setObjectName(text(name));
+  widget->setObjectName(Text(name));
   placeAt(*widget, place);
   return widget;
 }
 
 QGroupBox* frame(QWidget* parent, const char16_t* name, const char16_t* caption, Place place) {
   auto* box = make<QGroupBox>(parent, name, place);
-  box->setTitle(text(caption));
+  box->setTitle(Text(caption));
   return box;
 }
 
@@ -103,7 +103,7 @@ void divider(QWidget* parent, const char16_t* name, int left) {
 }
 
 void heading(QWidget* parent, const char16_t* caption, int left, int right) {
-  auto* label = new QLabel(text(caption), parent);
+  auto* label = new QLabel(Text(caption), parent);
   QFont underlined;
   underlined.setUnderline(true);
   arial(*label, 12, underlined);
@@ -122,7 +122,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
   for (const OptionControl& option : kOptionControls) {
     if (option.check) {
       auto* box = make<QCheckBox>(frame2, option.name, at(option.left + 120, option.top, kLine1 - 180, 255));
-      box->setText(text(option.caption));
+      box->setText(Text(option.caption));
       arial(*box, 8.25);
       // A stored 2 shows the box greyed; a click makes it an ordinary box again.
       QObject::connect(box, &QCheckBox::clicked, box, [box] { box->setTristate(false); });
@@ -133,7 +133,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
     const int columnEnd = option.left < kLine2 ? kLine2 : kFrame2Width;
     auto* box =
         make<QLineEdit>(frame2, option.name, at(option.left, option.top, columnEnd - kGap - option.left, kBoxHeight));
-    auto* label = new QLabel(text(option.caption), frame2);
+    auto* label = new QLabel(Text(option.caption), frame2);
     arial(*label, 8.25);
     label->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     placeAt(*label, at(columnStart + kGap, option.top, option.left - columnStart - 2 * kGap, kBoxHeight));
@@ -147,7 +147,7 @@ void BuildOptions(frmMain& lobby, QWidget* frame2) {
 
 std::span<const OptionControl> options::OptionControls() { return kOptionControls; }
 
-void frmMain::BuildLayout() {
+void frmMain::buildLayout() {
   // The window can be resized; past its designed size the lists and the
   // chat log grow with it (GrowLayout).
   auto* client = new QWidget(this);
@@ -161,11 +161,11 @@ void frmMain::BuildLayout() {
   QWidget* pages[4];
   for (int tab = 0; const char16_t* caption : {u"Rooms", u"Friends", u"Options", u"Vintrel Home"}) {
     pages[tab] = new QWidget();
-    SSTab1->addTab(pages[tab++], text(caption));
+    SSTab1->addTab(pages[tab++], Text(caption));
   }
   auto [rooms, friends, options, home] = pages;
   auto inTab = [tabs = SSTab1](int left, int top, int width, int height) {
-    return Place{Twips::rect(left, top, width, height), tabs};
+    return Place{Twips::Rect(left, top, width, height), tabs};
   };
 
   fraGames = frame(rooms, u"fraGames", u"Games", inTab(120, 360, 8175, 2055));
@@ -192,7 +192,7 @@ void frmMain::BuildLayout() {
   cmdApply = make<QPushButton>(options, u"cmdApply", inTab(7200, 2280, 1095, 255));
   cmdApply->setText(QStringLiteral("Apply"));
 
-  WebBrowser1 = new WebView(KeepingNormalGeometry(*this, Platform::installed().newWebPage), home);
+  WebBrowser1 = new WebView(KeepingNormalGeometry(*this, Platform::Installed().newWebPage), home);
   WebBrowser1->setObjectName(QStringLiteral("WebBrowser1"));
   placeAt(*WebBrowser1, inTab(120, 480, 8175, 1935));
 
@@ -222,14 +222,14 @@ void frmMain::BuildLayout() {
   SSTab1->setCurrentIndex(0);
   findChat = &AttachChatView(*this);
   roomTabs = new RoomTabs(*this);
-  GrowLayout(*client, *findChat);
+  growLayout(*client, *findChat);
 }
 
 // Past the designed size the upper band (the tab control and what its pages
 // list) takes a third of the extra height and the lower band (players and
 // chat) two thirds; both take the extra width, the player list excepted. The
 // input box and Send stay on the bottom row, the box taking the width.
-void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
+void frmMain::growLayout(QWidget& client, chatview::ChatFindBar& find) {
   const bool still = false, right = true;
   std::vector<Growth> controls = {
       {SSTab1, still, Band::None, right, Band::Upper},     {fraPlayers, still, Band::Upper, still, Band::Lower},
@@ -252,7 +252,7 @@ void frmMain::GrowLayout(QWidget& client, chatview::ChatFindBar& find) {
 
 // The client area below the menu bar, in the centre of the screen, or where
 // the user last left the lobby.
-void frmMain::PlaceWindow() {
+void frmMain::placeWindow() {
   // After a change of scale the lobby keeps what the user added to its
   // designed size, and stays on the screen.
   TextScale::Follow(*this, [this, designed = QSize()]() mutable {

@@ -120,30 +120,30 @@ constexpr StaffMenuRow kStaffMenuRows[kStaffMenus] = {
 QString staffText(int menu, int index) {
   int seen = 0;
   for (const StaffRow& row : kStaffItems) {
-    if (row.captions[std::size_t(menu)] && seen++ == index) return text(row.text);
+    if (row.captions[std::size_t(menu)] && seen++ == index) return Text(row.text);
   }
   return {};
 }
 
 }  // namespace
 
-void frmMain::BuildMenus() {
+void frmMain::buildMenus() {
   QMenu* current = nullptr;
   for (const MenuRow& row : kMenus) {
     if (row.menu) {
-      current = new QMenu(text(row.caption), this);
-      current->setObjectName(text(row.name));
+      current = new QMenu(Text(row.caption), this);
+      current->setObjectName(Text(row.name));
       if (row.shown != Shown::Never) menuBar()->addMenu(current);
       current->menuAction()->setVisible(row.shown == Shown::Yes);
       this->*row.menu = current;
       continue;
     }
-    if (text(row.caption) == u"-") {
+    if (Text(row.caption) == u"-") {
       current->addSeparator();
       continue;
     }
-    QAction* action = current->addAction(text(row.caption));
-    action->setObjectName(text(row.name));
+    QAction* action = current->addAction(Text(row.caption));
+    action->setObjectName(Text(row.name));
     if (row.pick) connect(action, &QAction::triggered, this, row.pick);
     this->*row.item = action;
   }
@@ -152,8 +152,8 @@ void frmMain::BuildMenus() {
     QList<QAction*>& items = this->*staff.items;
     for (const StaffRow& row : kStaffItems) {
       if (!row.captions[std::size_t(menu)]) continue;
-      QAction* action = (this->*staff.menu)->addAction(text(row.captions[std::size_t(menu)]));
-      action->setObjectName(text(staff.itemName));
+      QAction* action = (this->*staff.menu)->addAction(Text(row.captions[std::size_t(menu)]));
+      action->setObjectName(Text(staff.itemName));
       const int index = int(items.size());
       connect(action, &QAction::triggered, this, [this, menu, index] { StaffItem_Click(StaffMenu(menu), index); });
       items.append(action);
@@ -172,7 +172,7 @@ void frmMain::StaffItem_Click(StaffMenu menu, int Index) {
 
 // Nothing disables an item for a player who has a guild, so on a new window
 // such a player finds every guild item enabled, whatever the rank.
-void frmMain::SetGuildItems() {
+void frmMain::setGuildItems() {
   if (modTypes::PlayerGuild().isEmpty()) {
     for (QAction* item : {mnuShaman, mnuTrainer, mnuMember, mnuTrainee, mnuLeave, mnuDisown}) item->setEnabled(false);
     return;
@@ -190,14 +190,14 @@ void frmMain::SetGuildItems() {
 // At most one staff menu is made visible; none is ever hidden again here.
 // A lower login after a staff login in the same run keeps no menu of a
 // level it does not have.
-void frmMain::HideStaffMenusAboveTheLogin() {
+void frmMain::hideStaffMenusAboveTheLogin() {
   const std::uint8_t access = modTypes::PlayerAccess();
   for (const StaffMenuRow& staff : kStaffMenuRows) {
     if (staff.access > access) (this->*staff.menu)->menuAction()->setVisible(false);
   }
 }
 
-void frmMain::ShowStaffMenu() {
+void frmMain::showStaffMenu() {
   const std::uint8_t access = modTypes::PlayerAccess();
   for (const StaffMenuRow& staff : kStaffMenuRows) {
     if (staff.access == access) {

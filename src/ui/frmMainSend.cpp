@@ -43,8 +43,8 @@ void frmMain::cmdSend_Click() {
   // a connection the program made to log in again, until the login holds:
   // the line would go to a server that has not taken the login.
   const bool awaitingLogin =
-      Installed<features::Reconnect>::exists() && Installed<features::Reconnect>::get().AwaitingLogin();
-  const bool connected = connection().IsConnected() && !awaitingLogin;
+      Installed<features::Reconnect>::Exists() && Installed<features::Reconnect>::Get().AwaitingLogin();
+  const bool connected = Connection().IsConnected() && !awaitingLogin;
   if (awaitingLogin) {
     txtMsg->clear();
   } else {

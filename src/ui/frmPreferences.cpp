@@ -63,8 +63,8 @@ frmPreferences::frmPreferences()
   auto* column = new QVBoxLayout(this);
   column->setContentsMargins(8, 8, 8, 8);
   for (const FlagChoice& choice : kChoices) {
-    auto* box = new QCheckBox(text(choice.caption), this);
-    box->setObjectName(text(choice.name));
+    auto* box = new QCheckBox(Text(choice.caption), this);
+    box->setObjectName(Text(choice.name));
     column->addWidget(box);
     chkFlags.append(box);
     const Flag flag = choice.flag;
@@ -104,7 +104,7 @@ frmPreferences::frmPreferences()
   form->addRow(lblServerCertificate);
   connect(cmdForgetCertificate, &QPushButton::clicked, this, [this] {
     Preferences::ForgetServerCertificate();
-    ShowServerCertificate();
+    showServerCertificate();
   });
   column->addLayout(form);
   auto* buttons = new QHBoxLayout();
@@ -114,8 +114,8 @@ frmPreferences::frmPreferences()
   connect(spnScrollbackLines, &QSpinBox::valueChanged, this, [this](int lines) {
     Preferences::SetScrollbackLines(lines);
     // Opened from the login window too: the lobby, if there is one, is told here.
-    if (Installed<Windows>::exists())
-      if (frmMain* lobby = Windows::installed().find<frmMain>()) lobby->txtChat->KeepLines(lines);
+    if (Installed<Windows>::Exists())
+      if (frmMain* lobby = Windows::Installed().Find<frmMain>()) lobby->txtChat->KeepLines(lines);
     emit ScrollbackLinesChanged(lines);
   });
 
@@ -135,22 +135,22 @@ void frmPreferences::Load() {
   const QSignalBlocker quiet(spnScrollbackLines);
   spnScrollbackLines->setValue(Preferences::ScrollbackLines());
   cboTextScale->setCurrentIndex(cboTextScale->findData(Preferences::TextScale()));
-  ShowServerCertificate();
+  showServerCertificate();
 }
 
-void frmPreferences::ShowServerCertificate() {
+void frmPreferences::showServerCertificate() {
   const QString pinned = Preferences::ServerCertificate();
   lblServerCertificate->setText(pinned.isEmpty() ? QStringLiteral("none") : ServerTrust::InTwoLines(pinned));
   cmdForgetCertificate->setEnabled(!pinned.isEmpty());
 }
 
 void frmPreferences::changeEvent(QEvent* event) {
-  if (event->type() == QEvent::ActivationChange && isActiveWindow()) ShowServerCertificate();
+  if (event->type() == QEvent::ActivationChange && isActiveWindow()) showServerCertificate();
   QWidget::changeEvent(event);
 }
 
 void OpenPreferences(Windows& windows) {
-  frmPreferences& preferences = windows.single<frmPreferences>();
+  frmPreferences& preferences = windows.Single<frmPreferences>();
   preferences.show();
   preferences.raise();
   preferences.activateWindow();

@@ -23,7 +23,7 @@ class frmPreferences final : public QWidget, public Form {
  public:
   frmPreferences();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   // Shows the stored values.
   void Load() override;
 
@@ -47,7 +47,7 @@ class frmPreferences final : public QWidget, public Form {
   void changeEvent(QEvent* event) override;
 
  private:
-  void ShowServerCertificate();
+  void showServerCertificate();
 };
 
 // Shows the one preferences window in front, from wherever the user asks.

@@ -37,8 +37,8 @@ constexpr ProfileLine kLines[] = {
 
 // Every label may hold what the server sent: plain text, never markup.
 QLabel* label(QWidget* parent, const char16_t* name, const char16_t* caption = u"") {
-  auto* widget = new QLabel(text(caption), parent);
-  widget->setObjectName(text(name));
+  auto* widget = new QLabel(Text(caption), parent);
+  widget->setObjectName(Text(name));
   widget->setTextFormat(Qt::PlainText);
   return widget;
 }

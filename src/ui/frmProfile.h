@@ -17,7 +17,7 @@ class frmProfile final : public QWidget, public Form {
  public:
   frmProfile();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
 
   QLabel* lblName = nullptr;
   QLabel* Label1 = nullptr;

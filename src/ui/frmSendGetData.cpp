@@ -20,7 +20,7 @@ frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setAlignment(Qt::AlignCenter);
   TextScale::Follow(*this, [this] {
-    setFixedSize(TextScale::Scaled(QSize(Twips::px(4680), Twips::px(645))));
+    setFixedSize(TextScale::Scaled(QSize(Twips::Px(4680), Twips::Px(645))));
     lblStatus->setGeometry(rect());
   });
   lblStatus->setForegroundRole(QPalette::HighlightedText);

@@ -15,7 +15,7 @@ class frmSendGetData final : public QWidget, public Form {
  public:
   frmSendGetData();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Load() override;
 
   QLabel* lblStatus;

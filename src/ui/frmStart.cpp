@@ -47,7 +47,7 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  TextScale::SetFixedSize(*this, QSize(Twips::px(4680), Twips::px(3195)));
+  TextScale::SetFixedSize(*this, QSize(Twips::Px(4680), Twips::Px(3195)));
 
   // The system's menu-text colour behind everything (Qt has no menu-text
   // role; the window-text colour, black in the usual scheme, stands in), the
@@ -87,7 +87,7 @@ frmStart::frmStart()
 void frmStart::SetStartStatus(const QString& text) { lblStatus->setText(text); }
 
 void frmStart::Load() {
-  Platform& platform = Platform::installed();
+  Platform& platform = Platform::Installed();
   SetStartStatus(QStringLiteral("Playing start midi..."));
   modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("Start"), ModINI::ConfigFile()));
   SetStartStatus(QStringLiteral("Loading player properties..."));
@@ -103,10 +103,10 @@ void frmStart::Load() {
   // already: asking again would only show the same box twice.
   modClientTCP::Connection();
   if (modClientTCP::ConnectFailureTold() || !modClientTCP::ConnectToServer()) {
-    if (modClientTCP::ConnectFailureTold()) return GoOnAtTheLoginWindow();
+    if (modClientTCP::ConnectFailureTold()) return goOnAtTheLoginWindow();
     platform.dialogs->MsgBox(
         QStringLiteral("The server seems to be down, or you do not have a connection.\r\nPlease try again later."));
-    Windows::installed().Unload(*this);
+    Windows::Installed().Unload(*this);
     modSound::StopMusic();
     modSound::StopSound();
     platform.end->EndProgram();
@@ -118,8 +118,8 @@ void frmStart::Load() {
 // A server that answered, only not securely, is not down: the user can
 // change Preferences and log in from here. The splash would only say
 // "Loading forms..." over nothing, so it goes.
-void frmStart::GoOnAtTheLoginWindow() {
-  Windows& windows = Windows::installed();
+void frmStart::goOnAtTheLoginWindow() {
+  Windows& windows = Windows::Installed();
   windows.Unload(*this);
   windows.frmLogin().show();
   modClientTCP::ShowPreferencesIfAsked();
@@ -130,8 +130,8 @@ void frmStart::Timer1_Timer() {
   hide();
   // After an auto-login the lobby is on screen already; a login window beside
   // it would only invite logging in twice.
-  Windows& windows = Windows::installed();
-  if (const frmMain* lobby = windows.find<frmMain>(); lobby && lobby->isVisible()) return;
+  Windows& windows = Windows::Installed();
+  if (const frmMain* lobby = windows.Find<frmMain>(); lobby && lobby->isVisible()) return;
   windows.frmLogin().show();
 }
 

@@ -17,7 +17,7 @@ class frmStart final : public QWidget, public Form {
  public:
   frmStart();
 
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Load() override;
 
   void SetStartStatus(const QString& text);
@@ -32,7 +32,7 @@ class frmStart final : public QWidget, public Form {
   QTimer* Timer1;
 
  private:
-  void GoOnAtTheLoginWindow();
+  void goOnAtTheLoginWindow();
 };
 
 }  // namespace ui

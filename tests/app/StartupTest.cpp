@@ -31,10 +31,10 @@
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 QString splashStatus() {
-  const ui::frmStart* splash = windows().find<ui::frmStart>();
+  const ui::frmStart* splash = windows().Find<ui::frmStart>();
   return splash ? splash->lblStatus->text() : QString();
 }
 
@@ -124,12 +124,12 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
     EXPECT_EQ(realMedia->Commands(), commands.mid(commands.indexOf(opened.first())));
   }
 
-  const ui::frmStart* splash = windows().find<ui::frmStart>();
+  const ui::frmStart* splash = windows().Find<ui::frmStart>();
   ASSERT_NE(splash, nullptr);
   EXPECT_TRUE(splash->isVisible());
   EXPECT_EQ(splash->lblStatus->text(), QStringLiteral("Loading forms..."));
-  EXPECT_FALSE(windows().find<ui::frmLogin>()->isVisible());
-  EXPECT_EQ(windows().find<ui::frmMain>()->isVisible(), row.autoLogin);
+  EXPECT_FALSE(windows().Find<ui::frmLogin>()->isVisible());
+  EXPECT_EQ(windows().Find<ui::frmMain>()->isVisible(), row.autoLogin);
   EXPECT_TRUE(test.dialogs->boxes.isEmpty());
   EXPECT_EQ(test.peer.connectionCount(), 1);
 
@@ -143,10 +143,10 @@ TEST_P(StartUpOrder, CreatesLobbyThenLoginAtTheirPointsOfTheLoadStep) {
 
   // The first tick replaces the splash by the login window, unless the
   // auto-login has put the lobby on screen already.
-  windows().find<ui::frmStart>()->Timer1_Timer();
+  windows().Find<ui::frmStart>()->Timer1_Timer();
   EXPECT_FALSE(splash->isVisible());
-  EXPECT_EQ(windows().find<ui::frmLogin>()->isVisible(), !row.autoLogin);
-  EXPECT_EQ(windows().find<ui::frmMain>()->isVisible(), row.autoLogin);
+  EXPECT_EQ(windows().Find<ui::frmLogin>()->isVisible(), !row.autoLogin);
+  EXPECT_EQ(windows().Find<ui::frmMain>()->isVisible(), row.autoLogin);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -178,7 +178,7 @@ TEST_P(NoServer, SaysSoAndEndsWithoutTeardown) {
   if (GetParam().autoLogin) rememberLogin(test, QStringLiteral("ann"), QStringLiteral("pw"));
   bool splashEverShown = false;
   test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {
-    if (const ui::frmStart* splash = windows().find<ui::frmStart>()) splashEverShown |= splash->isVisible();
+    if (const ui::frmStart* splash = windows().Find<ui::frmStart>()) splashEverShown |= splash->isVisible();
   };
   StartProgram();
 
@@ -187,12 +187,12 @@ TEST_P(NoServer, SaysSoAndEndsWithoutTeardown) {
   EXPECT_EQ(boxes, GetParam().boxes);
   EXPECT_EQ(test.end->calls, 1);
   EXPECT_FALSE(splashEverShown);
-  EXPECT_EQ(windows().find<ui::frmStart>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmStart>(), nullptr);
   // No teardown: the lobby and login windows were never unloaded, and the
   // login window that the failed auto-login showed is still shown.
-  ASSERT_NE(windows().find<ui::frmMain>(), nullptr);
-  ASSERT_NE(windows().find<ui::frmLogin>(), nullptr);
-  EXPECT_EQ(windows().find<ui::frmLogin>()->isVisible(), GetParam().autoLogin);
+  ASSERT_NE(windows().Find<ui::frmMain>(), nullptr);
+  ASSERT_NE(windows().Find<ui::frmLogin>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmLogin>()->isVisible(), GetParam().autoLogin);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -232,10 +232,10 @@ TEST_P(NotSecureStart, ShowsTheLoginWindowAndGoesOn) {
   EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::PreferencesOk);
   EXPECT_TRUE(test.dialogs->boxes[0].text.startsWith(QStringLiteral("The server did not answer a secure connection.")));
   EXPECT_EQ(test.end->calls, 0);
-  EXPECT_EQ(windows().find<ui::frmStart>(), nullptr);
-  ASSERT_NE(windows().find<ui::frmLogin>(), nullptr);
-  EXPECT_TRUE(windows().find<ui::frmLogin>()->isVisible());
-  ui::frmPreferences* preferences = windows().find<ui::frmPreferences>();
+  EXPECT_EQ(windows().Find<ui::frmStart>(), nullptr);
+  ASSERT_NE(windows().Find<ui::frmLogin>(), nullptr);
+  EXPECT_TRUE(windows().Find<ui::frmLogin>()->isVisible());
+  ui::frmPreferences* preferences = windows().Find<ui::frmPreferences>();
   EXPECT_EQ(preferences && preferences->isVisible(), row.preferencesShown);
   EXPECT_FALSE(windows().frmMain().isVisible());
   EXPECT_FALSE(test.peer.received().contains("ann"));
@@ -275,9 +275,9 @@ TEST(NotSecureStart, AnUntrustedCertificateLeavesTheLoginWindowAndTheProgramRunn
   ASSERT_EQ(test.dialogs->boxes.size(), 1);
   EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::TrustCancel);
   EXPECT_EQ(test.end->calls, 0);
-  EXPECT_EQ(windows().find<ui::frmStart>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmStart>(), nullptr);
   EXPECT_TRUE(windows().frmLogin().isVisible());
-  EXPECT_EQ(windows().find<ui::frmPreferences>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmPreferences>(), nullptr);
   EXPECT_TRUE(server.received().isEmpty());
 }
 
@@ -287,8 +287,8 @@ TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {
   // falls due then finds the splash hidden and does nothing.
   bool loginCreatedByEarlyTick = true;
   test.dialogs->onOpen = [&](const ScriptedDialogs::Box&) {
-    windows().find<ui::frmStart>()->Timer1_Timer();
-    loginCreatedByEarlyTick = windows().find<ui::frmLogin>() != nullptr;
+    windows().Find<ui::frmStart>()->Timer1_Timer();
+    loginCreatedByEarlyTick = windows().Find<ui::frmLogin>() != nullptr;
   };
   StartProgram();
   ASSERT_EQ(test.dialogs->boxes.size(), 1);
@@ -297,14 +297,14 @@ TEST(Splash, FirstTickFindingItVisibleShowsTheLoginWindow) {
   EXPECT_EQ(test.dialogs->boxes[0].title, QStringLiteral("Vintrel1.0"));
   EXPECT_FALSE(loginCreatedByEarlyTick);
 
-  ui::frmStart& splash = *windows().find<ui::frmStart>();
+  ui::frmStart& splash = *windows().Find<ui::frmStart>();
   EXPECT_TRUE(splash.isVisible());
   EXPECT_EQ(splash.Timer1->interval(), 5000);
   EXPECT_TRUE(splash.Timer1->isActive());
 
   splash.Timer1_Timer();
   EXPECT_FALSE(splash.isVisible());
-  ui::frmLogin& login = *windows().find<ui::frmLogin>();
+  ui::frmLogin& login = *windows().Find<ui::frmLogin>();
   EXPECT_TRUE(login.isVisible());
 
   login.hide();

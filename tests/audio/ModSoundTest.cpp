@@ -20,7 +20,7 @@ class RecordingWave final : public WaveSound {
 };
 
 QString musicPath(const QString& name) {
-  return QDir::toNativeSeparators(Program::instance().platform().programFolder + u"/Music/"_s + name);
+  return QDir::toNativeSeparators(Program::Instance().platform().programFolder + u"/Music/"_s + name);
 }
 
 TEST(PlayMusic, SendsCloseOpenAndPlayForTheme) {
@@ -172,7 +172,7 @@ class LobbyWatchingMedia final : public MediaControl {
 
  protected:
   void execute(const QString& command, QObject* notify) override {
-    const ui::frmMain* lobby = Program::instance().windows().find<ui::frmMain>();
+    const ui::frmMain* lobby = Program::Instance().windows().Find<ui::frmMain>();
     QString entry = command.section(u' ', 0, 0) + (lobby ? u", lobby"_s : u", no lobby"_s);
     if (notify) entry += notify == lobby ? u", notifies the lobby"_s : u", notifies another"_s;
     seen << entry;
@@ -204,7 +204,7 @@ TEST(PlayMusic, CreatesNoWindowWhenMusicIsOffOrTheNameIsCurrent) {
     TestProgram test;
     SetConfig(u"MUSIC"_s, u"Music"_s, QString::fromLatin1(row.music));
     modSound::PlayMusic(row.name);
-    EXPECT_EQ(test.program().windows().find<ui::frmMain>(), nullptr) << row.music;
+    EXPECT_EQ(test.program().windows().Find<ui::frmMain>(), nullptr) << row.music;
   }
 }
 

@@ -18,7 +18,7 @@ inline void SetConfig(const QString& section, const QString& key, const QString&
 // what the test itself asks for.
 template <class Media, class Wave>
 void CreateLobbyThenInstall(std::unique_ptr<Media> media, std::unique_ptr<Wave> wave) {
-  Program::instance().windows().frmMain();
-  Program::instance().platform().media = std::move(media);
-  Program::instance().platform().wave = std::move(wave);
+  Program::Instance().windows().frmMain();
+  Program::Instance().platform().media = std::move(media);
+  Program::Instance().platform().wave = std::move(wave);
 }

@@ -30,7 +30,7 @@ class LobbySession : public ::testing::Test {
   }
 
   ui::Windows& windows() { return client.program().windows(); }
-  ui::frmMain* lobby() { return windows().find<ui::frmMain>(); }
+  ui::frmMain* lobby() { return windows().Find<ui::frmMain>(); }
 
   void createAccount(const QString& name, const QString& password) {
     ui::frmAccount& account = windows().frmAccount();

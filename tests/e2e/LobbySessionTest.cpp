@@ -48,7 +48,7 @@ TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
 
   lobby()->mnuList->trigger();
   ASSERT_TRUE(
-      waitUntil([&] { return windows().find<ui::frmGamesList>() && windows().frmGamesList().isVisible(); }, 10000));
+      waitUntil([&] { return windows().Find<ui::frmGamesList>() && windows().frmGamesList().isVisible(); }, 10000));
   EXPECT_TRUE(waitUntil([&] { return windows().frmGamesList().lstGames->count() > 0; }, 10000));
 }
 

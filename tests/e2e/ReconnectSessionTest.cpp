@@ -25,7 +25,7 @@ class ReconnectSession : public LobbySession {
     captionBefore = lobby()->windowTitle();
     ASSERT_TRUE(server.restart()) << state();
     client.program().platform().server.port = server.port();
-    ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().IsConnected(); }, 20000)) << state();
+    ASSERT_TRUE(waitUntil([&] { return !lobby()->Connection().IsConnected(); }, 20000)) << state();
   }
   int logins() { return int(server.log().count(u"login ann "_s)); }
   QString captionBefore;
@@ -46,8 +46,8 @@ TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   EXPECT_TRUE(chatShows(u"Welcome to the Vintrel lobby"_s)) << state();
   EXPECT_TRUE(lobby()->isVisible());
   EXPECT_EQ(lobby()->windowTitle(), captionBefore);  // the login's caption once, as before
-  EXPECT_TRUE(lobby()->connection().IsConnected());
-  EXPECT_FALSE(Installed<features::Reconnect>::get().Trying());
+  EXPECT_TRUE(lobby()->Connection().IsConnected());
+  EXPECT_FALSE(Installed<features::Reconnect>::Get().Trying());
   EXPECT_EQ(client.alarm->delay, -1);
 }
 
@@ -78,7 +78,7 @@ TEST_F(ReconnectSession, LoggingInAgainByItselfKeepsTheConversation) {
 
   ASSERT_TRUE(server.restart()) << state();
   client.program().platform().server.port = server.port();
-  ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().IsConnected(); }, 20000)) << state();
+  ASSERT_TRUE(waitUntil([&] { return !lobby()->Connection().IsConnected(); }, 20000)) << state();
   lobby()->txtMsg->setText(u"are you there?"_s);
   lobby()->cmdSend->click();
   client.alarm->Ring();
@@ -125,7 +125,7 @@ TEST_F(ReconnectSession, ALineSaidWhileCutOffShowsAfterLoggingInAgainByItself) {
   }
   ASSERT_TRUE(server.restart()) << state();
   client.program().platform().server.port = server.port();
-  ASSERT_TRUE(waitUntil([&] { return !lobby()->connection().IsConnected(); }, 20000)) << state();
+  ASSERT_TRUE(waitUntil([&] { return !lobby()->Connection().IsConnected(); }, 20000)) << state();
   RawPlayer bob(server.port());
   ASSERT_TRUE(bob.logIn(u"bob"_s, u"pw bob"_s));
   bob.send({u"saymsg"_s, u"while you were gone"_s});
@@ -161,7 +161,7 @@ TEST_F(ReconnectSession, WithoutTheChoiceTheClientStaysAway) {
   logInThenLoseTheServer(false);
   EXPECT_EQ(client.alarm->delay, -1);
   client.alarm->Ring();
-  EXPECT_FALSE(lobby()->connection().IsConnected());
+  EXPECT_FALSE(lobby()->Connection().IsConnected());
   EXPECT_EQ(logins(), 0);
   EXPECT_FALSE(lobby()->txtChat->toPlainText().contains(u"Logging in again"_s));
 }

@@ -29,7 +29,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 const QString kPassword = QStringLiteral("correct-horse-battery");
 
@@ -212,7 +212,7 @@ TEST_P(NotSecure, TheBoxSaysWhatToDoAndThePreferencesAreAtHand) {
   EXPECT_TRUE(box.text.contains(QStringLiteral("untick \"Secure connection (TLS)\" in Preferences")));
   EXPECT_FALSE(IsConnected());
   EXPECT_TRUE(windows().frmLogin().isVisible());
-  ui::frmPreferences* preferences = windows().find<ui::frmPreferences>();
+  ui::frmPreferences* preferences = windows().Find<ui::frmPreferences>();
   EXPECT_EQ(preferences && preferences->isVisible(), row.preferencesShown);
   EXPECT_EQ(test.end->calls, 0);
 

@@ -27,7 +27,7 @@ using namespace modClientTCP;
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 QString statusText() { return windows().frmSendGetData().lblStatus->text(); }
 bool visible(const QWidget* window) { return window && window->isVisible(); }
 
@@ -62,9 +62,9 @@ TEST_P(LoginTransaction, SendsBareNameThenLoginAndShowsTheLobby) {
 
   ASSERT_TRUE(test.peer.waitForReceived(GetParam().expected.size()));
   EXPECT_EQ(test.peer.received(), GetParam().expected);
-  EXPECT_FALSE(visible(windows().find<ui::frmLogin>()));
-  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
-  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_FALSE(visible(windows().Find<ui::frmLogin>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmMain>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmSendGetData>()));
   EXPECT_EQ(statusText(), QStringLiteral("Connected, sending login information..."));
   EXPECT_TRUE(IsConnected());
   EXPECT_TRUE(test.dialogs->boxes.isEmpty());
@@ -83,7 +83,7 @@ TEST(Transactions, LoginUsesTheConnectionStillOpenFromStartUp) {
   const ui::frmMain* lobby = &windows().frmMain();
   typeLogin(QStringLiteral("al"), QStringLiteral("secret"));
   AccountAction(kLogin);
-  EXPECT_EQ(windows().find<ui::frmMain>(), lobby);  // its load step ran again on the same window
+  EXPECT_EQ(windows().Find<ui::frmMain>(), lobby);  // its load step ran again on the same window
 
   const QByteArray expected = "al" + Wire::Login("al", "secret") + Wire::kOnlineList;
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
@@ -111,9 +111,9 @@ TEST(Transactions, ALobbyUnloadedDuringTheLoginIsNotShownAgainNorMadeAnew) {
   const QPointer<ui::frmMain> first = &windows().frmMain();
   QTimer::singleShot(0, first, [&first] { first->mnuLogin_Click(); });  // runs in the first yield
   AccountAction(kLogin);
-  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmMain>(), nullptr);
   EXPECT_FALSE(first && first->isVisible());
-  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmLogin>()));
 }
 
 TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnection) {
@@ -135,11 +135,11 @@ TEST(Transactions, CreateWhileTheLobbyIsOpenSendsWholeRequestAndClosesTheConnect
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
-  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmMain>()));
   EXPECT_FALSE(account.isVisible());
-  EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
-  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
-  EXPECT_EQ(windows().find<ui::frmAccount>(), &account);  // only hidden
+  EXPECT_FALSE(visible(windows().Find<ui::frmSendGetData>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmLogin>()));
+  EXPECT_EQ(windows().Find<ui::frmAccount>(), &account);  // only hidden
   EXPECT_TRUE(account.txtName->text().isEmpty());         // the answer leads to the login: created
 }
 
@@ -164,10 +164,10 @@ TEST_P(DeleteTransaction, EndsWithTheLoginWindowAndTheProgramRunning) {
   EXPECT_TRUE(lobby.isNull());
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
-  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);
-  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_EQ(windows().Find<ui::frmMain>(), nullptr);
+  EXPECT_TRUE(visible(windows().Find<ui::frmLogin>()));
   EXPECT_FALSE(form.isVisible());
-  EXPECT_FALSE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_FALSE(visible(windows().Find<ui::frmSendGetData>()));
   EXPECT_EQ(test.end->calls, 0);
   ASSERT_EQ(test.dialogs->boxes.size(), 1);  // the server's answer, and nothing else
   EXPECT_EQ(test.dialogs->boxes[0].text, QStringLiteral("Deleted."));
@@ -193,7 +193,7 @@ TEST(Transactions, LoginAfterDeletionMakesANewLobbyAndAsksForTheListOnce) {
   test.peer.waitForReceived(expected.size() + 1, 200);  // nothing more may come
   EXPECT_EQ(test.peer.received(), expected);
   EXPECT_EQ(test.peer.connectionCount(), 2);
-  EXPECT_TRUE(visible(windows().find<ui::frmMain>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmMain>()));
 }
 
 // An account request waits for the server's first answer, until its box has
@@ -234,7 +234,7 @@ TEST_P(AccountRequest, WaitsForTheServersAnswerThenClosesAsBefore) {
     EXPECT_EQ(statusDuringTheBox, QStringLiteral("Waiting for the server's answer..."));
   }
   EXPECT_EQ(LobbySocket().State(), Socket::kClosed);
-  EXPECT_TRUE(visible(windows().find<ui::frmLogin>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmLogin>()));
   EXPECT_EQ(test.ticks->now > 10000, row.waitedTenSeconds) << test.ticks->now;
 }
 
@@ -269,9 +269,9 @@ TEST_P(FailedTransaction, ShowsTheWindowAgainThenTheBox) {
   EXPECT_EQ(test.dialogs->boxes[0].buttons, Dialogs::Buttons::Ok);
   EXPECT_TRUE(shownBehindBox);
   EXPECT_TRUE(window->isVisible());
-  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmSendGetData>()));
   EXPECT_EQ(statusText(), QStringLiteral("Connecting to server..."));
-  EXPECT_FALSE(visible(windows().find<ui::frmMain>()));
+  EXPECT_FALSE(visible(windows().Find<ui::frmMain>()));
 }
 
 const QString kDown = QStringLiteral("Sorry, the server seems to be down.");
@@ -280,19 +280,19 @@ const QString kLoginDown =
 
 INSTANTIATE_TEST_SUITE_P(
     NoServer, FailedTransaction,
-    testing::Values(FailureCase{"Create", kCreateAccount, kDown, [] { return &windows().frmAccount().widget(); }},
-                    FailureCase{"Delete", kDeleteAccount, kDown, [] { return &windows().frmDeleteAccount().widget(); }},
-                    FailureCase{"Login", kLogin, kLoginDown, [] { return &windows().frmLogin().widget(); }},
-                    FailureCase{"AutoLogin", kAutoLogin, kLoginDown, [] { return &windows().frmLogin().widget(); }}),
+    testing::Values(FailureCase{"Create", kCreateAccount, kDown, [] { return &windows().frmAccount().Widget(); }},
+                    FailureCase{"Delete", kDeleteAccount, kDown, [] { return &windows().frmDeleteAccount().Widget(); }},
+                    FailureCase{"Login", kLogin, kLoginDown, [] { return &windows().frmLogin().Widget(); }},
+                    FailureCase{"AutoLogin", kAutoLogin, kLoginDown, [] { return &windows().frmLogin().Widget(); }}),
     CaseLabel());
 
 TEST(Transactions, AnyOtherCodeOnlyShowsTheStatusWindow) {
   TestProgram test;
   AccountAction(5);
-  EXPECT_TRUE(visible(windows().find<ui::frmSendGetData>()));
+  EXPECT_TRUE(visible(windows().Find<ui::frmSendGetData>()));
   EXPECT_EQ(statusText(), QStringLiteral("Connecting to server..."));
-  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);  // no connection step: the socket was never used
-  EXPECT_EQ(windows().find<ui::frmLogin>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmMain>(), nullptr);  // no connection step: the socket was never used
+  EXPECT_EQ(windows().Find<ui::frmLogin>(), nullptr);
   EXPECT_TRUE(test.dialogs->boxes.isEmpty());
 }
 

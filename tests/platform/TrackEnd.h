@@ -28,7 +28,7 @@ class NoticeCounter final : public QObject {
 
  protected:
   bool event(QEvent* e) override {
-    if (e->type() != MediaNotifyEvent::kind()) return QObject::event(e);
+    if (e->type() != MediaNotifyEvent::Kind()) return QObject::event(e);
     ++notices;
     return true;
   }

@@ -62,4 +62,26 @@ TEST_F(RestartAcross, ALineThatMissesAServerIsToldNotDelivered) {
   expectQuiet();
 }
 
+// A server started again joins a lobby that goes on talking: from its very
+// first row the others must count it as listening, or every line said while
+// its first beat reads the lobby is told as not delivered.
+TEST_F(RestartAcross, AServerThatJoinsListensFromItsFirstRow) {
+  lobbyd::Database db;
+  ASSERT_TRUE(db.open(database().target(), nullptr));
+  ASSERT_TRUE(db.execute(u"CREATE TABLE first_rows (id TEXT, listen_pid INTEGER)"_s));
+  ASSERT_TRUE(db.execute(u"CREATE FUNCTION note_first_row() RETURNS trigger LANGUAGE plpgsql AS"
+                         " 'BEGIN INSERT INTO first_rows VALUES (NEW.id, NEW.listen_pid); RETURN NEW; END'"_s));
+  ASSERT_TRUE(db.execute(u"CREATE TRIGGER first_row AFTER INSERT ON lobby_servers"
+                         " FOR EACH ROW EXECUTE FUNCTION note_first_row()"_s));
+  startServer();
+  ASSERT_FALSE(HasFatalFailure());
+  QSqlQuery& first = db.run(u"SELECT listen_pid FROM first_rows WHERE id = ?"_s, {cluster(2).id()});
+  ASSERT_TRUE(first.next());
+  const QVariant written = first.value(0);
+  QSqlQuery& now = db.run(u"SELECT listen_pid FROM lobby_servers WHERE id = ?"_s, {cluster(2).id()});
+  ASSERT_TRUE(now.next());
+  EXPECT_FALSE(written.isNull());
+  EXPECT_EQ(written, now.value(0));
+}
+
 }  // namespace

@@ -6,27 +6,34 @@ void ServersFixture::SetUp() {
   if (db_.skipReason()) GTEST_SKIP() << db_.skipReason()->toStdString();
   ASSERT_FALSE(db_.error()) << db_.error()->toStdString();
   for (int i = 0; i < serverCount(); ++i) {
-    clocks_.push_back(std::make_shared<FakeClock>());
-    outages_.push_back(std::make_shared<bool>(false));
-    lobbyd::ServerConfig config;
-    config.databasePath = db_.target();
-    config.clock = clocks_.back();
-    config.hashCost = lobbyd::HashCost::minimum();
-    config.onlineListDelayMs = 0;
-    config.heartbeatMs = 100;
-    config.logSink = [this](const QString& line) { logLines.append(line); };
-    config.storeOutage = [outage = outages_.back()] { return *outage; };
-    configure(config, i);
-    servers_.push_back(std::make_unique<lobbyd::Server>(config));
-    QString error;
-    ASSERT_TRUE(servers_.back()->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
+    startServer();
+    if (HasFatalFailure()) return;
   }
+}
+
+void ServersFixture::startServer() {
+  const int i = int(servers_.size());
+  clocks_.push_back(std::make_shared<FakeClock>());
+  outages_.push_back(std::make_shared<bool>(false));
+  lobbyd::ServerConfig config;
+  config.databasePath = db_.target();
+  config.clock = clocks_.back();
+  config.hashCost = lobbyd::HashCost::minimum();
+  config.onlineListDelayMs = 0;
+  config.heartbeatMs = 100;
+  config.logSink = [this](const QString& line) { logLines.append(line); };
+  config.storeOutage = [outage = outages_.back()] { return *outage; };
+  configure(config, i);
+  servers_.push_back(std::make_unique<lobbyd::Server>(config));
+  QString error;
+  ASSERT_TRUE(servers_.back()->start(QHostAddress::LocalHost, 0, &error)) << error.toStdString();
 }
 
 void ServersFixture::sql(const QString& statement, std::initializer_list<QVariant> values) {
   lobbyd::Database other;
   ASSERT_TRUE(other.open(db_.target(), nullptr));
-  ASSERT_TRUE(other.run(other.sql(statement), values).isActive()) << statement.toStdString();
+  ASSERT_TRUE(other.run(other.sql(statement), values).isActive())
+      << statement.toStdString() << ": " << other.lastError().toStdString();
 }
 
 void ServersFixture::createAccount(const QString& name, int level) {

@@ -18,6 +18,8 @@ class ServersFixture : public testing::Test {
   virtual int serverCount() const { return 2; }
   virtual void configure(lobbyd::ServerConfig&, int /*index*/) {}
 
+  // One more server, as SetUp starts each: server(serverCount()) and on.
+  void startServer();
   lobbyd::Server& server(int i) { return *servers_[std::size_t(i)]; }
   lobbyd::SharedCluster& cluster(int i) { return dynamic_cast<lobbyd::SharedCluster&>(server(i).cluster()); }
   FakeClock& clock(int i) { return *clocks_[std::size_t(i)]; }

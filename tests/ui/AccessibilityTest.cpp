@@ -201,7 +201,7 @@ TEST_F(LobbyTest, EscapeClosesProfileGamesListAndAboutAndFocusGoesBackToTheInput
   RunDeferredDeletes();
   EXPECT_TRUE(profile.isNull());
   EXPECT_TRUE(about.isNull());
-  EXPECT_NE(windows().find<ui::frmGamesList>(), nullptr);  // hidden, as its OK does, not unloaded
+  EXPECT_NE(windows().Find<ui::frmGamesList>(), nullptr);  // hidden, as its OK does, not unloaded
 }
 
 }  // namespace

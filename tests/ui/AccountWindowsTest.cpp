@@ -25,7 +25,7 @@
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 const QString kFillIn = QStringLiteral("You need to fill in an account and password.");
 const QString kConfirm = QStringLiteral("Are you sure you want to delete you account?");
@@ -52,7 +52,7 @@ TEST_P(DeleteChecks, AskOnlyWhenBothAreFilledAndNoKeepsTheTexts) {
   EXPECT_EQ(test.dialogs->boxes[0].text, row.box);
   EXPECT_EQ(test.dialogs->boxes[0].title, QStringLiteral("Vintrel"));
   EXPECT_EQ(test.dialogs->boxes[0].buttons, row.box == kConfirm ? Dialogs::Buttons::YesNo : Dialogs::Buttons::Ok);
-  EXPECT_EQ(windows().find<ui::frmSendGetData>(), nullptr);  // no transaction
+  EXPECT_EQ(windows().Find<ui::frmSendGetData>(), nullptr);  // no transaction
   EXPECT_TRUE(form.isVisible());
   EXPECT_EQ(form.txtName->text(), row.name);
   EXPECT_EQ(form.txtPass->text(), row.password);
@@ -81,7 +81,7 @@ TEST(DeleteAccountWindow, YesSendsTheRequestWithTheNameTrimmed) {
 
   ASSERT_TRUE(test.peer.waitForReceived(expected.size()));
   EXPECT_EQ(test.peer.received(), expected);
-  EXPECT_TRUE(windows().find<ui::frmLogin>()->isVisible());
+  EXPECT_TRUE(windows().Find<ui::frmLogin>()->isVisible());
   EXPECT_EQ(test.end->calls, 0);
 }
 
@@ -91,8 +91,8 @@ TEST(DeleteAccountWindow, CancelUnloadsItAndShowsNothingElse) {
   form.show();
   form.txtName->setText(QStringLiteral("bob"));
   QTest::keyClick(form.cmdCancel, Qt::Key_Return);  // Enter presses the focused button
-  EXPECT_EQ(windows().find<ui::frmDeleteAccount>(), nullptr);
-  EXPECT_EQ(windows().find<ui::frmLogin>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmDeleteAccount>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmLogin>(), nullptr);
   RunDeferredDeletes();
   EXPECT_TRUE(windows().frmDeleteAccount().txtName->text().isEmpty());  // a new window
 }
@@ -116,7 +116,7 @@ TEST_P(LeaveNewAccount, OnlyCancelShowsTheLoginWindow) {
     account.cmdCancel->click();
   else
     account.close();
-  EXPECT_EQ(windows().find<ui::frmAccount>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmAccount>(), nullptr);
   EXPECT_EQ(windows().frmLogin().isVisible(), GetParam().loginShown);
   EXPECT_TRUE(windows().frmMain().isVisible());
 }
@@ -263,8 +263,8 @@ TEST_P(DeleteAccountAnswer, EmptiesItAndTheLoginBoxesOnlyWhenTheAccountWasDelete
 
   ASSERT_EQ(test.dialogs->boxes.size(), 2);  // the question, the answer
   EXPECT_EQ(test.dialogs->boxes[1].text, QStringLiteral("Answer."));
-  ASSERT_EQ(windows().find<ui::frmDeleteAccount>(), &form);
-  ASSERT_EQ(windows().find<ui::frmLogin>(), &login);
+  ASSERT_EQ(windows().Find<ui::frmDeleteAccount>(), &form);
+  ASSERT_EQ(windows().Find<ui::frmLogin>(), &login);
   const bool emptied = GetParam().emptied;
   EXPECT_EQ(form.txtName->text(), emptied ? QString() : QStringLiteral("bob"));
   EXPECT_EQ(form.txtPass->text(), emptied ? QString() : QStringLiteral("pw bob"));
@@ -300,7 +300,7 @@ TEST_P(RetryAfterServerDown, KeepsEveryTextAndSendsThePassword) {
   for (const QLineEdit* box : window.findChildren<QLineEdit*>())
     EXPECT_EQ(box->text(), box->objectName()) << box->objectName().toStdString();
 
-  Platform::installed().server.port = test.peer.port();  // the server is back
+  Platform::Installed().server.port = test.peer.port();  // the server is back
   test.peer.answer = {{QByteArray("\xED"), Wire::Message({"plainmsg", "Try another name.", "0"})}};
   modClientTCP::AccountAction(GetParam().action);
   ASSERT_TRUE(test.peer.waitForReceived(GetParam().keyword.size() + 10));

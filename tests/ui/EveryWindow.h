@@ -31,7 +31,7 @@ inline QList<NamedWindow> EveryWindow(ui::Windows& windows, ui::frmStart& splash
       {"games", &windows.frmGamesList()},
       {"about", &windows.CreateNew<ui::frmAbout>()},
       {"status", &windows.frmSendGetData()},
-      {"preferences", &windows.single<ui::frmPreferences>()},
+      {"preferences", &windows.Single<ui::frmPreferences>()},
       {"splash", &splash},
   };
 }

@@ -22,7 +22,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 struct Writer {
   const char* what;

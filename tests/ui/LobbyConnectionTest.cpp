@@ -32,7 +32,7 @@ TEST(LostConnection, IsToldOnceByALobbyOnScreenAndTypedLinesAreKept) {
     SCOPED_TRACE(shown ? "lobby shown" : "lobby hidden");
     TestProgram test;
     ASSERT_TRUE(test.connect());
-    ui::frmMain& lobby = Program::instance().windows().frmMain();
+    ui::frmMain& lobby = Program::Instance().windows().frmMain();
     lobby.setVisible(shown);
     test.peer.takeReceived();
     test.peer.disconnectClient();

@@ -27,7 +27,7 @@
 namespace {
 
 // The lobby's client area as designed, in pixels.
-const QSize kDesigned(Twips::px(8475), Twips::px(5700));
+const QSize kDesigned(Twips::Px(8475), Twips::Px(5700));
 
 // A control's designed place in twips, and what it gains when the client area
 // is twice the designed size: 565 pixels wider, 380 deeper, of which the tab
@@ -62,7 +62,7 @@ class LobbyGrowthTest : public LobbyTest {
   QWidget& control(const char* name) { return *lobby().findChild<QWidget*>(QString::fromLatin1(name)); }
   QRect designed(const Place& place) {
     const int strip = place.inTab ? lobby().SSTab1->tabBar()->sizeHint().height() : 0;
-    return Twips::rect(place.left, place.top, place.width, place.height).translated(0, -strip);
+    return Twips::Rect(place.left, place.top, place.width, place.height).translated(0, -strip);
   }
   void resizeClient(QSize size) {
     lobby().resize(size + QSize(0, lobby().menuBar()->height()));
@@ -96,8 +96,8 @@ TEST_F(LobbyGrowthTest, AtTwiceTheSizeTheListsAndTheLogGrowAndTheInputRowStaysAt
   }
   // The input row keeps its distance from the chat frame's bottom and right edges.
   const QRect frame = lobby().fraChat->geometry();
-  EXPECT_EQ(frame.height() - lobby().txtMsg->geometry().bottom(), Twips::px(2895) - designed(kPlaces[13]).bottom());
-  EXPECT_EQ(frame.width() - lobby().cmdSend->geometry().right(), Twips::px(6495) - designed(kPlaces[14]).right());
+  EXPECT_EQ(frame.height() - lobby().txtMsg->geometry().bottom(), Twips::Px(2895) - designed(kPlaces[13]).bottom());
+  EXPECT_EQ(frame.width() - lobby().cmdSend->geometry().right(), Twips::Px(6495) - designed(kPlaces[14]).right());
 }
 
 TEST_F(LobbyGrowthTest, BackAtTheDesignedSizeOrBelowItEveryControlIsAsBuilt) {
@@ -149,7 +149,7 @@ TEST_F(LobbyGrowthTest, SizeAndPlaceAreRememberedAndRestoredOnTheScreen) {
     QCoreApplication::processEvents();
     lobby().mnuLogin->trigger();  // unloads the lobby: the place is stored then
     RunDeferredDeletes();
-    ASSERT_EQ(windows().find<ui::frmMain>(), nullptr);
+    ASSERT_EQ(windows().Find<ui::frmMain>(), nullptr);
     EXPECT_EQ(Preferences::LobbyGeometry(), wanted);
     EXPECT_EQ(lobby().geometry(), ui::KeptInside(wanted, screen));
   }
@@ -173,7 +173,7 @@ TEST_F(LobbyGrowthTest, SmallWindowsOpenCentredOverTheShownLobbyOrElseOnTheScree
       {"delete account", [&]() -> QWidget& { return windows().frmDeleteAccount(); }},
       {"status", [&]() -> QWidget& { return windows().frmSendGetData(); }},
       {"profile", [&]() -> QWidget& { return windows().CreateNew<ui::frmProfile>(); }},
-      {"preferences", [&]() -> QWidget& { return windows().single<ui::frmPreferences>(); }},
+      {"preferences", [&]() -> QWidget& { return windows().Single<ui::frmPreferences>(); }},
   };
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
   for (const auto& [name, open] : rows) {

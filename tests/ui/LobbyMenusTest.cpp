@@ -141,18 +141,18 @@ TEST_F(LobbyTest, LoginItemGoesBackToTheLoginWindowWithoutAskingOrEnding) {
   window->mnuLogin->trigger();
   EXPECT_TRUE(app.dialogs->boxes.isEmpty());
   EXPECT_EQ(app.end->calls, 0);
-  EXPECT_EQ(windows().find<ui::frmMain>(), nullptr);  // not created anew
-  ASSERT_NE(windows().find<ui::frmLogin>(), nullptr);
-  EXPECT_TRUE(windows().find<ui::frmLogin>()->isVisible());
+  EXPECT_EQ(windows().Find<ui::frmMain>(), nullptr);  // not created anew
+  ASSERT_NE(windows().Find<ui::frmLogin>(), nullptr);
+  EXPECT_TRUE(windows().Find<ui::frmLogin>()->isVisible());
   EXPECT_TRUE(modSound::CurrentMusic().isEmpty());
   EXPECT_EQ(app.program().platform().media->Commands().last(), QStringLiteral("close all"));
   EXPECT_FALSE(window->Relogging);
-  EXPECT_EQ(window->connection().LobbySocket().State(), Socket::kClosed);
+  EXPECT_EQ(window->Connection().LobbySocket().State(), Socket::kClosed);
 }
 
 TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {
   lobby().mnuList->trigger();
-  EXPECT_EQ(windows().find<ui::frmGamesList>(), nullptr);  // not connected: nothing at all
+  EXPECT_EQ(windows().Find<ui::frmGamesList>(), nullptr);  // not connected: nothing at all
   EXPECT_FALSE(lobby().GamesRequested);
 
   connectLobby();
@@ -160,8 +160,8 @@ TEST_F(LobbyTest, GameListIsAskedForOnceBetweenLoadStepsAndOnlyWhileConnected) {
   lobby().mnuList->trigger();
   lobby().mnuList->trigger();
   EXPECT_EQ(receivedAfterConnect(request.size() + 1), request);
-  ASSERT_NE(windows().find<ui::frmGamesList>(), nullptr);
-  EXPECT_TRUE(windows().find<ui::frmGamesList>()->isVisible());
+  ASSERT_NE(windows().Find<ui::frmGamesList>(), nullptr);
+  EXPECT_TRUE(windows().Find<ui::frmGamesList>()->isVisible());
 
   lobby().Load();  // a new login: the online list goes out, and the games list may be asked for again
   lobby().mnuList->trigger();
@@ -204,16 +204,16 @@ TEST_F(LobbyTest, WebsitePrivateMsgGuildAndPopupItemsDoNothing) {
   EXPECT_EQ(receivedAfterConnect(12), Wire::kOnlineList);
   EXPECT_EQ(int(QApplication::topLevelWidgets().size()), topLevels);
   EXPECT_TRUE(app.dialogs->boxes.isEmpty());
-  EXPECT_EQ(windows().find<ui::frmMain>(), &window);
+  EXPECT_EQ(windows().Find<ui::frmMain>(), &window);
 }
 
 TEST_F(LobbyTest, DeleteAccountShowsTheOneDeleteAccountWindow) {
   lobby().mnuDelete->trigger();
-  ui::frmDeleteAccount* first = windows().find<ui::frmDeleteAccount>();
+  ui::frmDeleteAccount* first = windows().Find<ui::frmDeleteAccount>();
   ASSERT_NE(first, nullptr);
   EXPECT_TRUE(first->isVisible());
   lobby().mnuDelete->trigger();
-  EXPECT_EQ(windows().find<ui::frmDeleteAccount>(), first);
+  EXPECT_EQ(windows().Find<ui::frmDeleteAccount>(), first);
 }
 
 TEST(LobbyCloseTest, CloseRequestFollowsTheStoredPromptSetting) {
@@ -250,7 +250,7 @@ TEST(LobbyCloseTest, CloseRequestFollowsTheStoredPromptSetting) {
     }
     EXPECT_EQ(fresh.end->calls, c.ends ? 1 : 0);
     // Ending is at once, without teardown; a refusal keeps the window as it was.
-    EXPECT_EQ(fresh.program().windows().find<ui::frmMain>(), &window);
+    EXPECT_EQ(fresh.program().windows().Find<ui::frmMain>(), &window);
     EXPECT_TRUE(window.isVisible());
     QSettings(QStringLiteral("Vintrel"), QStringLiteral("Vintrel")).clear();
   }

@@ -32,7 +32,7 @@
 
 namespace {
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 QString config(const TestProgram& test) { return test.file(QStringLiteral("config.ini")); }
 QString readKey(const TestProgram& test, const char* key) { return test.configValue("Remember", key); }
@@ -115,7 +115,7 @@ TEST(LoginWindow, AutoLoginWaitsForAPasswordThatCannotBeRead) {
       writeKey(test, "Password", QStringLiteral("vp1:") + QString::fromLatin1(QByteArray(48, 'k').toBase64()));
 
     const ui::frmLogin& login = windows().frmLogin();
-    EXPECT_EQ(windows().find<ui::frmSendGetData>() != nullptr, c.readable);  // the transaction's status window
+    EXPECT_EQ(windows().Find<ui::frmSendGetData>() != nullptr, c.readable);  // the transaction's status window
     EXPECT_EQ(login.txtName->text(), QStringLiteral("ann"));
     EXPECT_EQ(login.txtPass->text(), c.readable ? QStringLiteral("pw") : QString());
     EXPECT_EQ(login.txtPass->placeholderText().isEmpty(), c.readable);
@@ -188,7 +188,7 @@ TEST(LoginWindow, PasswordEnablesLoginAndEnterPressesIt) {
   TestProgram test;
   ui::frmLogin& login = windows().frmLogin();
   QTest::keyClick(login.txtName, Qt::Key_Return);  // Login disabled: nothing happens
-  EXPECT_EQ(windows().find<ui::frmSendGetData>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmSendGetData>(), nullptr);
 
   QTest::keyClicks(login.txtPass, QStringLiteral("p"));
   EXPECT_TRUE(login.cmdLogin->isEnabled());
@@ -198,7 +198,7 @@ TEST(LoginWindow, PasswordEnablesLoginAndEnterPressesIt) {
   QTest::keyClicks(login.txtName, QStringLiteral("bob"));
   QTest::keyClicks(login.txtPass, QStringLiteral("pw"));
   QTest::keyClick(login.txtName, Qt::Key_Enter, Qt::KeypadModifier);
-  ASSERT_NE(windows().find<ui::frmSendGetData>(), nullptr);
+  ASSERT_NE(windows().Find<ui::frmSendGetData>(), nullptr);
   EXPECT_TRUE(test.peer.waitForReceived(3));
   EXPECT_TRUE(test.peer.received().startsWith("bob"));
 }
@@ -312,7 +312,7 @@ TEST_P(LoginCloseBox, RunsTheTeardownThenEndsWithNothingLeftOnScreen) {
   const auto commandsBefore = test.program().platform().media->Commands().size();
   login.close();
 
-  EXPECT_EQ(windows().find<ui::frmLogin>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmLogin>(), nullptr);
   EXPECT_GT(test.program().platform().media->Commands().size(), commandsBefore);  // music stopped
   EXPECT_EQ(modClientTCP::LobbySocket().State(), Socket::kClosed);
   EXPECT_FALSE(windows().frmMain().isVisible());
@@ -330,7 +330,7 @@ TEST(LoginWindow, ExitEndsAtOnceWithoutTeardown) {
   login.show();
   login.cmdExit->click();
   EXPECT_EQ(test.end->calls, 1);
-  EXPECT_EQ(windows().find<ui::frmLogin>(), &login);
+  EXPECT_EQ(windows().Find<ui::frmLogin>(), &login);
   EXPECT_TRUE(login.isVisible());
 }
 
@@ -339,8 +339,8 @@ TEST(LoginWindow, NewAccountShowsTheAccountWindowInFront) {
   ui::frmLogin& login = windows().frmLogin();
   login.show();
   login.cmdAccount->click();
-  ASSERT_NE(windows().find<ui::frmAccount>(), nullptr);
-  EXPECT_TRUE(windows().find<ui::frmAccount>()->isVisible());
+  ASSERT_NE(windows().Find<ui::frmAccount>(), nullptr);
+  EXPECT_TRUE(windows().Find<ui::frmAccount>()->isVisible());
   EXPECT_TRUE(login.isVisible());
 }
 
@@ -355,7 +355,7 @@ TEST(LoginWindow, LoginStopsTheLobbysTriesToLogInAgain) {
   windows().frmMain();
   emit lobby::Events().LoginConfirmed(1, lobby::LoginOrigin::User);
   emit lobby::Events().ConnectionLost();
-  const features::Reconnect& reconnect = Installed<features::Reconnect>::get();
+  const features::Reconnect& reconnect = Installed<features::Reconnect>::Get();
   ASSERT_TRUE(reconnect.Trying());
   ASSERT_GE(test.alarm->delay, 2000);  // and a little jitter
   ASSERT_LE(test.alarm->delay, 2000 + features::Reconnect::kMostJitterMs);

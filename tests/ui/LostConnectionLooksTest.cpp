@@ -62,7 +62,7 @@ TEST_F(LostConnectionLooks, ARequestWhileNotConnectedSaysSoInOneLine) {
   emit lobby().lstFriends->itemDoubleClicked(lobby().lstFriends->item(0));
   EXPECT_EQ(notices(), ++expected);
   EXPECT_TRUE(takeSent().isEmpty());
-  EXPECT_EQ(windows().find<ui::frmGamesList>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmGamesList>(), nullptr);
 }
 
 TEST_F(LostConnectionLooks, ConnectedRequestsGoOutWithoutALine) {

@@ -30,7 +30,7 @@ class MemoryLobbyTest : public testing::Test {
   // Whether the window exists and is shown.
   template <class W>
   bool shown() {
-    const W* window = windows().find<W>();
+    const W* window = windows().Find<W>();
     return window && window->isVisible();
   }
   // Everything a message could change, as text lines to compare.

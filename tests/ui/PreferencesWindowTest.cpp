@@ -85,7 +85,7 @@ class PreferencesWindowTest : public LobbyTest {
   PreferencesWindowTest() { ForgetPreferences(); }
   ui::frmPreferences& open() {
     lobby().mnuPreferences->trigger();
-    return *windows().find<ui::frmPreferences>();
+    return *windows().Find<ui::frmPreferences>();
   }
   QCheckBox& box(ui::frmPreferences& window, const char* name) {
     return *window.findChild<QCheckBox*>(QString::fromLatin1(name));
@@ -103,7 +103,7 @@ TEST_F(PreferencesWindowTest, TheOptionsItemOpensTheOneWindowShowingWhatIsStored
   EXPECT_EQ(&open(), &window);
   window.cmdClose->click();
   RunDeferredDeletes();
-  EXPECT_EQ(windows().find<ui::frmPreferences>(), nullptr);
+  EXPECT_EQ(windows().Find<ui::frmPreferences>(), nullptr);
 }
 
 TEST_F(PreferencesWindowTest, EachChoiceIsStoredAndAnnouncedTheMomentItIsMade) {
@@ -150,7 +150,7 @@ TEST_F(PreferencesWindowTest, ChatLinesKeptHoldForTheOpenLobbyAtOnce) {
   EXPECT_EQ(modText::ChatText(*lobby().txtChat), QStringLiteral("7\r\n8\r\n9\r\nnew"));
   lobby().mnuSave->trigger();  // Save Chat saves what the log holds
   EXPECT_EQ(app.readFile(QStringLiteral("VintrelChat.txt")), QByteArray("7\r\n8\r\n9\r\nnew\r\n"));
-  windows().find<ui::frmPreferences>()->spnScrollbackLines->setValue(0);
+  windows().Find<ui::frmPreferences>()->spnScrollbackLines->setValue(0);
   for (int i = 0; i < 10; ++i) add(QString::number(i));
   EXPECT_EQ(lobby().txtChat->LineCount(), 14);
 }
@@ -193,7 +193,7 @@ TEST_F(PreferencesWindowTest, TheLoginWindowsButtonOpensTheSameWindow) {
   lobby().hide();
   windows().frmLogin().show();
   windows().frmLogin().cmdPreferences->click();
-  ui::frmPreferences* window = windows().find<ui::frmPreferences>();
+  ui::frmPreferences* window = windows().Find<ui::frmPreferences>();
   ASSERT_NE(window, nullptr);
   EXPECT_TRUE(window->isVisible());
   EXPECT_EQ(&open(), window);

@@ -58,7 +58,7 @@ TEST_F(LobbyTest, GamesListKeepsItsEntriesAcrossOk) {
   list.show();
   list.cmdOK->click();
   EXPECT_FALSE(list.isVisible());
-  EXPECT_EQ(windows().find<ui::frmGamesList>(), &list);
+  EXPECT_EQ(windows().Find<ui::frmGamesList>(), &list);
   list.show();
   EXPECT_EQ(list.lstGames->count(), 2);
   EXPECT_EQ(list.lstGames->item(1)->text(), QStringLiteral("Go"));

@@ -95,7 +95,7 @@ struct OpenWindows {
             {"lobby", &lobby},
             {"profile", &profile},
             {"status", &windows.frmSendGetData()},
-            {"preferences", &windows.single<ui::frmPreferences>()},
+            {"preferences", &windows.Single<ui::frmPreferences>()},
             {"splash", &splash}};
     for (const NamedWindow& window : open) window.widget->show();
     settle();
@@ -201,7 +201,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   const QString selected = log.textCursor().selectedText();
   const qint64 layoutsBefore = log.LayoutsMade();
 
-  pick(windows.windows.single<ui::frmPreferences>(), to);
+  pick(windows.windows.Single<ui::frmPreferences>(), to);
   EXPECT_EQ(Preferences::TextScale(), to);
   windows.openLater();
   const Looks after = windows.looks();
@@ -223,7 +223,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
   EXPECT_EQ(log.textCursor().selectedText(), selected);
 
-  pick(windows.windows.single<ui::frmPreferences>(), from);
+  pick(windows.windows.Single<ui::frmPreferences>(), from);
   Looks back = windows.looks();
   for (const char* later : {"games:", "about:"})
     std::erase_if(back, [later](const auto& entry) { return entry.first.rfind(later, 0) == 0; });

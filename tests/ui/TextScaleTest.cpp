@@ -143,7 +143,7 @@ TEST_P(TextScaleTest, EveryControlOfEveryWindowShowsWhole) {
       {"games", &windows().frmGamesList()},
       {"about", &windows().CreateNew<ui::frmAbout>()},
       {"status", &windows().frmSendGetData()},
-      {"preferences", &windows().single<ui::frmPreferences>()},
+      {"preferences", &windows().Single<ui::frmPreferences>()},
       {"splash", &splash},
   };
   for (const auto& [name, window] : all) {

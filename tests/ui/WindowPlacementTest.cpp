@@ -76,7 +76,7 @@ class StoredPlacementTest : public LobbyTest {
   void UnloadLobby() {
     lobby().mnuLogin->trigger();  // unloads the lobby as a new login does
     RunDeferredDeletes();
-    ASSERT_EQ(windows().find<ui::frmMain>(), nullptr);
+    ASSERT_EQ(windows().Find<ui::frmMain>(), nullptr);
   }
 };
 

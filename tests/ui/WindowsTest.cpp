@@ -14,13 +14,13 @@ namespace {
 // What the probe windows did, in order.
 QStringList events;
 
-ui::Windows& windows() { return Program::instance().windows(); }
+ui::Windows& windows() { return Program::Instance().windows(); }
 
 template <class Self>
 class Probe : public QWidget, public Form {
  public:
   ~Probe() override { events << name() + u" deleted"_s; }
-  QWidget& widget() override { return *this; }
+  QWidget& Widget() override { return *this; }
   void Load() override { events << name() + u" load"_s; }
   CloseVerdict QueryUnload() override {
     events << name() + u" query"_s;
@@ -44,12 +44,12 @@ struct Inner : Probe<Inner> {
   static constexpr const char* kName = "inner";
   void Load() override {
     Probe::Load();
-    events << (windows().single<Outer>().isVisible() ? u"outer visible"_s : u"outer found hidden"_s);
+    events << (windows().Single<Outer>().isVisible() ? u"outer visible"_s : u"outer found hidden"_s);
   }
 };
 void Outer::Load() {
   Probe::Load();
-  windows().single<Inner>();
+  windows().Single<Inner>();
   events << u"outer load done"_s;
 }
 
@@ -64,15 +64,15 @@ class Registry : public ::testing::Test {
 };
 
 TEST_F(Registry, CreatesOnFirstUseAndNestedLoadStepsFindTheSameWindow) {
-  EXPECT_EQ(windows().find<Outer>(), nullptr);
-  EXPECT_EQ(windows().find<Inner>(), nullptr);
+  EXPECT_EQ(windows().Find<Outer>(), nullptr);
+  EXPECT_EQ(windows().Find<Inner>(), nullptr);
   EXPECT_TRUE(events.isEmpty());
 
-  Outer& outer = windows().single<Outer>();
+  Outer& outer = windows().Single<Outer>();
   EXPECT_EQ((QStringList{u"outer load"_s, u"inner load"_s, u"outer found hidden"_s, u"outer load done"_s}), events);
-  EXPECT_EQ(&windows().single<Outer>(), &outer);
-  EXPECT_EQ(windows().find<Outer>(), &outer);
-  EXPECT_NE(windows().find<Inner>(), nullptr);
+  EXPECT_EQ(&windows().Single<Outer>(), &outer);
+  EXPECT_EQ(windows().Find<Outer>(), &outer);
+  EXPECT_NE(windows().Find<Inner>(), nullptr);
   EXPECT_EQ(events.size(), 4);  // no second load step
 }
 
@@ -89,7 +89,7 @@ TEST_F(Registry, UnloadFollowsTheCloseRequestsVerdict) {
   for (const auto& c : cases) {
     events.clear();
     test.end->calls = 0;
-    Plain& window = windows().single<Plain>();
+    Plain& window = windows().Single<Plain>();
     window.show();
     window.verdict = c.verdict;
     QPointer<QWidget> alive(&window);
@@ -97,7 +97,7 @@ TEST_F(Registry, UnloadFollowsTheCloseRequestsVerdict) {
     EXPECT_EQ(windows().Unload(window), c.unloaded);
     RunDeferredDeletes();
     EXPECT_EQ(test.end->calls, c.endCalls);
-    EXPECT_EQ(windows().find<Plain>() == nullptr, c.unloaded);
+    EXPECT_EQ(windows().Find<Plain>() == nullptr, c.unloaded);
     EXPECT_EQ(alive.isNull(), c.unloaded);
     const QStringList expected =
         c.unloaded ? QStringList{u"plain load"_s, u"plain query"_s, u"plain teardown"_s, u"plain deleted"_s}
@@ -113,12 +113,12 @@ TEST_F(Registry, UnloadFollowsTheCloseRequestsVerdict) {
 }
 
 TEST_F(Registry, ATitleBarCloseUnloadsAndTheWindowOutlivesItsOwnHandler) {
-  Plain& window = windows().single<Plain>();
+  Plain& window = windows().Single<Plain>();
   window.show();
   QPointer<QWidget> alive(&window);
   window.close();
   EXPECT_FALSE(alive.isNull());  // deleted later, not under the caller
-  EXPECT_EQ(windows().find<Plain>(), nullptr);
+  EXPECT_EQ(windows().Find<Plain>(), nullptr);
   // Unloading again while it waits for deletion runs nothing twice.
   EXPECT_FALSE(windows().Unload(window));
   RunDeferredDeletes();
@@ -127,7 +127,7 @@ TEST_F(Registry, ATitleBarCloseUnloadsAndTheWindowOutlivesItsOwnHandler) {
 
   // The next use creates a fresh window and runs its load step again.
   events.clear();
-  windows().single<Plain>();
+  windows().Single<Plain>();
   EXPECT_EQ(events, QStringList{u"plain load"_s});
 }
 
@@ -135,7 +135,7 @@ TEST_F(Registry, WindowsCreatedAnewEachTimeStayOpenSideBySide) {
   Plain& first = windows().CreateNew<Plain>();
   Plain& second = windows().CreateNew<Plain>();
   EXPECT_NE(&first, &second);
-  EXPECT_EQ(windows().find<Plain>(), nullptr);
+  EXPECT_EQ(windows().Find<Plain>(), nullptr);
   EXPECT_EQ(events, (QStringList{u"plain load"_s, u"plain load"_s}));
   windows().Unload(first);
   RunDeferredDeletes();
