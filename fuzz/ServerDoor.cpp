@@ -13,6 +13,8 @@
 #include <QTcpSocket>
 #include <QTemporaryDir>
 
+#include <sys/socket.h>
+
 #include <cstdio>
 #include <cstdlib>
 
@@ -82,7 +84,7 @@ ServerDoor::ServerDoor() : parts_(std::make_unique<Parts>()) {
   lobbyd::ServerConfig config;
   config.databasePath = p.folder.filePath(u"lobby.db"_s);
   config.clock = p.clock;
-  config.hashCost = lobbyd::HashCost::Minimum();
+  config.hashCost = lobbyd::HashCost::minimum();
   config.onlineListDelayMs = 0;
   config.tls = lobbyd::LoadTlsCredentials(files.certificate, files.key, &error);
   config.proxyFrom.add(Balancer().toString());
@@ -129,6 +131,13 @@ void ServerDoor::toHealthPort(QByteArrayView bytes) {
   socket.connectToHost(QHostAddress::LocalHost, parts_->health->port());
   Pump(1000, [&] { return socket.state() == QAbstractSocket::ConnectedState; });
   Exchange(socket, bytes);
+  // Half-closed, the port answers what it has whole and closes: no request
+  // is still being answered when the next input (or the leak check) runs.
+  ::shutdown(int(socket.socketDescriptor()), SHUT_WR);
+  Pump(1000, [&] {
+    socket.readAll();
+    return socket.state() == QAbstractSocket::UnconnectedState;
+  });
   socket.abort();
 }
 

@@ -37,7 +37,7 @@ QByteArray ServerBytes(QByteArrayView input) {
   static const QList<LayoutRow> rows = LayoutRows();
   if (input.size() < 2 || input[0] != kLayoutMark) return input.toByteArray();
   const LayoutRow& row = rows[qsizetype(std::uint8_t(input[1])) % rows.size()];
-  return Ansi::encode(row.encode()) + input.sliced(2);
+  return Ansi::Encode(row.encode()) + input.sliced(2);
 }
 
 }  // namespace
@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // A handler may have unloaded the lobby window, and its connection with it.
       modClientTCP::LobbyConnection* connection = modClientTCP::ExistingConnection();
       if (!connection) break;
-      static_cast<MemorySocket&>(connection->socket())
+      static_cast<MemorySocket&>(connection->LobbySocket())
           .arrive(stream.sliced(at, std::min(pieceSize, stream.size() - at)));
     }
     QCoreApplication::processEvents();

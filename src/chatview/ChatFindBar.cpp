@@ -72,7 +72,7 @@ ChatFindBar::ChatFindBar(ChatLogView& log, QWidget* parent)
 
   slices_.setInterval(0);
   connect(&slices_, &QTimer::timeout, this, &ChatFindBar::searchOn);
-  connect(txtFind, &QLineEdit::textChanged, this, &ChatFindBar::Search);
+  connect(txtFind, &QLineEdit::textChanged, this, &ChatFindBar::search);
   connect(txtFind, &QLineEdit::returnPressed, this, &ChatFindBar::FindNext);
   connect(cmdNext, &QToolButton::clicked, this, &ChatFindBar::FindNext);
   connect(cmdPrevious, &QToolButton::clicked, this, &ChatFindBar::FindPrevious);
@@ -100,8 +100,8 @@ void ChatFindBar::Open() {
     full_ = log_.geometry();
     lines_ = std::make_unique<LogLines>(log_.Lines());
     show();
-    Dock();
-    Search();
+    dock();
+    search();
   }
   txtFind->setFocus();
   txtFind->selectAll();
@@ -123,17 +123,17 @@ void ChatFindBar::Close() {
 
 void ChatFindBar::Relayout() {
   full_ = log_.geometry();
-  if (!isHidden()) Dock();
+  if (!isHidden()) dock();
 }
 
-void ChatFindBar::Dock() {
+void ChatFindBar::dock() {
   const int height = sizeHint().height();
   log_.setGeometry(full_.adjusted(0, 0, 0, -height - 2));
   setGeometry(full_.left(), full_.bottom() + 1 - height, full_.width(), height);
 }
 
-void ChatFindBar::FindNext() { Step(false); }
-void ChatFindBar::FindPrevious() { Step(true); }
+void ChatFindBar::FindNext() { step(false); }
+void ChatFindBar::FindPrevious() { step(true); }
 
 TextSpan ChatFindBar::Current() const {
   if (!current_ || !lines_ || current_->line >= log_.LineCount()) return {};
@@ -143,10 +143,10 @@ TextSpan ChatFindBar::Current() const {
 // Starts over from where the current match starts, so that typing on keeps
 // the match in place. That match is found, and shown, before the key's
 // handler returns; the count's first slice runs at once too.
-void ChatFindBar::Search() {
+void ChatFindBar::search() {
   if (!lines_) return;
   search_.Start(*lines_, txtFind->text(), current_.value_or(LineMatch{}));
-  Show(search_.FirstFromPlace());
+  showMatch(search_.FirstFromPlace());
   searchOn();
 }
 
@@ -162,15 +162,15 @@ void ChatFindBar::searchOn() {
   showCount();
 }
 
-void ChatFindBar::Step(bool backwards) {
+void ChatFindBar::step(bool backwards) {
   if (!lines_ || txtFind->text().isEmpty() || (!search_.Running() && search_.Count() == 0)) return;
   const LineMatch at = current_.value_or(backwards ? LineMatch{0, 0} : LineMatch{0, -1});
-  Show(LineSearch::Step(*lines_, txtFind->text(), at, backwards));
+  showMatch(LineSearch::Step(*lines_, txtFind->text(), at, backwards));
 }
 
 // The current match stands out from the others and is scrolled into view;
 // with none, nothing in the log stays selected.
-void ChatFindBar::Show(std::optional<LineMatch> match) {
+void ChatFindBar::showMatch(std::optional<LineMatch> match) {
   current_ = match;
   const TextSpan shown = Current();
   if (!shown.isNull()) {

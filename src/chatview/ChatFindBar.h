@@ -55,13 +55,13 @@ class ChatFindBar final : public QWidget {
   QToolButton* cmdCloseFind;
 
  private:
-  void Search();
+  void search();
   void searchOn();
-  void Step(bool backwards);
-  void Show(std::optional<LineMatch> match);
+  void step(bool backwards);
+  void showMatch(std::optional<LineMatch> match);
   void markVisible();
   void showCount();
-  void Dock();
+  void dock();
 
   ChatLogView& log_;
   std::unique_ptr<SearchLines> lines_;

@@ -41,7 +41,7 @@ const QTextLayout& ChatLayouts::Layout(qsizetype line) {
     found->second.used = ++clock_;
     return *found->second.layout;
   }
-  if (qsizetype(layouts_.size()) >= kept_) DropLeastUsed();
+  if (qsizetype(layouts_.size()) >= kept_) dropLeastUsed();
   const QString text = lines_.Text(line);
   auto layout = std::make_unique<QTextLayout>(text, font_);
   QTextOption option;
@@ -72,7 +72,7 @@ const QTextLayout& ChatLayouts::Layout(qsizetype line) {
 }
 
 // The older half goes at once, so that dropping is rare.
-void ChatLayouts::DropLeastUsed() {
+void ChatLayouts::dropLeastUsed() {
   std::vector<quint64> uses;
   uses.reserve(layouts_.size());
   for (const auto& [id, entry] : layouts_) uses.push_back(entry.used);

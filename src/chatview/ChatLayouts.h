@@ -36,7 +36,7 @@ class ChatLayouts {
     std::unique_ptr<QTextLayout> layout;
     quint64 used;
   };
-  void DropLeastUsed();
+  void dropLeastUsed();
 
   const ChatLines& lines_;
   std::unordered_map<qint64, Entry> layouts_;

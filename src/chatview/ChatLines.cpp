@@ -41,15 +41,15 @@ void ChatLines::Clear() {
   extraRuns_.clear();
 }
 
-qint64 ChatLines::ByteEnd(qsizetype index) const {
+qint64 ChatLines::byteEnd(qsizetype index) const {
   return first_ + index + 1 < qsizetype(lines_.size()) ? line(index + 1).byte : buffer_.size();
 }
 
-bool ChatLines::Wide(qsizetype index) const { return line(index).flags & kWide; }
+bool ChatLines::wide(qsizetype index) const { return line(index).flags & kWide; }
 
 qsizetype ChatLines::TextLength(qsizetype index) const {
-  const qint64 bytes = ByteEnd(index) - line(index).byte;
-  return qsizetype(Wide(index) ? bytes / 2 : bytes);
+  const qint64 bytes = byteEnd(index) - line(index).byte;
+  return qsizetype(wide(index) ? bytes / 2 : bytes);
 }
 
 qint64 ChatLines::Start(qsizetype index) const { return line(index).start - lines_[std::size_t(first_)].start; }
@@ -59,7 +59,7 @@ qint64 ChatLines::Length() const { return Start(Count() - 1) + TextLength(Count(
 QString ChatLines::Text(qsizetype index) const {
   const char* bytes = buffer_.constData() + line(index).byte;
   const qsizetype length = TextLength(index);
-  if (!Wide(index)) return QString::fromLatin1(bytes, length);
+  if (!wide(index)) return QString::fromLatin1(bytes, length);
   QString text(length, Qt::Uninitialized);
   std::memcpy(text.data(), bytes, std::size_t(length) * 2);
   return text;
@@ -67,7 +67,7 @@ QString ChatLines::Text(qsizetype index) const {
 
 bool ChatLines::MayHoldLinks(qsizetype index) const { return line(index).flags & kLinks; }
 
-quint8 ChatLines::ColourId(std::optional<QRgb> colour) {
+quint8 ChatLines::colourId(std::optional<QRgb> colour) {
   if (!colour) return kOwnColour;
   const qsizetype known = colours_.indexOf(*colour);
   if (known >= 0) return quint8(known + 1);
@@ -85,13 +85,13 @@ quint8 ChatLines::ColourId(std::optional<QRgb> colour) {
   return quint8(nearest - colours_.begin() + 1);
 }
 
-std::optional<QRgb> ChatLines::ColourOf(quint8 id) const {
+std::optional<QRgb> ChatLines::colourOf(quint8 id) const {
   if (id == kOwnColour) return std::nullopt;
   return colours_[id - 1];
 }
 
 QList<ChatLines::Run> ChatLines::Runs(qsizetype index) const {
-  QList<Run> runs{{0, ColourOf(line(index).colour)}};
+  QList<Run> runs{{0, colourOf(line(index).colour)}};
   const qint64 id = Id(index);
   auto it = std::lower_bound(extraRuns_.begin(), extraRuns_.end(), id,
                              [](const auto& entry, qint64 key) { return entry.first < key; });
@@ -99,7 +99,7 @@ QList<ChatLines::Run> ChatLines::Runs(qsizetype index) const {
   return runs;
 }
 
-void ChatLines::StartLine(quint8 colour) {
+void ChatLines::startLine(quint8 colour) {
   const qsizetype last = Count() - 1;
   const qint64 start = line(last).start + TextLength(last) + 1;
   if (lines_.size() == lines_.capacity())
@@ -109,7 +109,7 @@ void ChatLines::StartLine(quint8 colour) {
 
 // The last line's bytes are the buffer's tail, so a line that needs two
 // bytes a character from now on is widened in place.
-void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
+void ChatLines::appendToLast(QStringView piece, quint8 colour) {
   const qsizetype last = Count() - 1;
   Line& record = line(last);
   const qsizetype length = TextLength(last);
@@ -118,7 +118,7 @@ void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
     record.colour = colour;
   } else {
     const std::optional<QRgb> before = Runs(last).constLast().colour;
-    if (ColourOf(colour) != before) extraRuns_.emplace_back(Id(last), Run{length, ColourOf(colour)});
+    if (colourOf(colour) != before) extraRuns_.emplace_back(Id(last), Run{length, colourOf(colour)});
   }
   if (!(record.flags & kWide) && !FitsLatin1(piece)) {
     const QString widened = Text(last);
@@ -140,14 +140,14 @@ void ChatLines::AppendToLast(QStringView piece, quint8 colour) {
 }
 
 void ChatLines::Append(QStringView text, std::optional<QRgb> colour) {
-  const quint8 id = ColourId(colour);
+  const quint8 id = colourId(colour);
   qsizetype from = 0;
   for (qsizetype i = 0; i <= text.size(); ++i) {
     if (i < text.size() && !IsBreak(text[i])) continue;
-    AppendToLast(text.sliced(from, i - from), id);
+    appendToLast(text.sliced(from, i - from), id);
     if (i == text.size()) break;
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;
-    StartLine(id);
+    startLine(id);
     from = i + 1;
   }
 }
@@ -163,11 +163,11 @@ qsizetype ChatLines::DropOldest(qsizetype count) {
   extraRuns_.erase(extraRuns_.begin(), kept);
   // Once the dropped lines are as many as the kept, moving the kept ones
   // down costs no more than the drops did: each line moves about once.
-  if (first_ >= 4096 && first_ >= Count()) Compact();
+  if (first_ >= 4096 && first_ >= Count()) compact();
   return count;
 }
 
-void ChatLines::Compact() {
+void ChatLines::compact() {
   const Line base = lines_[std::size_t(first_)];
   buffer_.remove(0, base.byte);
   lines_.erase(lines_.begin(), lines_.begin() + first_);
@@ -211,7 +211,7 @@ void ChatLines::EachMatch(QStringView wanted, qsizetype from, qsizetype column, 
   const uchar* bytes = reinterpret_cast<const uchar*>(buffer_.constData());
   for (qsizetype index = std::max<qsizetype>(0, from); index < toLine; column = 0) {
     column = std::clamp<qsizetype>(column, 0, TextLength(index));
-    if (Wide(index)) {
+    if (wide(index)) {
       const QStringView text(reinterpret_cast<const QChar*>(bytes + line(index).byte), TextLength(index));
       for (qsizetype at = text.indexOf(wanted, column, Qt::CaseInsensitive); at >= 0;
            at = text.indexOf(wanted, at + 1, Qt::CaseInsensitive))
@@ -222,13 +222,13 @@ void ChatLines::EachMatch(QStringView wanted, qsizetype from, qsizetype column, 
     // The one-byte lines that follow lie side by side in the buffer: one
     // scan over all of them, keeping only matches that stay within a line.
     qsizetype end = index + 1;
-    while (end < toLine && !Wide(end)) ++end;
-    const qint64 stop = ByteEnd(end - 1);
+    while (end < toLine && !wide(end)) ++end;
+    const qint64 stop = byteEnd(end - 1);
     qsizetype holder = index;
     for (qint64 at = needle.FindIn(bytes, line(index).byte + column, stop); at >= 0;
          at = needle.FindIn(bytes, at + 1, stop)) {
-      while (ByteEnd(holder) <= at) ++holder;
-      if (at + length <= ByteEnd(holder) && !found(holder, qsizetype(at - line(holder).byte))) return;
+      while (byteEnd(holder) <= at) ++holder;
+      if (at + length <= byteEnd(holder) && !found(holder, qsizetype(at - line(holder).byte))) return;
     }
     index = end;
   }

@@ -90,15 +90,15 @@ class ChatLines {
     quint64 flags : 8;
   };
 
-  void AppendToLast(QStringView piece, quint8 colour);
-  void StartLine(quint8 colour);
-  quint8 ColourId(std::optional<QRgb> colour);
-  std::optional<QRgb> ColourOf(quint8 id) const;
+  void appendToLast(QStringView piece, quint8 colour);
+  void startLine(quint8 colour);
+  quint8 colourId(std::optional<QRgb> colour);
+  std::optional<QRgb> colourOf(quint8 id) const;
   const Line& line(qsizetype index) const { return lines_[std::size_t(first_ + index)]; }
   Line& line(qsizetype index) { return lines_[std::size_t(first_ + index)]; }
-  qint64 ByteEnd(qsizetype index) const;
-  bool Wide(qsizetype index) const;
-  void Compact();
+  qint64 byteEnd(qsizetype index) const;
+  bool wide(qsizetype index) const;
+  void compact();
 
   QByteArray buffer_;
   std::vector<Line> lines_;

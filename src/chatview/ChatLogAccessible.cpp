@@ -68,15 +68,15 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
     log().ensureCursorVisible();
   }
   QString textBeforeOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-    if (!ByLines(type)) return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
+    if (!byLines(type)) return QAccessibleTextInterface::textBeforeOffset(offset, type, start, end);
     return lineText(lineAt(offset) - 1, start, end);
   }
   QString textAtOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-    if (!ByLines(type)) return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
+    if (!byLines(type)) return QAccessibleTextInterface::textAtOffset(offset, type, start, end);
     return lineText(lineAt(offset), start, end);
   }
   QString textAfterOffset(int offset, QAccessible::TextBoundaryType type, int* start, int* end) const override {
-    if (!ByLines(type)) return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
+    if (!byLines(type)) return QAccessibleTextInterface::textAfterOffset(offset, type, start, end);
     return lineText(lineAt(offset) + 1, start, end);
   }
 
@@ -95,7 +95,7 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
     const ChatLines& lines = log().Lines();
     const qsizetype line = lines.LineAt(offset);
     const qint64 lineStart = lines.Start(line), column = offset - lineStart;
-    qint64 runStart = 0, runEnd = LineEnd(line) - lineStart;
+    qint64 runStart = 0, runEnd = lineEnd(line) - lineStart;
     std::optional<QRgb> colour;
     for (const ChatLines::Run& run : lines.Runs(line)) {
       if (run.start > column) {
@@ -114,7 +114,7 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
  private:
   ChatLogView& log() const { return *static_cast<ChatLogView*>(widget()); }
 
-  static bool ByLines(QAccessible::TextBoundaryType type) {
+  static bool byLines(QAccessible::TextBoundaryType type) {
     return type == QAccessible::LineBoundary || type == QAccessible::ParagraphBoundary;
   }
   qsizetype lineAt(int offset) const {
@@ -122,7 +122,7 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
     return log().Lines().LineAt(std::clamp<qint64>(offset, 0, log().Length()));
   }
   // Where the line ends, its line break included.
-  qint64 LineEnd(qsizetype line) const {
+  qint64 lineEnd(qsizetype line) const {
     const ChatLines& lines = log().Lines();
     return lines.Start(line) + lines.TextLength(line) + (line + 1 < lines.Count() ? 1 : 0);
   }
@@ -134,8 +134,8 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
       return {};
     }
     *start = Offset(lines.Start(line));
-    *end = Offset(LineEnd(line));
-    return lines.Slice(lines.Start(line), LineEnd(line), u"\n");
+    *end = Offset(lineEnd(line));
+    return lines.Slice(lines.Start(line), lineEnd(line), u"\n");
   }
 };
 

@@ -14,7 +14,7 @@
 
 namespace chatview {
 
-void ChatLogView::Select(qint64 anchor, qint64 position) {
+void ChatLogView::select(qint64 anchor, qint64 position) {
   anchor = std::clamp<qint64>(anchor, 0, Length());
   position = std::clamp<qint64>(position, 0, Length());
   const bool had = anchor_ != caret_, has = anchor != position;
@@ -28,9 +28,9 @@ void ChatLogView::Select(qint64 anchor, qint64 position) {
   if (AssistiveTechnologyListens()) TellCaret(*this, had || has, moved);
 }
 
-void ChatLogView::setTextCursor(const ChatCursor& cursor) { Select(cursor.anchor(), cursor.position()); }
+void ChatLogView::setTextCursor(const ChatCursor& cursor) { select(cursor.anchor(), cursor.position()); }
 
-void ChatLogView::selectAll() { Select(0, Length()); }
+void ChatLogView::selectAll() { select(0, Length()); }
 
 void ChatLogView::copy() const {
   if (anchor_ != caret_) QGuiApplication::clipboard()->setText(textCursor().selectedText());
@@ -43,7 +43,7 @@ ChatCursor ChatLogView::find(const QString& text, qint64 from, bool backwards) c
 }
 
 QString ChatLogView::anchorAt(QPoint point) {
-  const auto [line, lineTop] = LineAtY(point.y());
+  const auto [line, lineTop] = lineAtY(point.y());
   if (!lines_.MayHoldLinks(line)) return {};
   const QTextLayout& layout = layouts_.Layout(line);
   const QPointF inLine(point.x() - 4, point.y() - lineTop);
@@ -60,20 +60,20 @@ QString ChatLogView::anchorAt(QPoint point) {
   return {};
 }
 
-void ChatLogView::SelectWordAt(qint64 position) {
+void ChatLogView::selectWordAt(qint64 position) {
   const qsizetype line = lines_.LineAt(position);
   const QString text = lines_.Text(line);
   const auto inWord = [&](qsizetype at) { return at >= 0 && at < text.size() && text[at].isLetterOrNumber(); };
   qsizetype from = position - lines_.Start(line), to = from;
   while (inWord(from - 1)) --from;
   while (inWord(to)) ++to;
-  Select(lines_.Start(line) + from, lines_.Start(line) + to);
+  select(lines_.Start(line) + from, lines_.Start(line) + to);
 }
 
 void ChatLogView::mousePressEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mousePressEvent(event);
   const qint64 at = positionAt(event->position().toPoint());
-  Select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
+  select(event->modifiers() & Qt::ShiftModifier ? anchor_ : at, at);
   dragging_ = true;
 }
 
@@ -84,7 +84,7 @@ void ChatLogView::mouseMoveEvent(QMouseEvent* event) {
   QScrollBar& bar = *verticalScrollBar();
   if (point.y() < 0) bar.setValue(bar.value() - 1);
   if (point.y() > viewport()->height()) bar.setValue(bar.value() + 1);
-  Select(anchor_, positionAt(point));
+  select(anchor_, positionAt(point));
 }
 
 void ChatLogView::mouseReleaseEvent(QMouseEvent* event) {
@@ -97,11 +97,11 @@ void ChatLogView::mouseReleaseEvent(QMouseEvent* event) {
 
 void ChatLogView::mouseDoubleClickEvent(QMouseEvent* event) {
   if (event->button() != Qt::LeftButton) return QAbstractScrollArea::mouseDoubleClickEvent(event);
-  SelectWordAt(positionAt(event->position().toPoint()));
+  selectWordAt(positionAt(event->position().toPoint()));
 }
 
 // Shift with an arrow, Home or End moves the caret's end of the selection.
-void ChatLogView::MoveCaret(QKeyEvent* event) {
+void ChatLogView::moveCaret(QKeyEvent* event) {
   const qsizetype line = lines_.LineAt(caret_);
   const qint64 column = caret_ - lines_.Start(line);
   const auto inLine = [&](qsizetype other) {
@@ -131,7 +131,7 @@ void ChatLogView::MoveCaret(QKeyEvent* event) {
     default:
       return;
   }
-  Select(anchor_, to);
+  select(anchor_, to);
   ensureCursorVisible();
 }
 
@@ -142,7 +142,7 @@ void ChatLogView::keyPressEvent(QKeyEvent* event) {
   } else if (event == QKeySequence::SelectAll) {
     selectAll();
   } else if (event->modifiers() & Qt::ShiftModifier) {
-    MoveCaret(event);
+    moveCaret(event);
   } else if (event->key() == Qt::Key_Up) {
     bar.triggerAction(QAbstractSlider::SliderSingleStepSub);
   } else if (event->key() == Qt::Key_Down) {

@@ -44,8 +44,8 @@ ChatLogView::ChatLogView(QWidget* parent) : QAbstractScrollArea(parent) {
   verticalScrollBar()->setSingleStep(1);
   viewport()->setCursor(Qt::IBeamCursor);
   viewport()->setMouseTracking(true);
-  UpdateLook();
-  UpdateRange();
+  updateLook();
+  updateRange();
 }
 
 void ChatLogView::AppendText(QStringView text, std::optional<QRgb> colour) {
@@ -54,7 +54,7 @@ void ChatLogView::AppendText(QStringView text, std::optional<QRgb> colour) {
     const QScrollBar& bar = *verticalScrollBar();
     following_ = bar.value() == bar.maximum();
     readingAt_ = bar.value();
-    QMetaObject::invokeMethod(this, &ChatLogView::Settle, Qt::QueuedConnection);
+    QMetaObject::invokeMethod(this, &ChatLogView::settle, Qt::QueuedConnection);
   }
   layouts_.Forget(lines_.Id(lines_.Count() - 1));  // the text may continue the last line
   const qint64 before = lines_.Length();
@@ -78,7 +78,7 @@ void ChatLogView::setPlainText(const QString& text) {
   marks_.clear();
   current_ = {};
   DropOldestLines();
-  UpdateRange();
+  updateRange();
   verticalScrollBar()->setValue(0);
   viewport()->update();
   if (hadSelection) emit copyAvailable(false);
@@ -89,7 +89,7 @@ void ChatLogView::setPlainText(const QString& text) {
 void ChatLogView::KeepLines(int lines) {
   keptLines_ = std::max(0, lines);
   if (DropOldestLines() > 0) {
-    UpdateRange();
+    updateRange();
     viewport()->update();
     emit TextChanged();
   }
@@ -117,7 +117,7 @@ int ChatLogView::DropOldestLines() {
   return int(extra);
 }
 
-void ChatLogView::Settle() {
+void ChatLogView::settle() {
   if (!burst_) return;
   burst_ = false;
   const bool hadSelection = anchor_ != caret_;
@@ -125,7 +125,7 @@ void ChatLogView::Settle() {
   const qint64 added = std::exchange(addedInBurst_, 0);
   const qint64 caretWas = caret_;
   anchor_ = caret_ = std::max<qint64>(0, Length() - 1);
-  UpdateRange();
+  updateRange();
   QScrollBar& bar = *verticalScrollBar();
   bar.setValue(following_ ? bar.maximum() : std::max(0, readingAt_ - dropped));
   viewport()->update();
@@ -138,17 +138,17 @@ void ChatLogView::Settle() {
   }
 }
 
-void ChatLogView::UpdateLook() {
+void ChatLogView::updateLook() {
   layouts_.SetLook(font(), viewport()->width() - 2 * kMargin);
-  layouts_.SetKept(kScreensKept * VisibleLines());
+  layouts_.SetKept(kScreensKept * visibleLines());
 }
 
-int ChatLogView::VisibleLines() {
+int ChatLogView::visibleLines() {
   return std::max(1, viewport()->height() / std::max(1, fontMetrics().lineSpacing()) + 1);
 }
 
 // The top line that shows the last line at the bottom.
-int ChatLogView::BottomTop() {
+int ChatLogView::bottomTop() {
   int room = viewport()->height() - 2 * kMargin;
   qsizetype line = lines_.Count() - 1;
   for (; line > 0; --line) {
@@ -158,32 +158,32 @@ int ChatLogView::BottomTop() {
   return int(std::min<qsizetype>(line, std::numeric_limits<int>::max()));
 }
 
-void ChatLogView::UpdateRange() {
+void ChatLogView::updateRange() {
   QScrollBar& bar = *verticalScrollBar();
   const bool atBottom = bar.value() == bar.maximum();
-  bar.setRange(0, BottomTop());
-  bar.setPageStep(std::max(1, VisibleLines() - 1));
+  bar.setRange(0, bottomTop());
+  bar.setPageStep(std::max(1, visibleLines() - 1));
   if (atBottom && !burst_) bar.setValue(bar.maximum());
 }
 
 void ChatLogView::resizeEvent(QResizeEvent* event) {
   QAbstractScrollArea::resizeEvent(event);
-  UpdateLook();
-  UpdateRange();
+  updateLook();
+  updateRange();
 }
 
 void ChatLogView::changeEvent(QEvent* event) {
   QAbstractScrollArea::changeEvent(event);
   if (event->type() == QEvent::FontChange || event->type() == QEvent::StyleChange) {
     layouts_.Forget();
-    UpdateLook();
-    UpdateRange();
+    updateLook();
+    updateRange();
   }
 }
 
 void ChatLogView::scrollContentsBy(int, int) { viewport()->update(); }
 
-std::pair<qsizetype, int> ChatLogView::LineAtY(int y) {
+std::pair<qsizetype, int> ChatLogView::lineAtY(int y) {
   const qsizetype top = std::min<qsizetype>(verticalScrollBar()->value(), lines_.Count() - 1);
   int lineTop = kMargin;
   qsizetype line = top;
@@ -197,7 +197,7 @@ std::pair<qsizetype, int> ChatLogView::LineAtY(int y) {
 
 // Lines far off the screen are given a place just beyond its edge, so
 // nothing lays out more than a screen to find it.
-int ChatLogView::TopOf(qsizetype line) {
+int ChatLogView::topOf(qsizetype line) {
   const qsizetype top = std::min<qsizetype>(verticalScrollBar()->value(), lines_.Count() - 1);
   int y = kMargin;
   if (line < top) {
@@ -208,7 +208,7 @@ int ChatLogView::TopOf(qsizetype line) {
   return y;
 }
 
-qint64 ChatLogView::PositionIn(qsizetype line, QPointF point) {
+qint64 ChatLogView::positionIn(qsizetype line, QPointF point) {
   const QTextLayout& layout = layouts_.Layout(line);
   QTextLine row = layout.lineAt(0);
   for (int i = 0; i < layout.lineCount(); ++i) {
@@ -219,8 +219,8 @@ qint64 ChatLogView::PositionIn(qsizetype line, QPointF point) {
 }
 
 qint64 ChatLogView::positionAt(QPoint point) {
-  const auto [line, lineTop] = LineAtY(point.y());
-  return PositionIn(line, QPointF(point.x() - kMargin, point.y() - lineTop));
+  const auto [line, lineTop] = lineAtY(point.y());
+  return positionIn(line, QPointF(point.x() - kMargin, point.y() - lineTop));
 }
 
 QRect ChatLogView::cursorRect(qint64 position) {
@@ -228,7 +228,7 @@ QRect ChatLogView::cursorRect(qint64 position) {
   const int column = int(std::clamp<qint64>(position - lines_.Start(line), 0, lines_.TextLength(line)));
   const QTextLayout& layout = layouts_.Layout(line);
   const QTextLine row = layout.lineForTextPosition(column);
-  const int top = TopOf(line);
+  const int top = topOf(line);
   if (!row.isValid()) return QRect(kMargin, top, 1, fontMetrics().height());
   return QRect(kMargin + int(row.cursorToX(column)), top + int(row.y()), 1, int(row.height()));
 }

@@ -110,19 +110,19 @@ class ChatLogView final : public QAbstractScrollArea {
   bool event(QEvent* event) override;
 
  private:
-  void Settle();
-  void UpdateLook();
-  void UpdateRange();
-  int BottomTop();
-  int VisibleLines();
+  void settle();
+  void updateLook();
+  void updateRange();
+  int bottomTop();
+  int visibleLines();
   // The line and its top in the viewport for a point; the top line when
   // the point is above it, the last shown when below.
-  std::pair<qsizetype, int> LineAtY(int y);
-  int TopOf(qsizetype line);
-  qint64 PositionIn(qsizetype line, QPointF point);
-  void Select(qint64 anchor, qint64 position);
-  void SelectWordAt(qint64 position);
-  void MoveCaret(QKeyEvent* event);
+  std::pair<qsizetype, int> lineAtY(int y);
+  int topOf(qsizetype line);
+  qint64 positionIn(qsizetype line, QPointF point);
+  void select(qint64 anchor, qint64 position);
+  void selectWordAt(qint64 position);
+  void moveCaret(QKeyEvent* event);
 
   ChatLines lines_;
   ChatLayouts layouts_{lines_};

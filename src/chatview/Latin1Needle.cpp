@@ -57,10 +57,10 @@ Latin1Needle::Latin1Needle(QStringView wanted) {
     return Commonness(folded_[std::size_t(a)]) > Commonness(folded_[std::size_t(b)]);
   };
   qsizetype rare = 0;
-  for (qsizetype i = 1; i < size(); ++i)
+  for (qsizetype i = 1; i < Size(); ++i)
     if (rarer(i, rare)) rare = i;
-  qsizetype other = rare == 0 ? size() - 1 : 0;
-  for (qsizetype i = 0; i < size(); ++i) {
+  qsizetype other = rare == 0 ? Size() - 1 : 0;
+  for (qsizetype i = 0; i < Size(); ++i) {
     if (i == rare) continue;
     const bool differs = folded_[std::size_t(i)] != folded_[std::size_t(rare)];
     const bool otherDiffers = folded_[std::size_t(other)] != folded_[std::size_t(rare)];
@@ -75,7 +75,7 @@ Latin1Needle::Latin1Needle(QStringView wanted) {
   probe(other, other_);
 }
 
-bool Latin1Needle::MatchesAt(const uchar* at) const {
+bool Latin1Needle::matchesAt(const uchar* at) const {
   const std::array<char16_t, 256>& fold = Folded();
   for (std::size_t i = 0; i < folded_.size(); ++i)
     if (fold[at[i]] != folded_[i]) return false;
@@ -84,7 +84,7 @@ bool Latin1Needle::MatchesAt(const uchar* at) const {
 
 qsizetype Latin1Needle::FindIn(const uchar* bytes, qsizetype from, qsizetype end) const {
   if (!canMatch_) return -1;
-  const qsizetype length = size();
+  const qsizetype length = Size();
   qsizetype at = from;
 #if defined(__SSE2__)
   // Sixteen places at a time: only where both probes fit is the whole text
@@ -99,13 +99,13 @@ qsizetype Latin1Needle::FindIn(const uchar* bytes, qsizetype from, qsizetype end
                                         _mm_or_si128(_mm_cmpeq_epi8(other, other0), _mm_cmpeq_epi8(other, other1)));
       for (unsigned mask = unsigned(_mm_movemask_epi8(fit)); mask != 0; mask &= mask - 1) {
         const qsizetype place = at + std::countr_zero(mask);
-        if (MatchesAt(bytes + place)) return place;
+        if (matchesAt(bytes + place)) return place;
       }
     }
   }
 #endif
   for (; at + length <= end; ++at)
-    if (MatchesAt(bytes + at)) return at;
+    if (matchesAt(bytes + at)) return at;
   return -1;
 }
 

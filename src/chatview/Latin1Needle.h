@@ -14,12 +14,12 @@ class Latin1Needle {
  public:
   explicit Latin1Needle(QStringView wanted);
 
-  qsizetype size() const { return qsizetype(folded_.size()); }
+  qsizetype Size() const { return qsizetype(folded_.size()); }
   // Where the first match in bytes[from, end) starts, or -1.
   qsizetype FindIn(const uchar* bytes, qsizetype from, qsizetype end) const;
 
  private:
-  bool MatchesAt(const uchar* at) const;
+  bool matchesAt(const uchar* at) const;
 
   std::u16string folded_;
   // False when some character of it is one that no Latin-1 character

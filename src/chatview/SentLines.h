@@ -21,7 +21,7 @@ class SentLines {
   // The line to show for Down; none when not walking.
   std::optional<QString> Newer();
 
-  const QStringList& lines() const { return lines_; }
+  const QStringList& Lines() const { return lines_; }
 
  private:
   QStringList lines_;

@@ -4,13 +4,13 @@
 
 namespace features {
 
-void EarlierLines::loggedIn(bool byItself) {
+void EarlierLines::LoggedIn(bool byItself) {
   // The user's own login starts a new log: every room is new again.
   if (!byItself) rooms_.clear();
-  joined(QString(), byItself);
+  Joined(QString(), byItself);
 }
 
-void EarlierLines::joined(const QString& room, bool again) {
+void EarlierLines::Joined(const QString& room, bool again) {
   Room& r = rooms_[key(room)];
   if (!again || r.lastId == 0) {
     r = Room{};
@@ -22,7 +22,7 @@ void EarlierLines::joined(const QString& room, bool again) {
   r.next = Next::SetAside;
 }
 
-void EarlierLines::seen(const QString& room, std::int64_t id) {
+void EarlierLines::Seen(const QString& room, std::int64_t id) {
   Room& r = rooms_[key(room)];
   if (r.next == Next::Show) {
     r.lastId = std::max(r.lastId, id);
@@ -32,11 +32,11 @@ void EarlierLines::seen(const QString& room, std::int64_t id) {
   r.liveTo = std::max(r.liveTo, id);
 }
 
-void EarlierLines::line(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour) {
+void EarlierLines::Line(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour) {
   rooms_[key(room)].block.append({id, at, text, colour});
 }
 
-void EarlierLines::end(const QString& room, std::int64_t lastId) {
+void EarlierLines::End(const QString& room, std::int64_t lastId) {
   Room& r = rooms_[key(room)];
   switch (r.next) {
     case Next::Show:
@@ -68,8 +68,8 @@ void EarlierLines::caughtUp(Room& r) {
 // Only lines newer than any in the log: a line shown live or in an earlier
 // block is not shown again.
 bool EarlierLines::showBlock(const QString& room, Room& r, const QString& heading) {
-  const QList<Line> block = std::exchange(r.block, {});
-  for (const Line& l : block) {
+  const QList<KeptLine> block = std::exchange(r.block, {});
+  for (const KeptLine& l : block) {
     if (r.liveFrom && l.id >= r.liveFrom) return true;
     if (l.id <= r.lastId) continue;
     if (!r.headed) out_.show(room, heading, kMutedColour, {});

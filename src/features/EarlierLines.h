@@ -33,21 +33,21 @@ class EarlierLines {
 
   // A login was confirmed; `byItself` when the program made it (logging in
   // again after a loss or a restart), not the user.
-  void loggedIn(bool byItself);
+  void LoggedIn(bool byItself);
   // The room's live line, when it came with its id.
-  void seen(const QString& room, std::int64_t id);
+  void Seen(const QString& room, std::int64_t id);
   // The client has joined the room (the lobby's own chat needs none):
   // `again` when the program rejoins it after logging in by itself, so its
   // log is the one it had.
-  void joined(const QString& room, bool again);
+  void Joined(const QString& room, bool again);
   // One line of a block, and the block's end.
-  void line(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour);
-  void end(const QString& room, std::int64_t lastId);
+  void Line(const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour);
+  void End(const QString& room, std::int64_t lastId);
   // The last id known for the room; 0 when none.
-  std::int64_t lastId(const QString& room) const { return rooms_.value(key(room)).lastId; }
+  std::int64_t LastId(const QString& room) const { return rooms_.value(key(room)).lastId; }
 
  private:
-  struct Line {
+  struct KeptLine {
     std::int64_t id;
     QDateTime at;
     QString text;
@@ -60,7 +60,7 @@ class EarlierLines {
     std::int64_t lastId = 0;  // the newest line of the log, or up to where the gap is filled
     Next next = Next::Show;
     bool headed = false;  // the answer's heading is there
-    QList<Line> block;
+    QList<KeptLine> block;
     // Live lines that came while the gap was being filled: the answer
     // stops where they begin.
     std::int64_t liveFrom = 0;

@@ -35,17 +35,17 @@ void ask(const QString& room, std::int64_t afterId) {
 
 LobbyHistory::LobbyHistory(lobby::LobbyEvents& events) : lines_({&show, &ask}) {
   connect(&events, &lobby::LobbyEvents::LoginConfirmed, this,
-          [this](std::int32_t, lobby::LoginOrigin origin) { lines_.loggedIn(lobby::ByProgram(origin)); });
-  connect(&events, &lobby::LobbyEvents::RoomJoined, this, [this](const QString& room) { lines_.joined(room, false); });
-  connect(&events, &lobby::LobbyEvents::RoomRejoined, this, [this](const QString& room) { lines_.joined(room, true); });
+          [this](std::int32_t, lobby::LoginOrigin origin) { lines_.LoggedIn(lobby::ByProgram(origin)); });
+  connect(&events, &lobby::LobbyEvents::RoomJoined, this, [this](const QString& room) { lines_.Joined(room, false); });
+  connect(&events, &lobby::LobbyEvents::RoomRejoined, this, [this](const QString& room) { lines_.Joined(room, true); });
   connect(&events, &lobby::LobbyEvents::KeptLineSeen, this,
-          [this](const QString& room, std::int64_t id) { lines_.seen(room, id); });
+          [this](const QString& room, std::int64_t id) { lines_.Seen(room, id); });
   connect(&events, &lobby::LobbyEvents::KeptLineReplayed, this,
           [this](const QString& room, std::int64_t id, const QDateTime& at, const QString& text, int colour) {
-            lines_.line(room, id, at, text, colour);
+            lines_.Line(room, id, at, text, colour);
           });
   connect(&events, &lobby::LobbyEvents::KeptLinesEnded, this,
-          [this](const QString& room, std::int64_t lastId) { lines_.end(room, lastId); });
+          [this](const QString& room, std::int64_t lastId) { lines_.End(room, lastId); });
 }
 
 }  // namespace features

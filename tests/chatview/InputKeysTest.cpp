@@ -33,9 +33,9 @@ TEST(SentLines, KeepsTheLastHundredAndNoEmptyLine) {
   SentLines sent;
   for (int i = 1; i <= 130; ++i) sent.Add(QString::number(i));
   sent.Add(QString());
-  ASSERT_EQ(sent.lines().size(), SentLines::kKept);
-  EXPECT_EQ(sent.lines().front(), QStringLiteral("31"));
-  EXPECT_EQ(sent.lines().back(), QStringLiteral("130"));
+  ASSERT_EQ(sent.Lines().size(), SentLines::kKept);
+  EXPECT_EQ(sent.Lines().front(), QStringLiteral("31"));
+  EXPECT_EQ(sent.Lines().back(), QStringLiteral("130"));
 }
 
 TEST(NameCompletion, TabCompletesTheWordBeforeTheCaretAndRepeatedTabsCycle) {

@@ -24,10 +24,10 @@ class EarlierLinesTest : public ::testing::Test {
   void block(const QString& room, std::initializer_list<std::int64_t> ids) {
     std::int64_t last = 0;
     for (std::int64_t id : ids) {
-      lines.line(room, id, at(int(id % 60)), u"line %1"_s.arg(id), 15);
+      lines.Line(room, id, at(int(id % 60)), u"line %1"_s.arg(id), 15);
       last = id;
     }
-    lines.end(room, last);
+    lines.End(room, last);
   }
 
   QStringList shown;
@@ -35,11 +35,11 @@ class EarlierLinesTest : public ::testing::Test {
 };
 
 TEST_F(EarlierLinesTest, FirstArrivalShowsTheLastLinesUnderOneHeadingWithTheirTimes) {
-  lines.loggedIn(false);
+  lines.LoggedIn(false);
   block(u""_s, {3, 7});
   EXPECT_EQ(shown, (QStringList{u"|Earlier messages:"_s, u"|10:03 line 3"_s, u"|10:07 line 7"_s}));
   EXPECT_TRUE(asked.isEmpty());
-  EXPECT_EQ(lines.lastId(u""_s), 7);
+  EXPECT_EQ(lines.LastId(u""_s), 7);
 
   shown.clear();
   block(u""_s, {});  // a room with nothing kept says nothing
@@ -49,12 +49,12 @@ TEST_F(EarlierLinesTest, FirstArrivalShowsTheLastLinesUnderOneHeadingWithTheirTi
 // Logging in again by itself: the log is kept, the server's own block is
 // set aside, and the gap is asked for after the last line seen, live or not.
 TEST_F(EarlierLinesTest, ALoginByItselfFillsTheGapAfterTheLastLineSeen) {
-  lines.loggedIn(false);
+  lines.LoggedIn(false);
   block(u""_s, {3});
-  lines.seen(u""_s, 9);
+  lines.Seen(u""_s, 9);
   shown.clear();
 
-  lines.loggedIn(true);
+  lines.LoggedIn(true);
   block(u""_s, {8, 9, 10, 11});
   EXPECT_TRUE(shown.isEmpty());
   EXPECT_EQ(asked, QStringList{u"|9"_s});
@@ -62,21 +62,21 @@ TEST_F(EarlierLinesTest, ALoginByItselfFillsTheGapAfterTheLastLineSeen) {
   block(u""_s, {9, 10, 11});  // a line already seen is never shown twice
   EXPECT_EQ(shown, (QStringList{u"|While you were away:"_s, u"|10:10 line 10"_s, u"|10:11 line 11"_s}));
   EXPECT_EQ(asked.size(), 1);
-  EXPECT_EQ(lines.lastId(u""_s), 11);
+  EXPECT_EQ(lines.LastId(u""_s), 11);
 }
 
 // A full answer may have more behind it: the next page follows under the
 // same heading; live lines that came meanwhile end the gap.
 TEST_F(EarlierLinesTest, AFullAnswerIsFollowedUntilTheLiveLines) {
-  lines.loggedIn(false);
-  lines.seen(u""_s, 1);
-  lines.loggedIn(true);
+  lines.LoggedIn(false);
+  lines.Seen(u""_s, 1);
+  lines.LoggedIn(true);
   block(u""_s, {});
   ASSERT_EQ(asked, QStringList{u"|1"_s});
-  lines.seen(u""_s, 500);  // said while the gap was being filled, shown live
+  lines.Seen(u""_s, 500);  // said while the gap was being filled, shown live
   for (std::int64_t id = 2; id < 2 + EarlierLines::kMostPerAnswer; ++id)
-    lines.line(u""_s, id, at(0), u"line"_s, 15);
-  lines.end(u""_s, 201);
+    lines.Line(u""_s, id, at(0), u"line"_s, 15);
+  lines.End(u""_s, 201);
   EXPECT_EQ(asked, (QStringList{u"|1"_s, u"|201"_s}));
   EXPECT_EQ(shown.size(), 1 + EarlierLines::kMostPerAnswer);
 
@@ -84,25 +84,25 @@ TEST_F(EarlierLinesTest, AFullAnswerIsFollowedUntilTheLiveLines) {
   block(u""_s, {202, 500, 501});
   EXPECT_EQ(shown, QStringList{u"|10:22 line 202"_s});
   EXPECT_EQ(asked.size(), 2);
-  EXPECT_EQ(lines.lastId(u""_s), 500);
+  EXPECT_EQ(lines.LastId(u""_s), 500);
 }
 
 // The user's own login is a new log, and so is a room joined by the user;
 // a room the program rejoins keeps its log.
 TEST_F(EarlierLinesTest, OnlyARejoinAfterALoginByItselfAsksForTheGap) {
-  lines.loggedIn(false);
-  lines.joined(u"Chess"_s, false);
+  lines.LoggedIn(false);
+  lines.Joined(u"Chess"_s, false);
   block(u"chess"_s, {4});
-  lines.loggedIn(true);
+  lines.LoggedIn(true);
   block(u""_s, {});
-  lines.joined(u"chess"_s, true);
+  lines.Joined(u"chess"_s, true);
   block(u"Chess"_s, {4, 6});
   EXPECT_EQ(asked, QStringList{u"Chess|4"_s});
 
   shown.clear();
-  lines.loggedIn(false);
+  lines.LoggedIn(false);
   block(u""_s, {4});
-  lines.joined(u"chess"_s, false);
+  lines.Joined(u"chess"_s, false);
   block(u"chess"_s, {4, 6});
   EXPECT_EQ(shown, (QStringList{u"|Earlier messages:"_s, u"|10:04 line 4"_s, u"chess|Earlier messages:"_s,
                                 u"chess|10:04 line 4"_s, u"chess|10:06 line 6"_s}));

@@ -58,7 +58,7 @@ TEST_F(LobbyChatViewTest, EnterWhileOnSendsAsTheSendButtonDoes) {
     EXPECT_TRUE(box().text().isEmpty()) << key;  // the Send button empties the box
   }
   EXPECT_FALSE(log().contains(QStringLiteral("Enter does not send")));
-  EXPECT_EQ(app.program().input.sent.lines(), (QStringList{QStringLiteral("hello"), QStringLiteral("hello")}));
+  EXPECT_EQ(app.program().input.sent.Lines(), (QStringList{QStringLiteral("hello"), QStringLiteral("hello")}));
 }
 
 TEST_F(LobbyChatViewTest, UpRecallsLinesSentInThisRunAndTabCompletesFromThePlayerList) {
