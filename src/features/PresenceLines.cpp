@@ -81,6 +81,8 @@ void PresenceLines::cameAndWent(const QStringList& joined, const QStringList& le
     listSeen_ = wholeList;
     return;
   }
+  // Off, changed() forgets what came: nothing is worth keeping meanwhile.
+  if (!Preferences::Read(Preferences::Flag::ShowPresence)) return changed();
   for (const QString& name : left)
     if (!joined_.remove(name)) left_.insert(name, arrivals_++);
   for (const QString& name : joined)

@@ -21,6 +21,13 @@ struct PlayerStep {
   bool operator==(const PlayerStep&) const = default;
 };
 
+}  // namespace lobby
+
+// A burst's steps grow by moving memory, not element by element.
+Q_DECLARE_TYPEINFO(lobby::PlayerStep, Q_RELOCATABLE_TYPE);
+
+namespace lobby {
+
 // One entry of the friends list, as the server reports it.
 struct Friend {
   QString name;

@@ -48,6 +48,8 @@ struct State {
   QList<UnsentLine> UnsentLines;
   // Who the player list shows, for the joins and leaves that change it.
   PlayerRoster Players;
+  // When the list last caught up with it, in platform ticks.
+  std::optional<std::uint32_t> PlayersShownAt;
   // What this client took of the last login's offer.
   protocol::FeatureSet Taken;
   RoomBook Rooms;

@@ -21,7 +21,8 @@ class LobbyConnection final : public QObject {
   Q_OBJECT
  public:
   using PacketHandler = std::function<void(const QString& message)>;
-  using BurstHandler = std::function<void()>;
+  // Told whether a flood's next slice follows.
+  using BurstHandler = std::function<void(bool floodGoesOn)>;
 
   LobbyConnection(std::unique_ptr<Socket> socket, PacketHandler handle, BurstHandler burstDone = {});
   ~LobbyConnection() override;

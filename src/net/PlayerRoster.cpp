@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <functional>
 #include <utility>
+#include <vector>
 
 namespace modClientTCP {
 
@@ -22,6 +23,16 @@ struct Place {
     return index != other.index ? index < other.index : arrival < other.arrival;
   }
 };
+
+// A name without regard to case, its hash kept beside it: a look-up that
+// meets other names compares hashes, and reads a name only on a match.
+struct Folded {
+  explicit Folded(const QString& shown) : name(shown.toCaseFolded()), hash(qHash(name, QHashSeed::globalSeed())) {}
+  QString name;
+  size_t hash;
+  bool operator==(const Folded& other) const { return hash == other.hash && name == other.name; }
+};
+size_t qHash(const Folded& key, size_t) { return key.hash; }
 
 // Names from `names` that `others` lacks, in their order.
 QStringList Without(const QStringList& names, const QSet<QString>& others) {
@@ -41,8 +52,8 @@ struct PlayerRoster::Order {
   using Tree = __gnu_pbds::tree<Place, QString, std::less<Place>, __gnu_pbds::rb_tree_tag,
                                 __gnu_pbds::tree_order_statistics_node_update>;
   Tree entries;
-  QHash<QString, Place> byName;
-  QMultiHash<QString, Place> doubles;
+  QHash<Folded, Place> byName;
+  QMultiHash<Folded, Place> doubles;
   std::uint64_t arrivals = 0;
 
   void clear() {
@@ -55,9 +66,14 @@ struct PlayerRoster::Order {
 // Within a burst, the joins by place (a join whose place is gone again by
 // the end is no news) and the names that left what was there before it.
 struct PlayerRoster::Changes {
+  struct Join {
+    Place place;
+    QString name;
+  };
   std::uint64_t firstArrival = 0;
-  QList<Place> joins;
+  std::vector<Join> joins;
   QStringList left;
+  int leaves = 0;  // within the burst: without any, every join is still listed
 };
 
 PlayerRoster::PlayerRoster() : order_(std::make_unique<Order>()), changes_(std::make_unique<Changes>()) {}
@@ -71,7 +87,7 @@ void PlayerRoster::Replace(QList<Entry> entries) {
     highest = std::max(highest, e.index);
     const Place place{highest, order_->arrivals++};
     order_->entries.insert({place, e.name});
-    const QString folded = e.name.toCaseFolded();
+    const Folded folded(e.name);
     if (order_->byName.contains(folded)) order_->doubles.insert(folded, place);
     else order_->byName.insert(folded, place);
   }
@@ -80,21 +96,24 @@ void PlayerRoster::Replace(QList<Entry> entries) {
   burst_.replaced = true;
   burst_.joined = Without(now, QSet<QString>(before.begin(), before.end()));
   burst_.left = Without(before, QSet<QString>(now.begin(), now.end()));
-  *changes_ = {order_->arrivals, {}, {}};
+  *changes_ = {order_->arrivals, {}, {}, 0};
 }
 
 std::optional<int> PlayerRoster::Join(const QString& name, std::optional<std::int64_t> index) {
-  const QString folded = name.toCaseFolded();
-  const auto listed = order_->byName.find(folded);
-  if (listed != order_->byName.end()) return std::nullopt;
+  // One look-up for both the test and the insertion: a flood's every join is new.
+  const qsizetype before = order_->byName.size();
+  Place& named = order_->byName[Folded(name)];
+  if (order_->byName.size() == before) return std::nullopt;
   Order::Tree& entries = order_->entries;
-  const std::int64_t last = entries.empty() ? 0 : std::prev(entries.end())->first.index;
-  const Place place{index.value_or(last), order_->arrivals++};
+  const auto lastEntry = entries.empty() ? entries.end() : std::prev(entries.end());
+  const Place place{index.value_or(entries.empty() ? 0 : lastEntry->first.index), order_->arrivals++};
+  named = place;
+  // A newcomer usually has the highest index: it goes last, no count needed.
+  const bool atTheEnd = entries.empty() || lastEntry->first < place;
+  const int position = atTheEnd ? int(entries.size()) : int(entries.order_of_key(place));
   entries.insert({place, name});
-  order_->byName.insert(folded, place);
-  const int position = int(entries.order_of_key(place));
   if (!burst_.replaced) burst_.steps.append({position, name, true});
-  changes_->joins.append(place);
+  changes_->joins.push_back({place, name});
   return position;
 }
 
@@ -103,7 +122,7 @@ void PlayerRoster::JoinAll(const QList<Arrival>& arrivals) {
 }
 
 std::optional<int> PlayerRoster::Leave(const QString& name) {
-  const QString folded = name.toCaseFolded();
+  const Folded folded(name);
   const auto listed = order_->byName.find(folded);
   if (listed == order_->byName.end()) return std::nullopt;
   const Place place = *listed;
@@ -119,6 +138,7 @@ std::optional<int> PlayerRoster::Leave(const QString& name) {
   order_->entries.erase(entry);
   if (!burst_.replaced) burst_.steps.append({position, shown, false});
   if (place.arrival < changes_->firstArrival) changes_->left.append(shown);
+  ++changes_->leaves;
   return position;
 }
 
@@ -133,13 +153,14 @@ QStringList PlayerRoster::Names() const {
 
 PlayerRoster::Burst PlayerRoster::TakeBurst() {
   Burst taken = std::exchange(burst_, {});
-  for (const Place& place : std::as_const(changes_->joins))
-    if (const auto entry = order_->entries.find(place); entry != order_->entries.end())
-      taken.joined.append(entry->second);
+  taken.joined.reserve(qsizetype(changes_->joins.size()));
+  for (const Changes::Join& join : std::as_const(changes_->joins))
+    if (changes_->leaves == 0 || order_->entries.find(join.place) != order_->entries.end())
+      taken.joined.append(join.name);
   taken.left.append(changes_->left);
   // Who went and came back within the burst (and may have gone again) is
   // no news, nor who came with a whole list and went.
-  if (!taken.left.isEmpty() && (!taken.joined.isEmpty() || !changes_->joins.isEmpty())) {
+  if (!taken.left.isEmpty() && (!taken.joined.isEmpty() || !changes_->joins.empty())) {
     const QSet<QString> came(taken.joined.begin(), taken.joined.end());
     const QSet<QString> went(taken.left.begin(), taken.left.end());
     taken.joined = Without(taken.joined, went);
@@ -152,7 +173,7 @@ PlayerRoster::Burst PlayerRoster::TakeBurst() {
       }
     taken.left = left;
   }
-  *changes_ = {order_->arrivals, {}, {}};
+  *changes_ = {order_->arrivals, {}, {}, 0};
   return taken;
 }
 

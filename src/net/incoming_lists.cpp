@@ -7,6 +7,8 @@
 #include "net/RoomInfo.h"
 #include "net/incoming_handlers.h"
 #include "net/modClientTCP.h"
+#include "platform/Platform.h"
+#include "platform/Ticks.h"
 
 #include <limits>
 
@@ -68,9 +70,19 @@ void BuddyList(const protocol::server::BuddyList& list) {
 
 namespace modClientTCP {
 
-void EndOfBurst() {
+namespace {
+// Each change costs the list view a layout of every row: while a flood
+// goes on, the list catches up at most this often, and at its end.
+constexpr std::uint32_t kFloodListMs = 150;
+}  // namespace
+
+void EndOfBurst(bool floodGoesOn) {
   PlayerRoster& players = state().Players;
   if (!players.HasBurst()) return;
+  const std::uint32_t now = Platform::Installed().ticks->Now();
+  std::optional<std::uint32_t>& shownAt = state().PlayersShownAt;
+  if (floodGoesOn && shownAt && now - *shownAt < kFloodListMs) return;  // modulo 2^32: survives the wrap
+  shownAt = now;
   const PlayerRoster::Burst burst = players.TakeBurst();
   if (burst.replaced) {
     const QStringList names = players.Names();

@@ -69,7 +69,9 @@ bool ConnectSecurely();
 void HandlePacket(const QString& message);
 // The messages that arrived together are handled: the windows and the
 // lobby's events catch up with what they changed, once for all of them.
-void EndOfBurst();
+// `floodGoesOn`: the receive path has more waiting, after the event loop
+// has turned.
+void EndOfBurst(bool floodGoesOn = false);
 
 // --- outgoing messages ---
 // The one door for what the client sends: a message framed from its layout,

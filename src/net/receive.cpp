@@ -74,7 +74,7 @@ void LobbyConnection::ReceiveData(qint64 bytes) {
     }
   }
   if (burstDone_) {
-    burstDone_();
+    burstDone_(sliced);
     if (!guard.alive()) return;
   }
   if (sliced) {

@@ -88,9 +88,15 @@ void RegistryLobbyView::ChangePlayers(const QList<lobby::PlayerStep>& steps) {
   QListWidget& players = *windows_.frmMain().lstPlayers;
   // One repaint for the lot, however many steps a burst brought.
   players.setUpdatesEnabled(false);
-  for (const lobby::PlayerStep& step : steps) {
+  for (qsizetype i = 0; i < steps.size(); ++i) {
+    const lobby::PlayerStep& step = steps[i];
     if (step.joined) {
-      players.insertItem(step.position, step.name);
+      // Joins each one below the last go in as one insertion: the view
+      // lays itself out again once for them, not once per player.
+      QStringList run{step.name};
+      while (i + 1 < steps.size() && steps[i + 1].joined && steps[i + 1].position == step.position + run.size())
+        run.append(steps[++i].name);
+      players.insertItems(step.position, run);
       continue;
     }
     const QListWidgetItem* leaving = players.item(step.position);

@@ -99,6 +99,34 @@ TEST_F(PlayerDelta, ABurstIsShownAndToldOnce) {
   EXPECT_EQ(told, expected);
 }
 
+// A flood comes in slices with the event loop turning between them: the
+// list catches up with a few of them only (each catching-up costs the list
+// view a layout of every row), is whole at the end, and everyone who came is
+// told once, in order.
+TEST_F(PlayerDelta, AFloodCatchesTheListUpNowAndThenAndWholeAtItsEnd) {
+  FakeTicks* ticks = useFakeTicks();
+  receive(Message({"onlinelist", "1", "ann", "1"}));
+  views().playerChanges.clear();
+  QStringList told;
+  QObject::connect(&lobby::Events(), &lobby::LobbyEvents::PlayersCameAndWent,
+                   [&told](const QStringList& joined, const QStringList&, bool) { told += joined; });
+  constexpr int kJoins = 2560;  // ten slices of the least size
+  QByteArray flood;
+  QStringList everyone{u"ann"_s};
+  for (int i = 0; i < kJoins; ++i) {
+    const QByteArray name = "p" + QByteArray::number(i), index = QByteArray::number(i + 2);
+    flood += Message({"playerjoined", name, index});
+    everyone << u"p%1"_s.arg(i);
+  }
+  ticks->step = 30;  // each slice takes a few reads of the clock: a slice is over at its least size
+  receive(flood);
+  ASSERT_TRUE(waitUntil([&] { return views().players.size() == everyone.size(); }));
+  EXPECT_EQ(views().players, everyone);
+  EXPECT_GE(views().playerChanges.size(), 2);
+  EXPECT_LE(views().playerChanges.size(), 6);
+  EXPECT_EQ(told, everyone.mid(1));
+}
+
 TEST_F(PlayerDelta, AWholeListAfterDifferencesReplacesThemAll) {
   receive(Message({"onlinelist", "2", "ann", "1", "bob", "2"}));
   receive(Message({"playerjoined", "cat", "3"}));
