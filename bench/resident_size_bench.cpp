@@ -2,6 +2,7 @@
 // a bare Qt main window's measured in the same run:
 //   login_quiet    the login window on screen, music and sound off
 //   login_music    the same with music on (the SoundFont's cost on top)
+//   login_after    music on, its tunes one short note: the tune has ended
 //   home_tab       logged in, before and after the home tab was first shown
 // Figures are counters in MiB; engine_before_home counts the web engine and
 // OpenGL driver libraries mapped before the tab was shown (0 is the goal).
@@ -12,6 +13,7 @@
 #include "e2e/LobbyServerProcess.h"
 #include "e2e/RawPlayer.h"
 #include "e2e/VirtualDisplay.h"
+#include "platform/TrackEnd.h"
 
 #include <QDir>
 #include <QFile>
@@ -147,19 +149,32 @@ class Started {
 // beside it, the shipped tunes and page, and this config.ini.
 class ClientFolder {
  public:
-  explicit ClientFolder(const QByteArray& config) {
+  // `shortTunes`: a Music folder of its own whose tunes are one short note.
+  explicit ClientFolder(const QByteArray& config, bool shortTunes = false) {
     const QDir build(QStringLiteral(VINTREL_PROGRAM_DIR));
     for (const QString& file :
          {u"vintrel"_s, QStringLiteral(VINTREL_WEBENGINE_MODULE), QStringLiteral(VINTREL_AUDIO_MODULE)}) {
       QFile::copy(build.filePath(file), dir_.filePath(file));
     }
-    for (const QString& shared : {u"Music"_s, u"home"_s}) QFile::link(build.filePath(shared), dir_.filePath(shared));
+    for (const QString& shared : {u"Music"_s, u"home"_s}) {
+      if (shared == u"Music" && shortTunes) {
+        writeShortTunes();
+        continue;
+      }
+      QFile::link(build.filePath(shared), dir_.filePath(shared));
+    }
     QFile file(dir_.filePath(u"config.ini"_s));
     if (file.open(QIODevice::WriteOnly)) file.write(config);
   }
   QString client() const { return dir_.filePath(u"vintrel"_s); }
 
  private:
+  void writeShortTunes() {
+    QDir(dir_.path()).mkdir(u"Music"_s);
+    for (const QString& tune : {u"start.mid"_s, u"lobby.mid"_s, u"status.mid"_s})
+      WriteShortTrack(dir_.filePath(u"Music/"_s + tune));
+  }
+
   QTemporaryDir dir_;
 };
 
@@ -173,12 +188,14 @@ void BM_BareQtWindow(benchmark::State& state) {
 }
 BENCHMARK(BM_BareQtWindow)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-// At the login window; with music off (arg 0) and on (arg 1).
+// At the login window; with music off (arg 0), on (arg 1), and on with a
+// tune that has ended by then (arg 2: one note, whose end is told about
+// three seconds later; the splash alone stays five).
 void BM_LoginWindow(benchmark::State& state) {
   const bool music = state.range(0) != 0;
   for (auto _ : state) {
     LobbyServerProcess server(BuildSettings::kServerPort);
-    ClientFolder folder(QByteArray(music ? kMusicOn : kMusicOff) + kSoundOff);
+    ClientFolder folder(QByteArray(music ? kMusicOn : kMusicOff) + kSoundOff, state.range(0) == 2);
     Started client(folder.client());
     if (WaitForWindow(u"^Login - Vintrel$"_s).isEmpty()) state.SkipWithError("no login window");
     Settle(music ? 2000 : 500);  // music: the tune has started
@@ -186,7 +203,7 @@ void BM_LoginWindow(benchmark::State& state) {
     state.counters["engine_before_home"] = EngineLibraries(client.pid());
   }
 }
-BENCHMARK(BM_LoginWindow)->ArgName("music")->Arg(0)->Arg(1)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_LoginWindow)->ArgName("music")->Arg(0)->Arg(1)->Arg(2)->Iterations(1)->Unit(benchmark::kMillisecond);
 
 // Logged in by itself; then the home tab is shown, which loads the engine.
 void BM_HomeTab(benchmark::State& state) {

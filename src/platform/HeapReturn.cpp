@@ -11,3 +11,9 @@ void ReturnLargeBlocksWhenFreed() {
   mallopt(M_MMAP_THRESHOLD, kMappedFrom);
 #endif
 }
+
+void ReturnFreedHeap() {
+#if __has_include(<malloc.h>) && defined(__GLIBC__)
+  malloc_trim(0);
+#endif
+}

@@ -1,5 +1,6 @@
 #include "platform/SdlMediaControl.h"
 
+#include "platform/HeapReturn.h"
 #include "platform/SdlAudio.h"
 
 #include <QByteArrayView>
@@ -65,6 +66,7 @@ void SdlMediaControl::closeAll() {
   playing_ = 0;
   notify_.clear();
   started_ = false;
+  taken_ = false;
   if (!music_) return;
   Mix_HaltMusic();
   Mix_FreeMusic(music_);
@@ -72,8 +74,8 @@ void SdlMediaControl::closeAll() {
 }
 
 void SdlMediaControl::open(const QString& path) {
-  // The alias stays taken until "close all".
-  if (music_ || !audio_->Open()) return;
+  // The alias stays taken until "close all", even by a track that has ended.
+  if (taken_ || !audio_->Open()) return;
   if (!hooked_) {
     hookOwner = this;
     Mix_HookMusicFinished(&SdlMediaControl::onFinished);
@@ -87,6 +89,7 @@ void SdlMediaControl::open(const QString& path) {
     return;
   }
   music_ = Mix_LoadMUSType_RW(file, MUS_MID, 1);
+  taken_ = music_ != nullptr;
 }
 
 void SdlMediaControl::play(QObject* notify) {
@@ -113,6 +116,12 @@ void SdlMediaControl::finishedOnAudioThread() {
 void SdlMediaControl::deliverEnd(std::uint64_t play) {
   if (playing_ != play) return;
   playing_ = 0;
+  // A track plays once, so its synthesizer and SoundFont, some twenty
+  // megabytes, go as soon as it has ended, before the window hears of it
+  // (which may open the next track).
+  Mix_FreeMusic(music_);
+  music_ = nullptr;
+  ReturnFreedHeap();
   if (!notify_) return;
   QEvent notice(trackEnded_);
   QCoreApplication::sendEvent(notify_, &notice);

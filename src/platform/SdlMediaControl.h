@@ -19,8 +19,8 @@ struct _Mix_Music;
 //   play background notify                          plays it once
 // Like the sequencer it stands in for, an open track plays once from its
 // start: a play while it plays or after it has ended only names the window to
-// notify. Anything else, and a file that is not a playable MIDI file, does
-// nothing.
+// notify (after the end, nobody is notified again). Anything else, and a file
+// that is not a playable MIDI file, does nothing.
 class SdlMediaControl final : public MediaControl {
  public:
   // `trackEnded`: the type of the event a played track's end sends.
@@ -43,7 +43,8 @@ class SdlMediaControl final : public MediaControl {
 
   std::shared_ptr<SdlAudio> audio_;
   QEvent::Type trackEnded_;
-  _Mix_Music* music_ = nullptr;
+  _Mix_Music* music_ = nullptr;  // null again once the track has ended
+  bool taken_ = false;           // the alias, by a track opened since the last close
   bool started_ = false;
   bool hooked_ = false;
   QPointer<QObject> notify_;

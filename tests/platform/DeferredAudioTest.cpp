@@ -3,7 +3,6 @@
 #include "support/CaseLabel.h"
 #include "support/WaitUntil.h"
 
-
 #include <gtest/gtest.h>
 
 using namespace Qt::StringLiterals;
@@ -91,8 +90,7 @@ TEST(DeferredAudio, AMakerThatFailsLeavesSilenceAndIsNotAskedAgain) {
 }
 
 TEST(DeferredAudio, NoModuleThatLoadsMeansSilence) {
-  const AudioParts parts =
-      AudioFromModule({u"/nonexistent/vintrel-audio.so"_s, QStringLiteral(NOT_A_MODULE)})();
+  const AudioParts parts = AudioFromModule({u"/nonexistent/vintrel-audio.so"_s, QStringLiteral(NOT_A_MODULE)})();
   EXPECT_EQ(parts.media, nullptr);
   EXPECT_EQ(parts.wave, nullptr);
 }

@@ -7,6 +7,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 namespace {
 
@@ -43,5 +44,25 @@ TEST(HeapReturn, AFreedLargeBlockLeavesNothingResidentAfterABiggerOneWasFreed) {
   std::free(block);
   EXPECT_LT(ResidentBytes() - before, qint64(kMiB));
   std::free(after);
+#endif
+}
+
+// Thousands of small blocks freed below one that stays: the library keeps
+// their pages until it is asked to give them back.
+TEST(HeapReturn, FreedSmallBlocksBelowALiveOneGoBackWhenAsked) {
+#if defined(__SANITIZE_ADDRESS__)
+  GTEST_SKIP() << "the address sanitizer has an allocator of its own";
+#else
+  constexpr std::size_t kMiB = 1024 * 1024;
+  constexpr std::size_t kBlock = 200;
+  std::vector<void*> blocks(16 * kMiB / kBlock);
+  for (void*& block : blocks) block = Touched(kBlock);
+  void* top = Touched(64);
+  const qint64 held = ResidentBytes();
+  for (void* block : blocks) std::free(block);
+  EXPECT_GT(ResidentBytes(), held - qint64(4 * kMiB));  // freed, yet still resident
+  ReturnFreedHeap();
+  EXPECT_LT(ResidentBytes(), held - qint64(12 * kMiB));
+  std::free(top);
 #endif
 }

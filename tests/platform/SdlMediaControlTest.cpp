@@ -81,6 +81,26 @@ TEST(SdlMediaControl, NotifiesOnlyTheWindowOfATrackThatPlayedToItsEnd) {
   EXPECT_FALSE(media.Playing());
 }
 
+// The ended track's synthesizer is gone, but like the sequencer's, the alias
+// stays taken until it is closed.
+TEST(SdlMediaControl, AnEndedTrackHoldsTheAliasUntilClosed) {
+  QTemporaryDir dir;
+  SdlMediaControl media(std::make_shared<SdlAudio>());
+  NoticeCounter window;
+  media.SendCommand(openCommand(WriteShortTrack(dir)));
+  media.SendCommand(kPlay, &window);
+  ASSERT_TRUE(waitUntil([&] { return window.notices > 0; }, 30000));
+
+  media.SendCommand(openCommand(ShippedMusic(u"lobby.mid"_s)));
+  media.SendCommand(kPlay, &window);
+  EXPECT_FALSE(media.Playing());
+  media.SendCommand(kClose);
+  media.SendCommand(openCommand(ShippedMusic(u"lobby.mid"_s)));
+  media.SendCommand(kPlay, &window);
+  EXPECT_TRUE(media.Playing());
+  EXPECT_EQ(window.notices, 1);
+}
+
 TEST(SdlMediaControl, AWindowGoneBeforeTheEndIsLeftAlone) {
   QTemporaryDir dir;
   SdlMediaControl media(std::make_shared<SdlAudio>());

@@ -6,9 +6,9 @@
 #include <QObject>
 #include <QTemporaryDir>
 
-// One short note in `dir`: SDL_mixer reports the end about three seconds later.
-inline QString WriteShortTrack(const QTemporaryDir& dir) {
-  const QString path = dir.filePath(QStringLiteral("short.mid"));
+// One short note at `path`: SDL_mixer reports the end about three seconds
+// later. The path, or empty when it cannot be written.
+inline QString WriteShortTrack(const QString& path) {
   QFile file(path);
   if (!file.open(QIODevice::WriteOnly)) return {};
   file.write(
@@ -19,6 +19,9 @@ inline QString WriteShortTrack(const QTemporaryDir& dir) {
                           "30803c00"
                           "00ff2f00"));
   return path;
+}
+inline QString WriteShortTrack(const QTemporaryDir& dir) {
+  return WriteShortTrack(dir.filePath(QStringLiteral("short.mid")));
 }
 
 // A window that counts the track-end notices it is sent.
