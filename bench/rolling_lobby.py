@@ -6,6 +6,7 @@
 import asyncio
 import os
 import re
+import resource
 import signal
 import socket
 import subprocess
@@ -137,6 +138,11 @@ class Lobby:
                           for s in self.servers)
         config = re.sub(r"(    server [^\n]*\n)+", lambda _: servers, config)
         config = config.replace("bind 0.0.0.0:16246", "bind 127.0.0.1:%d" % self.balancer_port)
+        # The shipped maxconn wants 20,000 open files; a smaller limit gets
+        # what it holds, as the configuration's comment says.
+        files = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
+        if files < 2 * 9900 + 100:
+            config = config.replace("    maxconn 9900\n", "    maxconn %d\n" % max(100, (files - 100) // 2))
         # Who is up and down, for the report.
         config = config.replace("global\n", "global\n    stats socket %s level user\n" % self.stats_socket, 1)
         path = os.path.join(self.folder, "haproxy.cfg")

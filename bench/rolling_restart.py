@@ -29,6 +29,9 @@ Reported on stdout as one JSON object (and readably on stderr):
                     and what the guesser and the flood were answered
   load_average      before and after
 
+It fails (exit status 1) when a client is lost, a line is lost untold or a
+real user is refused; the times are reported, never checked.
+
   bench/rolling_restart.py                     2,000 clients on 4 servers
   bench/rolling_restart.py --smoke             40 clients on 2 servers (~1 min)
 
@@ -43,6 +46,7 @@ import json
 import os
 import pickle
 import resource
+import shutil
 import signal
 import statistics
 import sys
@@ -274,6 +278,26 @@ async def main_async(args):
         lobby.stop()
     print(json.dumps(result, default=list))
     print(json.dumps(result, indent=1, default=list), file=sys.stderr)
+    if faults := broken_promises(result):
+        sys.exit("not as it must be: %s (the logs are in %s)" % ("; ".join(faults), folder))
+    if not args.keep:
+        shutil.rmtree(folder, ignore_errors=True)
+
+
+def broken_promises(result):
+    """What no load excuses (the times are figures, not checks): a player
+    lost, a line lost untold, a real user refused beside the strangers."""
+    faults = []
+    for key in ("clients_lost", "clients_never_in", "sessions_dropped_untold"):
+        if result.get(key):
+            faults.append("%s %d" % (key, result[key]))
+    if result.get("lines", {}).get("lost_untold"):
+        faults.append("%d lines lost untold" % result["lines"]["lost_untold"])
+    for key in ("real_users_alone", "real_users_beside_strangers"):
+        failures = result.get("strangers", {}).get(key, {}).get("failures")
+        if failures:
+            faults.append("%s: %s" % (key, failures))
+    return faults
 
 
 def main():
@@ -287,6 +311,7 @@ def main():
     parser.add_argument("--settle", type=float, default=0, help="seconds between steps (README waits none)")
     parser.add_argument("--strangers-seconds", type=float, default=30)
     parser.add_argument("--no-strangers", action="store_true")
+    parser.add_argument("--keep", action="store_true", help="keep the logs and records of a run that passed")
     parser.add_argument("--strangers-only", action="store_true")
     parser.add_argument("--smoke", action="store_true", help="40 clients on 2 servers, 2 parts, 10 s of strangers")
     args = parser.parse_args()

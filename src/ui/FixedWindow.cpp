@@ -6,6 +6,7 @@
 
 #include <QLayout>
 #include <QPushButton>
+#include <QScreen>
 #include <QWidget>
 
 #include <algorithm>
@@ -35,15 +36,28 @@ void MakeFixedWindow(QWidget& window, int widthTwips, int heightTwips, Placement
       if (layout->hasHeightForWidth())
         size.setHeight(std::max(size.height(), layout->totalHeightForWidth(size.width())));
     }
-    // A window on screen grows or shrinks about its centre, where the user's eyes are.
-    const QSize was = window.size();
-    window.setFixedSize(size);
-    if (window.isVisible() && size != was)
-      window.move(window.pos() + QPoint(was.width() - size.width(), was.height() - size.height()) / 2);
+    ResizeAboutCentre(window, [&window, size] { window.setFixedSize(size); });
   });
   // Enter presses the button that has the focus, as users of these windows expect.
   for (QPushButton* button : window.findChildren<QPushButton*>()) button->setAutoDefault(true);
   if (placement == Placement::ScreenCentre) CentreOnScreen(window);
+}
+
+void ResizeAboutCentre(QWidget& window, const std::function<void()>& resize) {
+  const QRect was = window.frameGeometry();
+  resize();
+  if (!window.isVisible() || window.frameGeometry().size() == was.size()) return;
+  QRect frame(QPoint(), window.frameGeometry().size());
+  frame.moveCenter(was.center());
+  if (const QScreen* screen = window.screen()) frame = KeptInside(frame, screen->availableGeometry());
+  window.move(frame.topLeft());
+}
+
+void FitLayoutAboutCentre(QWidget& window) {
+  TextScale::Follow(window, [&window] {
+    // Not when Qt next lays the window out: the move needs the new size.
+    ResizeAboutCentre(window, [&window] { window.layout()->activate(); });
+  });
 }
 
 void SetKeyboardOrder(std::initializer_list<QWidget*> order) {

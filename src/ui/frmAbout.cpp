@@ -1,6 +1,7 @@
 #include "ui/frmAbout.h"
 
 #include "ui/ControlNames.h"
+#include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/TextScale.h"
@@ -71,6 +72,7 @@ frmAbout::frmAbout()
   layout->addSpacing(8);
   layout->addWidget(cmdClose, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  FitLayoutAboutCentre(*this);
 
   UnloadOnClick(*cmdClose, *this);
   CentreWhenShown(*this);

@@ -1,6 +1,7 @@
 #include "ui/frmGamesList.h"
 
 #include "ui/ControlNames.h"
+#include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
 #include "ui/TextScale.h"
 #include "ui/WindowPlacement.h"
@@ -23,6 +24,7 @@ frmGamesList::frmGamesList()
   layout->addWidget(lstGames);
   layout->addWidget(cmdOK, 0, Qt::AlignHCenter);
   layout->setSizeConstraint(QLayout::SetFixedSize);
+  FitLayoutAboutCentre(*this);
   CentreOverLobbyWhenShown(*this);
   connect(cmdOK, &QPushButton::clicked, this, &QWidget::hide);
   NameControls(*this, frmGamesListNames());

@@ -1,6 +1,7 @@
 #include "ui/frmProfile.h"
 
 #include "ui/ControlNames.h"
+#include "ui/FixedWindow.h"
 #include "ui/KeyboardWays.h"
 #include "ui/Named.h"
 #include "ui/TextScale.h"
@@ -84,6 +85,7 @@ frmProfile::frmProfile()
   grid->addWidget(txtMessage, row++, 0, 1, 3);
   grid->addWidget(cmdClose, row, 2);
   grid->setSizeConstraint(QLayout::SetFixedSize);
+  FitLayoutAboutCentre(*this);
 
   UnloadOnClick(*cmdClose, *this);
   CentreOverLobbyWhenShown(*this);

@@ -3,6 +3,7 @@
 #include "audio/modSound.h"
 #include "data/ModINI.h"
 #include "ui/ControlNames.h"
+#include "ui/FixedWindow.h"
 #include "ui/TextScale.h"
 #include "ui/Twips.h"
 #include "ui/WindowPlacement.h"
@@ -20,7 +21,7 @@ frmSendGetData::frmSendGetData() : QWidget(nullptr, Qt::Tool | Qt::FramelessWind
   lblStatus->setTextFormat(Qt::PlainText);
   lblStatus->setAlignment(Qt::AlignCenter);
   TextScale::Follow(*this, [this] {
-    setFixedSize(TextScale::Scaled(QSize(Twips::Px(4680), Twips::Px(645))));
+    ResizeAboutCentre(*this, [this] { setFixedSize(TextScale::Scaled(QSize(Twips::Px(4680), Twips::Px(645)))); });
     lblStatus->setGeometry(rect());
   });
   lblStatus->setForegroundRole(QPalette::HighlightedText);

@@ -6,6 +6,7 @@
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
 #include "ui/ControlNames.h"
+#include "ui/FixedWindow.h"
 #include "ui/Named.h"
 #include "ui/TextScale.h"
 #include "ui/Twips.h"
@@ -47,7 +48,9 @@ frmStart::frmStart()
       Timer1(new QTimer(this)) {
   setWindowTitle(QStringLiteral("Form1"));
   setWindowFlags(Qt::SplashScreen | Qt::FramelessWindowHint);
-  TextScale::SetFixedSize(*this, QSize(Twips::Px(4680), Twips::Px(3195)));
+  TextScale::Follow(*this, [this] {
+    ResizeAboutCentre(*this, [this] { setFixedSize(TextScale::Scaled(QSize(Twips::Px(4680), Twips::Px(3195)))); });
+  });
 
   // The system's menu-text colour behind everything (Qt has no menu-text
   // role; the window-text colour, black in the usual scheme, stands in), the

@@ -3,6 +3,8 @@
 #include "net/modClientTCP.h"
 #include "support/RecordedLobby.h"
 
+#include <QTimer>
+
 using namespace Qt::StringLiterals;
 namespace tcp = modClientTCP;
 
@@ -76,6 +78,25 @@ TEST_F(SessionMessages, AnAlertSendsTheUserBackToTheLoginWindowAndKeepsTheConnec
   EXPECT_EQ(app.dialogs->boxes[0].buttons, Dialogs::Buttons::Ok);
   EXPECT_EQ(app.dialogs->boxes[0].title, u"Lobby"_s);
   EXPECT_TRUE(tcp::IsConnected());
+  EXPECT_TRUE(takeSent().isEmpty());
+}
+
+// A server that turns the client away says why and closes at once, before
+// the connection wait has seen it connected: its alert is the answer the
+// user reads, and the login is not reported as a server that is down.
+TEST_F(SessionMessages, AnAlertThatCameWithTheCloseIsTheConnectionsAnswer) {
+  tcp::Connection().Close();
+  socket->connectAtOnce = false;
+  QTimer::singleShot(10, [this] {
+    receive(Message({"alertmsg", "The server is busy. Please try again in a moment."}));
+    socket->state = Socket::kError;
+  });
+  views().login = {u"alice"_s, u"pw"_s};
+  tcp::AccountAction(tcp::kLogin);
+  ASSERT_EQ(app.dialogs->boxes.size(), 1);
+  EXPECT_EQ(app.dialogs->boxes[0].text, u"The server is busy. Please try again in a moment."_s);
+  EXPECT_TRUE(tcp::ConnectFailureTold());
+  EXPECT_TRUE(shown(Window::Login));
   EXPECT_TRUE(takeSent().isEmpty());
 }
 

@@ -3,6 +3,7 @@
 // what they hold, a window opened later takes the size, and going back
 // gives the windows back their first look.
 #include "EveryWindow.h"
+#include "chatview/ChatFindBar.h"
 #include "chatview/ChatLogView.h"
 #include "platform/Preferences.h"
 #include "support/TestProgram.h"
@@ -14,6 +15,7 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QListWidget>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSettings>
 #include <QTabBar>
@@ -86,6 +88,7 @@ struct OpenWindows {
     lobby.roomTabs->OpenRoom(u"den"_s, u"The Den"_s, {u"ann"_s, u"bob"_s});
     lobby.roomTabs->AddRoomLine(u"den"_s, u"a line in the den"_s, 7);
     lobby.roomTabs->Bar().setCurrentIndex(0);
+    lobby.findChat->Open();
     ui::frmProfile& profile = windows.CreateNew<ui::frmProfile>();
     for (QLabel* value : {profile.lblName, profile.lblRName, profile.lblLocation, profile.lblPoints})
       value->setText(u"Someone"_s);
@@ -112,6 +115,13 @@ struct OpenWindows {
     return all;
   }
   ui::frmMain& lobby() { return windows.frmMain(); }
+  // Where each window but the lobby stands, its frame included.
+  std::map<std::string, QRect> frames() {
+    std::map<std::string, QRect> all;
+    for (const NamedWindow& window : open)
+      if (window.widget != &lobby()) all[window.name] = window.widget->frameGeometry();
+    return all;
+  }
 
   ui::Windows& windows;
   ui::frmStart splash;
@@ -193,6 +203,7 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   TestProgram app;
   OpenWindows windows(app);
   const Looks before = windows.looks();
+  const std::map<std::string, QRect> placesBefore = windows.frames();
 
   chatview::ChatLogView& log = *windows.lobby().txtChat;
   ASSERT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
@@ -203,6 +214,18 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
 
   pick(windows.windows.Single<ui::frmPreferences>(), to);
   EXPECT_EQ(Preferences::TextScale(), to);
+  // A window keeps its centre, where the user's eyes are, unless that would
+  // put it off the screen.
+  const QRect screen = windows.lobby().screen()->availableGeometry();
+  for (const auto& [name, frame] : windows.frames()) {
+    QRect centred(QPoint(), frame.size());
+    centred.moveCenter(placesBefore.at(name).center());
+    if (screen.contains(centred)) {
+      EXPECT_LE((frame.center() - centred.center()).manhattanLength(), 1) << name;
+    } else if (frame.width() <= screen.width() && frame.height() <= screen.height()) {
+      EXPECT_TRUE(screen.contains(frame)) << name;
+    }
+  }
   windows.openLater();
   const Looks after = windows.looks();
   EXPECT_EQ(differences(after, fresh), "") << "from " << from << " % to " << to << " %";
