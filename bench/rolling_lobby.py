@@ -22,10 +22,19 @@ def message(*fields):
     return b"".join((f.encode("cp1252") if isinstance(f, str) else f) + SEP for f in fields) + END
 
 
+_handed_out = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port free now and not handed out before in this run (the kernel may
+    give a port again once nothing holds it)."""
+    while True:
+        with socket.socket() as s:
+            s.bind(("127.0.0.1", 0))
+            port = s.getsockname()[1]
+        if port not in _handed_out:
+            _handed_out.add(port)
+            return port
 
 
 def identity(build):
@@ -101,11 +110,13 @@ class Lobby:
             server.process = subprocess.Popen(arguments, stdout=log, stderr=subprocess.STDOUT)
         server.started_at = time.monotonic()
 
-    async def wait_listening(self, server, timeout=60):
+    async def wait_listening(self, server, timeout=60, ended=None):
         end = time.monotonic() + timeout
         mark = "listening on 127.0.0.1:%d" % server.port
         while time.monotonic() < end:
             if server.process.poll() is not None:
+                if ended:
+                    return ended()
                 sys.exit("lobbyd %d ended: see %s" % (server.number, server.log))
             with open(server.log, errors="replace") as log:
                 if log.read().count(mark) >= getattr(server, "starts", 0) + 1:
@@ -118,7 +129,15 @@ class Lobby:
         for s in self.servers:
             self.start_server(s)
         for s in self.servers:
-            await self.wait_listening(s)
+            # Another program on the machine may take a port between its
+            # choice and the server's bind; until the balancer names them,
+            # other ports will do.
+            for _ in range(3):
+                retry = (lambda: False) if self.balancer is None else None
+                if await self.wait_listening(s, ended=retry) is not False:
+                    break
+                s.port, s.http = free_port(), free_port()
+                self.start_server(s)
 
     def stop_servers(self, how=signal.SIGINT):
         for s in self.servers:
