@@ -5,6 +5,7 @@
 
 import asyncio
 import os
+import random
 import re
 import resource
 import signal
@@ -26,15 +27,26 @@ _handed_out = set()
 
 
 def free_port():
-    """A port free now and not handed out before in this run (the kernel may
-    give a port again once nothing holds it)."""
+    """A port free now, not handed out before in this run, and below the
+    kernel's ephemeral range: a server started again must get its own port
+    back, which an outgoing connection (HAProxy's to another server) could
+    otherwise hold, as a fixed port such as 16246 never is."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            first_ephemeral = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        first_ephemeral = 32768
     while True:
+        port = random.randrange(10000, first_ephemeral)
+        if port in _handed_out:
+            continue
         with socket.socket() as s:
-            s.bind(("127.0.0.1", 0))
-            port = s.getsockname()[1]
-        if port not in _handed_out:
-            _handed_out.add(port)
-            return port
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+        _handed_out.add(port)
+        return port
 
 
 def identity(build):
@@ -86,7 +98,7 @@ class Lobby:
         self.state = os.path.join(folder, "pg.state")
         self.servers = [Server(n + 1, folder) for n in range(servers)]
         self.balancer = None
-        self.balancer_port = free_port()
+        self.balancer_port = None
         self.stats_socket = os.path.join(folder, "haproxy.sock")
 
     # The database.
@@ -156,7 +168,6 @@ class Lobby:
         servers = "".join("    server lobby%d 127.0.0.1:%d check port %d\n" % (s.number, s.port, s.http)
                           for s in self.servers)
         config = re.sub(r"(    server [^\n]*\n)+", lambda _: servers, config)
-        config = config.replace("bind 0.0.0.0:16246", "bind 127.0.0.1:%d" % self.balancer_port)
         # The shipped maxconn wants 20,000 open files; a smaller limit gets
         # what it holds, as the configuration's comment says.
         files = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
@@ -165,10 +176,23 @@ class Lobby:
         # Who is up and down, for the report.
         config = config.replace("global\n", "global\n    stats socket %s level user\n" % self.stats_socket, 1)
         path = os.path.join(self.folder, "haproxy.cfg")
-        with open(path, "w") as out:
-            out.write(config)
-        self.balancer = subprocess.Popen(["haproxy", "-db", "-f", path], stdout=open(path + ".log", "w"),
-                                         stderr=subprocess.STDOUT)
+        # The port is chosen now and again if another program takes it first.
+        for _ in range(5):
+            self.balancer_port = free_port()
+            with open(path, "w") as out:
+                out.write(config.replace("bind 0.0.0.0:16246", "bind 127.0.0.1:%d" % self.balancer_port))
+            self.balancer = subprocess.Popen(["haproxy", "-db", "-f", path], stdout=open(path + ".log", "w"),
+                                             stderr=subprocess.STDOUT)
+            end = time.monotonic() + 10
+            while self.balancer.poll() is None and time.monotonic() < end:
+                try:
+                    socket.create_connection(("127.0.0.1", self.balancer_port), 1).close()
+                    return
+                except OSError:
+                    time.sleep(0.05)
+            self.balancer.kill()
+            self.balancer.wait()
+        sys.exit("HAProxy did not start: see %s.log" % path)
 
     def balancer_view(self):
         """Each server's status as HAProxy sees it: {number: "UP" / "DOWN" / ...}."""
