@@ -17,8 +17,6 @@ constexpr int kMissedBeats = 4;
 // PostgreSQL takes notifications of up to 8000 bytes; the rest goes by row.
 constexpr qsizetype kMaxNotifyBytes = 7900;
 constexpr qint64 kStoredMessageLifeMs = 60'000;
-// Claims take turns across servers, so two never pick the same index.
-constexpr int kClaimLock = 16247;
 // Seats in rooms take turns across servers, so a room never overfills.
 constexpr int kRoomLock = 16248;
 
@@ -49,7 +47,7 @@ SharedCluster::~SharedCluster() {
   const QStringList gone(mine_.begin(), mine_.end());
   db_.transaction([this] {
     return db_.run(u"DELETE FROM room_members WHERE server_id = ?"_s, {id_}).isActive() &&
-           db_.run(u"DELETE FROM online WHERE server_id = ?"_s, {id_}).isActive() &&
+           removeOnline(u"server_id = ?"_s, {id_}).isActive() &&
            db_.run(u"DELETE FROM lobby_servers WHERE id = ?"_s, {id_}).isActive();
   });
   for (const QString& name : gone) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
@@ -129,7 +127,7 @@ void SharedCluster::cutOff() {
 void SharedCluster::rejoin() {
   cutOff_ = false;
   db_.run(u"DELETE FROM room_members WHERE server_id = ?"_s, {id_});
-  QSqlQuery& q = db_.run(u"DELETE FROM online WHERE server_id = ? RETURNING name"_s, {id_});
+  QSqlQuery& q = removeOnline(u"server_id = ?"_s, {id_});
   QStringList left;
   while (q.next()) left.append(Column(q, "name").toString());
   for (const QString& name : left) publish({BusMessage::Kind::Presence, name, {}, {}}, {});
@@ -180,10 +178,9 @@ QStringList SharedCluster::sweep() {
   QStringList gone;
   QList<RoomSeat> seatsLost;
   db_.transaction([&] {
-    QSqlQuery& q = db_.run(db_.sql(u"DELETE FROM online WHERE server_id NOT IN"
-                                   " (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ? * heartbeat_ms)"
-                                   " RETURNING name"_s),
-                           {kMissedBeats});
+    QSqlQuery& q = removeOnline(
+        db_.sql(u"server_id NOT IN (SELECT id FROM lobby_servers WHERE beat_ms >= {now_ms} - ? * heartbeat_ms)"_s),
+        {kMissedBeats});
     if (!q.isActive()) return false;
     while (q.next()) gone.append(Column(q, "name").toString());
     if (!db_.run(db_.sql(u"DELETE FROM lobby_servers WHERE beat_ms < {now_ms} - ? * heartbeat_ms"_s), {kMissedBeats})
@@ -199,22 +196,49 @@ QStringList SharedCluster::sweep() {
   return gone;
 }
 
+// One statement, so that the floor's lock, which every claim takes, is held
+// for no round trip: a storm of logins over many servers waits for nothing
+// else. The lowest free index is the floor when that is free (after a
+// logout, or in a lobby without gaps), else the first after a taken one.
+// A claim that raced another in its snapshot inserts nothing, and tries
+// again with a fresh one.
 std::optional<int> SharedCluster::insertClaim(const QString& name, bool* taken) {
-  std::optional<int> index;
-  db_.transaction([&] {
-    if (!db_.run(u"SELECT pg_advisory_xact_lock(?)"_s, {kClaimLock}).isActive()) return false;
-    QSqlQuery& q =
-        db_.run(db_.sql(u"INSERT INTO online (name_key, name, server_id, player_index, since_ms) VALUES (?, ?, ?,"
-                        " (SELECT MIN(c.i) FROM (SELECT 1 AS i UNION ALL SELECT player_index + 1 FROM online) AS c"
-                        "  WHERE NOT EXISTS (SELECT 1 FROM online AS o WHERE o.player_index = c.i)),"
-                        " {now_ms}) ON CONFLICT (name_key) DO NOTHING RETURNING player_index"_s),
-                {NameKey(name), name, id_});
-    if (!q.isActive()) return false;
-    if (q.next()) index = Column(q, "player_index").toInt();
-    *taken = !index;
-    return bool(index);
-  });
-  return index;
+  static const QString claim =
+      u"WITH floor AS (SELECT lowest FROM online_floor FOR UPDATE),"
+      " pick AS (SELECT COALESCE("
+      "  (SELECT lowest FROM floor WHERE NOT EXISTS (SELECT 1 FROM online WHERE player_index = floor.lowest)),"
+      "  (SELECT MIN(o.player_index + 1) FROM online AS o, floor WHERE o.player_index >= floor.lowest"
+      "    AND NOT EXISTS (SELECT 1 FROM online AS n WHERE n.player_index = o.player_index + 1))) AS i),"
+      " claimed AS (INSERT INTO online (name_key, name, server_id, player_index, since_ms)"
+      "  SELECT ?, ?, ?, i, {now_ms} FROM pick ON CONFLICT DO NOTHING RETURNING player_index),"
+      " moved AS (UPDATE online_floor SET lowest = (SELECT player_index + 1 FROM claimed)"
+      "  WHERE EXISTS (SELECT 1 FROM claimed))"
+      " SELECT player_index FROM claimed"_s;
+  constexpr int kAttempts = 3;
+  const QString key = NameKey(name);
+  for (int attempt = 0; attempt < kAttempts; ++attempt) {
+    QSqlQuery& q = db_.run(db_.sql(claim), {key, name, id_});
+    if (!q.isActive()) return std::nullopt;
+    if (q.next()) return Column(q, "player_index").toInt();
+    QSqlQuery& held = db_.run(u"SELECT 1 FROM online WHERE name_key = ?"_s, {key});
+    if (!held.isActive()) return std::nullopt;
+    if (held.next()) {
+      *taken = true;
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+// What leaves the list lowers the floor with it, in the same statement, so
+// that no index below the floor is ever free.
+QSqlQuery& SharedCluster::removeOnline(const QString& where, std::initializer_list<QVariant> values) {
+  return db_.run(u"WITH gone AS (DELETE FROM online WHERE "_s + where +
+                     u" RETURNING name, player_index),"
+                     " moved AS (UPDATE online_floor SET lowest = LEAST(lowest, (SELECT MIN(player_index) FROM gone))"
+                     "  WHERE EXISTS (SELECT 1 FROM gone))"
+                     " SELECT name FROM gone"_s,
+                 values);
 }
 
 // A name held by a server that died is taken back at once rather than after
@@ -238,7 +262,7 @@ Cluster::Claim SharedCluster::claim(const QString& name, int* index) {
 void SharedCluster::release(const QString& name) {
   mine_.remove(NameKey(name));
   ownChanges_.insert(NameKey(name));
-  db_.run(u"DELETE FROM online WHERE name_key = ? AND server_id = ?"_s, {NameKey(name), id_});
+  removeOnline(u"name_key = ? AND server_id = ?"_s, {NameKey(name), id_});
   stale_ = true;
 }
 

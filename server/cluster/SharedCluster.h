@@ -88,6 +88,8 @@ class SharedCluster : public Cluster {
   };
 
   std::optional<int> insertClaim(const QString& name, bool* taken);
+  // Deletes the rows of `online` that `where` picks; the query returns their names.
+  QSqlQuery& removeOnline(const QString& where, std::initializer_list<QVariant> values);
   QStringList sweep();
   void cutOff();
   void rejoin();

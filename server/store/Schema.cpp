@@ -76,6 +76,13 @@ const QList<Migration>& Migrations() {
            " expires_ms BIGINT NOT NULL)",
            "ALTER TABLE lobby_servers ADD COLUMN listen_pid INTEGER",
        }},
+      // Every index below `lowest` is taken: a login looks for a free one
+      // from there, not through the whole lobby.
+      {7,
+       {
+           "CREATE TABLE online_floor (lowest INTEGER NOT NULL)",
+           "INSERT INTO online_floor VALUES (1)",
+       }},
   };
   return migrations;
 }

@@ -164,6 +164,41 @@ TEST_F(TwoServers, AServerTakenForDeadLetsItsPlayersGo) {
   EXPECT_EQ(logLines.filter(u"alice was dropped from the lobby while this server was out of touch"_s).size(), 1);
 }
 
+// Indices freed on either server, by a logout or by a server taken for
+// dead, go to the next arrivals on either, the lowest first.
+TEST_F(TwoServers, FreedIndicesGoToTheNextArrivalsLowestFirst) {
+  std::vector<std::unique_ptr<TestClient>> in;
+  for (int i = 1; i <= 5; ++i) {
+    const QString name = u"p%1"_s.arg(i);
+    createAccount(name, 0);
+    in.push_back(logIn(i % 2, name));
+  }
+  const auto waitForList = [&](const QByteArray& wanted) {
+    QByteArray list;
+    for (int i = 0; i < 10 && list != wanted; ++i) list = in[0]->nextWith("onlinelist");
+    return list;
+  };
+  in[3]->close();
+  in[1]->close();
+  ASSERT_EQ(waitForList(wire({"onlinelist", "3", "p1", "1", "p3", "3", "p5", "5"})),
+            wire({"onlinelist", "3", "p1", "1", "p3", "3", "p5", "5"}));
+  for (const auto& [name, on] : {std::pair{u"q1"_s, 1}, {u"q2"_s, 0}, {u"q3"_s, 1}}) {
+    createAccount(name, 0);
+    in.push_back(logIn(on, name));
+  }
+  const QByteArray refilled =
+      wire({"onlinelist", "6", "p1", "1", "q1", "2", "p3", "3", "q2", "4", "p5", "5", "q3", "6"});
+  ASSERT_EQ(waitForList(refilled), refilled);
+  // The first server, which holds q2 alone now, stops beating.
+  sql(u"UPDATE lobby_servers SET beat_ms = 0 WHERE id = ?"_s, {cluster(0).id()});
+  cluster(1).beat();
+  createAccount(u"r"_s, 0);
+  in.push_back(logIn(1, u"r"_s));
+  const QByteArray afterSweep =
+      wire({"onlinelist", "6", "p1", "1", "q1", "2", "p3", "3", "r", "4", "p5", "5", "q3", "6"});
+  EXPECT_EQ(waitForList(afterSweep), afterSweep);
+}
+
 // Alice takes the differences on the first server; bob and carl come and go
 // on the second, and she hears of each one alone.
 TEST_F(TwoServers, JoinsAndLeavesCrossAsDifferences) {
