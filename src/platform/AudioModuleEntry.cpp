@@ -5,6 +5,8 @@
 #include "platform/SdlMediaControl.h"
 #include "platform/SdlWaveSound.h"
 
+#include <type_traits>
+
 extern "C" Q_DECL_EXPORT void vintrelNewAudio(int trackEnded, AudioModuleParts* parts) {
   static_assert(std::is_same_v<decltype(&vintrelNewAudio), AudioEntry>);
   const auto audio = std::make_shared<SdlAudio>();

@@ -57,7 +57,7 @@ std::pair<std::unique_ptr<MediaControl>, std::unique_ptr<WaveSound>> DeferredAud
 // The real parts live in a module of their own (vintrel-audio), which exports
 // this function: it fills `parts` with a media control that sends
 // `trackEnded` events and a wave player on one device. The event type comes
-// from the program, since the module's own copy of MediaNotifyEvent::kind()
+// from the program, since the module's own copy of MediaNotifyEvent::Kind()
 // would register another.
 struct AudioModuleParts {
   MediaControl* media;
@@ -67,5 +67,5 @@ using AudioEntry = void (*)(int trackEnded, AudioModuleParts* parts);
 inline constexpr char kAudioEntry[] = "vintrelNewAudio";
 
 // The parts from the first of `modules` (file paths) that loads; when none
-// does, silent ones and one warning.
+// does, no parts (the deferral then stays silent) and one warning.
 AudioMaker AudioFromModule(QStringList modules);

@@ -56,7 +56,9 @@ void ResizeAboutCentre(QWidget& window, const std::function<void()>& resize) {
 void FitLayoutAboutCentre(QWidget& window) {
   TextScale::Follow(window, [&window] {
     // Not when Qt next lays the window out: the move needs the new size.
-    ResizeAboutCentre(window, [&window] { window.layout()->activate(); });
+    ResizeAboutCentre(window, [&window] {
+      if (QLayout* layout = window.layout()) layout->activate();
+    });
   });
 }
 

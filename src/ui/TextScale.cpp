@@ -107,10 +107,6 @@ void SetFont(QWidget& widget, const QFont& font, qreal designedPoints) {
       Stage::Font);
 }
 
-void SetGeometry(QWidget& widget, QRect designed) {
-  Follow(widget, [&widget, designed] { widget.setGeometry(Scaled(designed)); });
-}
-
 void SetFixedSize(QWidget& widget, QSize designed) {
   Follow(widget, [&widget, designed] { widget.setFixedSize(Scaled(designed)); });
 }

@@ -48,8 +48,7 @@ enum class Stage { Font, Size };
 void Follow(QWidget& widget, std::function<void()> apply, Stage stage = Stage::Size);
 // The widget's font, at a designed point size.
 void SetFont(QWidget& widget, const QFont& font, qreal designedPoints);
-// The widget's place in its parent, or its fixed size, as designed.
-void SetGeometry(QWidget& widget, QRect designed);
+// The widget's fixed size, as designed.
 void SetFixedSize(QWidget& widget, QSize designed);
 // Runs every follower of every widget there is, at the present factor.
 void Reapply();
