@@ -31,31 +31,31 @@ struct Test {
   Action action;
 };
 
-bool IsBlank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
+bool isBlank(QStringView text) { return Texts::TrimSpaces(text).isEmpty(); }
 
 // The argument stands at a fixed place, one character after the command
 // word, whatever that character is. A blank one is no argument where the
 // command needs text.
 enum class Blank { Sent, Dropped };
 template <void (*Send)(const QString&), qsizetype From, Blank blank>
-void SendArgument(const QString& line) {
+void sendArgument(const QString& line) {
   if (line.size() <= From) return;
   const QString argument = line.mid(From);
-  if (blank == Blank::Dropped && IsBlank(argument)) return;
+  if (blank == Blank::Dropped && isBlank(argument)) return;
   Send(argument);
 }
 
 template <void (*Send)()>
-void SendAlone(const QString&) {
+void sendAlone(const QString&) {
   Send();
 }
 
-void RequestPlayerInfo(const QString& line) { tcp::Send(protocol::client::PlayerInfoRequest{line.mid(5)}); }
-void RequestStats(const QString&) { tcp::Send(protocol::client::GetStats{}); }
-void CheckCommand(const QString& line) { tcp::Send(protocol::client::CheckCommands{line}); }
+void requestPlayerInfo(const QString& line) { tcp::Send(protocol::client::PlayerInfoRequest{line.mid(5)}); }
+void requestStats(const QString&) { tcp::Send(protocol::client::GetStats{}); }
+void checkCommand(const QString& line) { tcp::Send(protocol::client::CheckCommands{line}); }
 
 // "!name message": the name ends at the first space; nothing after it is no message.
-void PrivateMessage(const QString& line) {
+void privateMessage(const QString& line) {
   const QString rest = line.mid(1);
   const qsizetype space = rest.indexOf(u' ');
   if (space < 0 || space == rest.size() - 1) {
@@ -67,21 +67,21 @@ void PrivateMessage(const QString& line) {
 
 // "/setaccess D name": the level is the digit at character 12 (0 for any
 // other character), the name everything from character 14.
-void SetAccess(const QString& line) {
+void setAccess(const QString& line) {
   const auto level = Numbers::LeadingLong(line.mid(11, 1)).value_or(0);
   tcp::SendSetAccess(line.mid(13), static_cast<std::uint8_t>(level));
 }
 
 // The room whose tab is shown, empty for the lobby's own.
-QString ShownRoom() {
+QString shownRoom() {
   lobby::RoomsView* tabs = lobby::RoomTabs();
   return tabs ? tabs->ShownRoom() : QString();
 }
 
 // "/makeroom name title...": the first word names the room, the rest is its
 // title. A server that offered no rooms hears the line as typed.
-void MakeRoom(const QString& line) {
-  if (!tcp::RoomsTaken()) return CheckCommand(line);
+void makeRoom(const QString& line) {
+  if (!tcp::RoomsTaken()) return checkCommand(line);
   const QString rest = Texts::Trimmed(line.mid(9));
   const qsizetype space = rest.indexOf(u' ');
   if (rest.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /makeroom name title"), 15);
@@ -89,17 +89,17 @@ void MakeRoom(const QString& line) {
                     space < 0 ? QString() : Texts::Trimmed(rest.mid(space)));
 }
 
-void CloseRoom(const QString& line) {
-  if (!tcp::RoomsTaken()) return CheckCommand(line);
+void closeRoom(const QString& line) {
+  if (!tcp::RoomsTaken()) return checkCommand(line);
   const QString room = Texts::Trimmed(line.mid(10));
   if (room.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /closeroom name"), 15);
   tcp::SendCloseRoom(room);
 }
 
 // "/leave" alone, in a room's tab, leaves that room.
-void Leave(const QString& line) {
-  const QString room = ShownRoom();
-  if (room.isEmpty() || Texts::Trimmed(line).toLower() != u"/leave") return CheckCommand(line);
+void leave(const QString& line) {
+  const QString room = shownRoom();
+  if (room.isEmpty() || Texts::Trimmed(line).toLower() != u"/leave") return checkCommand(line);
   tcp::SendLeaveRoom(room);
 }
 
@@ -107,28 +107,28 @@ void Leave(const QString& line) {
 // sends nothing. A staff command below its level falls through to the
 // checkcommands or plain chat rows.
 constexpr Test kTests[] = {
-    {Compare::Lowered, u"'", kAnyAccess, &SendArgument<tcp::SendBroadcast, 1, Blank::Dropped>},
-    {Compare::Lowered, u"-", kAnyAccess, &SendArgument<tcp::SendEmote, 1, Blank::Dropped>},
-    {Compare::Lowered, u"!", kAnyAccess, &PrivateMessage},
-    {Compare::Lowered, u"/info", kAnyAccess, &RequestPlayerInfo},
-    {Compare::Lowered, u"/who", kAnyAccess, &SendAlone<tcp::SendWhosOnline>},
-    {Compare::Lowered, u"/stats", kAnyAccess, &RequestStats},
-    {Compare::Lowered, u"/kick", 0, &SendArgument<tcp::SendKick, 6, Blank::Sent>},
-    {Compare::Lowered, u"\"", 0, &SendArgument<tcp::SendGlobal, 1, Blank::Dropped>},
-    {Compare::Lowered, u"=", 0, &SendArgument<tcp::SendAdminMsg, 1, Blank::Dropped>},
-    {Compare::Exact, u"/motd", 1, &SendArgument<tcp::SendSetMotd, 6, Blank::Dropped>},
-    {Compare::Exact, u"/banlist", 1, &SendAlone<tcp::SendBanList>},
-    {Compare::Lowered, u"/ban", 1, &SendArgument<tcp::SendBan, 5, Blank::Sent>},
-    {Compare::Lowered, u"/setaccess", 3, &SetAccess},
-    {Compare::Lowered, u"/destroybanlist", 3, &SendAlone<tcp::SendBanDestroy>},
-    {Compare::Lowered, u"/makeroom", kAnyAccess, &MakeRoom},
-    {Compare::Lowered, u"/closeroom", kAnyAccess, &CloseRoom},
-    {Compare::Lowered, u"/leave", kAnyAccess, &Leave},
-    {Compare::AfterSpaces, u"/", kAnyAccess, &CheckCommand},
-    {Compare::AfterSpaces, u"", kAnyAccess, &SendArgument<tcp::SendSay, 0, Blank::Dropped>},
+    {Compare::Lowered, u"'", kAnyAccess, &sendArgument<tcp::SendBroadcast, 1, Blank::Dropped>},
+    {Compare::Lowered, u"-", kAnyAccess, &sendArgument<tcp::SendEmote, 1, Blank::Dropped>},
+    {Compare::Lowered, u"!", kAnyAccess, &privateMessage},
+    {Compare::Lowered, u"/info", kAnyAccess, &requestPlayerInfo},
+    {Compare::Lowered, u"/who", kAnyAccess, &sendAlone<tcp::SendWhosOnline>},
+    {Compare::Lowered, u"/stats", kAnyAccess, &requestStats},
+    {Compare::Lowered, u"/kick", 0, &sendArgument<tcp::SendKick, 6, Blank::Sent>},
+    {Compare::Lowered, u"\"", 0, &sendArgument<tcp::SendGlobal, 1, Blank::Dropped>},
+    {Compare::Lowered, u"=", 0, &sendArgument<tcp::SendAdminMsg, 1, Blank::Dropped>},
+    {Compare::Exact, u"/motd", 1, &sendArgument<tcp::SendSetMotd, 6, Blank::Dropped>},
+    {Compare::Exact, u"/banlist", 1, &sendAlone<tcp::SendBanList>},
+    {Compare::Lowered, u"/ban", 1, &sendArgument<tcp::SendBan, 5, Blank::Sent>},
+    {Compare::Lowered, u"/setaccess", 3, &setAccess},
+    {Compare::Lowered, u"/destroybanlist", 3, &sendAlone<tcp::SendBanDestroy>},
+    {Compare::Lowered, u"/makeroom", kAnyAccess, &makeRoom},
+    {Compare::Lowered, u"/closeroom", kAnyAccess, &closeRoom},
+    {Compare::Lowered, u"/leave", kAnyAccess, &leave},
+    {Compare::AfterSpaces, u"/", kAnyAccess, &checkCommand},
+    {Compare::AfterSpaces, u"", kAnyAccess, &sendArgument<tcp::SendSay, 0, Blank::Dropped>},
 };
 
-bool Matches(const Test& test, const QString& line) {
+bool matches(const Test& test, const QString& line) {
   switch (test.compare) {
     case Compare::Lowered:
       return line.left(test.word.size()).toLower() == test.word;
@@ -151,13 +151,13 @@ void ProcessChatLine(std::int16_t keyCode) {
   const QString line = state().ChatLine;
   // In a room's tab, only commands are interpreted: every other line is
   // said in the room as typed.
-  if (const QString room = ShownRoom(); !room.isEmpty() && !Texts::TrimSpaces(line).startsWith(u'/')) {
-    if (!IsBlank(line)) tcp::SendRoomSay(room, line);
+  if (const QString room = shownRoom(); !room.isEmpty() && !Texts::TrimSpaces(line).startsWith(u'/')) {
+    if (!isBlank(line)) tcp::SendRoomSay(room, line);
     return;
   }
   const int access = modTypes::PlayerAccess();
   for (const Test& test : kTests) {
-    if (access > test.accessAbove && Matches(test, line)) {
+    if (access > test.accessAbove && matches(test, line)) {
       test.action(line);
       return;
     }

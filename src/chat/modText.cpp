@@ -25,7 +25,7 @@ void WatchUnsendableText() {
 namespace {
 
 // The log of the tab shown: a room's when the lobby has room tabs.
-QString ShownChatText() {
+QString shownChatText() {
   lobby::RoomsView* tabs = lobby::RoomTabs();
   return tabs && !tabs->ShownRoom().isEmpty() ? tabs->ShownLogText() : lobby::LobbyWindow().ChatText();
 }
@@ -36,7 +36,7 @@ void SaveChat() {
   const QString path = QDir::toNativeSeparators(ProgramFile(QStringLiteral("VintrelChat.txt")));
   Platform& platform = Platform::Installed();
   const SaveOutcome saved =
-      ReplaceFile(*platform.files, path, Ansi::Encode(QString(ShownChatText() + u"\r\n")));
+      ReplaceFile(*platform.files, path, Ansi::Encode(QString(shownChatText() + u"\r\n")));
   Dialogs& dialogs = *platform.dialogs;
   if (saved) {
     dialogs.MsgBox(QStringLiteral("Chat has been saved to: ") + path, Dialogs::Buttons::Ok, QStringLiteral("Vintrel"));

@@ -27,13 +27,13 @@ class AccessibleAnnouncement final : public QAccessibleWidget {
   }
 };
 
-QAccessibleInterface* AnnouncementFactory(const QString& className, QObject* object) {
+QAccessibleInterface* announcementFactory(const QString& className, QObject* object) {
   if (className == u"chatview::ChatAnnouncer" && object && object->isWidgetType())
     return new AccessibleAnnouncement(static_cast<ChatAnnouncer*>(object));
   return nullptr;
 }
 
-QString HeldBackText(int lines) {
+QString heldBackText(int lines) {
   return lines == 1 ? QStringLiteral("1 more chat line") : QStringLiteral("%1 more chat lines").arg(lines);
 }
 
@@ -41,7 +41,7 @@ QString HeldBackText(int lines) {
 
 ChatAnnouncer::ChatAnnouncer(QWidget& log, Ticks& ticks, std::unique_ptr<Alarm> alarm)
     : QWidget(log.parentWidget()), ticks_(ticks), alarm_(std::move(alarm)) {
-  static const bool installed = (QAccessible::installFactory(&AnnouncementFactory), true);
+  static const bool installed = (QAccessible::installFactory(&announcementFactory), true);
   Q_UNUSED(installed);
   setObjectName(QStringLiteral("announcement"));
   setFocusPolicy(Qt::NoFocus);
@@ -98,7 +98,7 @@ void ChatAnnouncer::schedule() {
 
 void ChatAnnouncer::tellHeldBack() {
   summaryDue_ = false;
-  if (const int lines = pace_.TakeHeldBack(); lines > 0) waiting_.append(HeldBackText(lines));
+  if (const int lines = pace_.TakeHeldBack(); lines > 0) waiting_.append(heldBackText(lines));
   sayNext();
 }
 

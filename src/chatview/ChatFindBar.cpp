@@ -40,7 +40,7 @@ class LogLines final : public SearchLines {
 };
 
 // The caret where it stands, nothing selected.
-void Unselect(ChatLogView& log) {
+void unselect(ChatLogView& log) {
   const qint64 caret = log.textCursor().position();
   log.setTextCursor(ChatCursor(log.Lines(), caret, caret));
 }
@@ -115,7 +115,7 @@ void ChatFindBar::Close() {
   search_.Stop();
   log_.setGeometry(full_);
   log_.SetMarks({}, {});
-  Unselect(log_);
+  unselect(log_);
   current_.reset();
   lines_.reset();
   if (input_) input_->setFocus();
@@ -177,7 +177,7 @@ void ChatFindBar::showMatch(std::optional<LineMatch> match) {
     log_.setTextCursor(ChatCursor(log_.Lines(), shown.start, shown.end()));
     log_.ensureCursorVisible();
   } else {
-    Unselect(log_);
+    unselect(log_);
   }
   markVisible();
   showCount();

@@ -11,7 +11,7 @@ namespace chatview {
 
 namespace {
 
-QList<QTextLayout::FormatRange> Formats(const ChatLines& lines, qsizetype line, const QString& text) {
+QList<QTextLayout::FormatRange> colourFormats(const ChatLines& lines, qsizetype line, const QString& text) {
   QList<QTextLayout::FormatRange> formats;
   const QList<ChatLines::Run> runs = lines.Runs(line);
   for (qsizetype i = 0; i < runs.size(); ++i) {
@@ -48,7 +48,7 @@ const QTextLayout& ChatLayouts::Layout(qsizetype line) {
   option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   layout->setTextOption(option);
   layout->setCacheEnabled(true);
-  QList<QTextLayout::FormatRange> formats = Formats(lines_, line, text);
+  QList<QTextLayout::FormatRange> formats = colourFormats(lines_, line, text);
   if (lines_.MayHoldLinks(line)) {
     for (const LinkSpan& link : FindLinks(text)) {
       QTextCharFormat underline;

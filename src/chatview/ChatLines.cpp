@@ -14,7 +14,7 @@ constexpr quint8 kLinks = 2;  // holds "://"
 constexpr quint8 kOwnColour = 0;
 constexpr qsizetype kMostColours = 255;
 
-bool FitsLatin1(QStringView text) {
+bool fitsLatin1(QStringView text) {
   return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x100; });
 }
 
@@ -22,9 +22,9 @@ bool FitsLatin1(QStringView text) {
 // eighth more each time, not twice as much, so that little of it lies
 // unused. A large buffer grows in place (realloc moves pages, not bytes), and
 // records are cheap to move.
-qsizetype Grown(qsizetype capacity, qsizetype needed) { return std::max(needed, capacity + capacity / 8 + 4096); }
+qsizetype grown(qsizetype capacity, qsizetype needed) { return std::max(needed, capacity + capacity / 8 + 4096); }
 
-bool IsBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
+bool isBreak(QChar c) { return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator; }
 
 }  // namespace
 
@@ -103,7 +103,7 @@ void ChatLines::startLine(quint8 colour) {
   const qsizetype last = Count() - 1;
   const qint64 start = line(last).start + TextLength(last) + 1;
   if (lines_.size() == lines_.capacity())
-    lines_.reserve(std::size_t(Grown(qsizetype(lines_.capacity()), qsizetype(lines_.size()) + 1)));
+    lines_.reserve(std::size_t(grown(qsizetype(lines_.capacity()), qsizetype(lines_.size()) + 1)));
   lines_.push_back({start, buffer_.size(), colour, 0});
 }
 
@@ -120,14 +120,14 @@ void ChatLines::appendToLast(QStringView piece, quint8 colour) {
     const std::optional<QRgb> before = Runs(last).constLast().colour;
     if (colourOf(colour) != before) extraRuns_.emplace_back(Id(last), Run{length, colourOf(colour)});
   }
-  if (!(record.flags & kWide) && !FitsLatin1(piece)) {
+  if (!(record.flags & kWide) && !fitsLatin1(piece)) {
     const QString widened = Text(last);
     buffer_.truncate(record.byte);
     buffer_.append(reinterpret_cast<const char*>(widened.constData()), widened.size() * 2);
     record.flags |= kWide;
   }
   const qsizetype bytes = piece.size() * (record.flags & kWide ? 2 : 1);
-  if (buffer_.size() + bytes > buffer_.capacity()) buffer_.reserve(Grown(buffer_.capacity(), buffer_.size() + bytes));
+  if (buffer_.size() + bytes > buffer_.capacity()) buffer_.reserve(grown(buffer_.capacity(), buffer_.size() + bytes));
   if (record.flags & kWide) {
     buffer_.append(reinterpret_cast<const char*>(piece.data()), piece.size() * 2);
   } else {
@@ -143,7 +143,7 @@ void ChatLines::Append(QStringView text, std::optional<QRgb> colour) {
   const quint8 id = colourId(colour);
   qsizetype from = 0;
   for (qsizetype i = 0; i <= text.size(); ++i) {
-    if (i < text.size() && !IsBreak(text[i])) continue;
+    if (i < text.size() && !isBreak(text[i])) continue;
     appendToLast(text.sliced(from, i - from), id);
     if (i == text.size()) break;
     if (text[i] == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n') ++i;

@@ -14,22 +14,22 @@ namespace chatview {
 
 namespace {
 
-const QRegularExpression& AddressPattern() {
+const QRegularExpression& addressPattern() {
   static const QRegularExpression pattern(QStringLiteral(R"((?:^|(?<=[\s(\[<>]))https?://[^\s<>"]+)"),
                                           QRegularExpression::CaseInsensitiveOption);
   return pattern;
 }
 
-bool IsTrailingPunctuation(QChar c) { return QStringView(u".,;:!?'\")]}").contains(c); }
+bool isTrailingPunctuation(QChar c) { return QStringView(u".,;:!?'\")]}").contains(c); }
 
 }  // namespace
 
 QList<LinkSpan> FindLinks(QStringView text) {
   QList<LinkSpan> links;
-  for (auto it = AddressPattern().globalMatch(text); it.hasNext();) {
+  for (auto it = addressPattern().globalMatch(text); it.hasNext();) {
     const QRegularExpressionMatch match = it.next();
     qsizetype length = match.capturedLength();
-    while (length > 0 && IsTrailingPunctuation(text[match.capturedStart() + length - 1])) --length;
+    while (length > 0 && isTrailingPunctuation(text[match.capturedStart() + length - 1])) --length;
     if (IsWebAddress(text.sliced(match.capturedStart(), length).toString()))
       links.append({match.capturedStart(), length});
   }
@@ -38,24 +38,24 @@ QList<LinkSpan> FindLinks(QStringView text) {
 
 namespace {
 
-bool IsUrlCharacter(char c) {
+bool isUrlCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
          std::string_view("-._~:/?#[]@!$&'()*+,;=").find(c) != std::string_view::npos;
 }
 
-bool IsHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
+bool isHexDigit(char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; }
 
 // Byte by byte, so that what is already an escape stays one and nothing the
 // address shows is read otherwise (an undefined code-page byte never turns
 // into a "?" that starts a query).
-QByteArray PercentEncoded(const QString& shown) {
+QByteArray percentEncoded(const QString& shown) {
   const QByteArray bytes = shown.toUtf8();
   QByteArray encoded;
   encoded.reserve(bytes.size());
   for (qsizetype i = 0; i < bytes.size(); ++i) {
     const char c = bytes[i];
-    const bool escape = c == '%' && i + 2 < bytes.size() && IsHexDigit(bytes[i + 1]) && IsHexDigit(bytes[i + 2]);
-    if (IsUrlCharacter(c) || escape) {
+    const bool escape = c == '%' && i + 2 < bytes.size() && isHexDigit(bytes[i + 1]) && isHexDigit(bytes[i + 2]);
+    if (isUrlCharacter(c) || escape) {
       encoded += c;
     } else {
       encoded += '%';
@@ -69,7 +69,7 @@ QByteArray PercentEncoded(const QString& shown) {
 
 std::optional<QUrl> LinkTarget(const QString& shown) {
   if (shown.size() > kLongestAddress) return std::nullopt;
-  const QByteArray encoded = PercentEncoded(shown);
+  const QByteArray encoded = percentEncoded(shown);
   if (encoded.size() > kLongestAddress) return std::nullopt;
   const QUrl url = QUrl::fromEncoded(encoded, QUrl::StrictMode);
   const QString scheme = url.scheme().toLower();

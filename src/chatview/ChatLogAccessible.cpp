@@ -15,7 +15,7 @@ namespace chatview {
 
 namespace {
 
-int Offset(qint64 position) { return int(std::min<qint64>(position, std::numeric_limits<int>::max())); }
+int asOffset(qint64 position) { return int(std::min<qint64>(position, std::numeric_limits<int>::max())); }
 
 class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleTextInterface {
  public:
@@ -43,25 +43,25 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
     const ChatCursor cursor = log().textCursor();
     *start = *end = 0;
     if (index == 0 && cursor.hasSelection()) {
-      *start = Offset(cursor.selectionStart());
-      *end = Offset(cursor.selectionEnd());
+      *start = asOffset(cursor.selectionStart());
+      *end = asOffset(cursor.selectionEnd());
     }
   }
   int selectionCount() const override { return log().textCursor().hasSelection() ? 1 : 0; }
   void addSelection(int start, int end) override { setSelection(0, start, end); }
   void removeSelection(int) override { setCursorPosition(cursorPosition()); }
   void setSelection(int, int start, int end) override { log().setTextCursor(ChatCursor(log().Lines(), start, end)); }
-  int cursorPosition() const override { return Offset(log().textCursor().position()); }
+  int cursorPosition() const override { return asOffset(log().textCursor().position()); }
   void setCursorPosition(int position) override { log().setTextCursor(ChatCursor(log().Lines(), position, position)); }
   QString text(int start, int end) const override { return log().Lines().Slice(start, end, u"\n"); }
-  int characterCount() const override { return Offset(log().Length()); }
+  int characterCount() const override { return asOffset(log().Length()); }
   QRect characterRect(int offset) const override {
     QRect place = log().cursorRect(offset);
     place.setWidth(std::max(1, log().cursorRect(offset + 1).left() - place.left()));
     return QRect(log().viewport()->mapToGlobal(place.topLeft()), place.size());
   }
   int offsetAtPoint(const QPoint& point) const override {
-    return Offset(log().positionAt(log().viewport()->mapFromGlobal(point)));
+    return asOffset(log().positionAt(log().viewport()->mapFromGlobal(point)));
   }
   void scrollToSubstring(int start, int) override {
     log().setTextCursor(ChatCursor(log().Lines(), start, start));
@@ -105,8 +105,8 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
       runStart = run.start;
       colour = run.colour;
     }
-    *start = Offset(lineStart + runStart);
-    *end = Offset(lineStart + runEnd);
+    *start = asOffset(lineStart + runStart);
+    *end = asOffset(lineStart + runEnd);
     const QColor shown = colour ? QColor(*colour) : log().palette().color(QPalette::Text);
     return QStringLiteral("fg-color:%1,%2,%3;").arg(shown.red()).arg(shown.green()).arg(shown.blue());
   }
@@ -133,13 +133,13 @@ class ChatLogAccessible final : public QAccessibleWidget, public QAccessibleText
       *start = *end = -1;
       return {};
     }
-    *start = Offset(lines.Start(line));
-    *end = Offset(lineEnd(line));
+    *start = asOffset(lines.Start(line));
+    *end = asOffset(lineEnd(line));
     return lines.Slice(lines.Start(line), lineEnd(line), u"\n");
   }
 };
 
-QAccessibleInterface* MakeChatLogAccessible(const QString& className, QObject* object) {
+QAccessibleInterface* makeChatLogAccessible(const QString& className, QObject* object) {
   if (className != QLatin1StringView(ChatLogView::staticMetaObject.className())) return nullptr;
   auto* log = qobject_cast<ChatLogView*>(object);
   return log ? new ChatLogAccessible(log) : nullptr;
@@ -151,7 +151,7 @@ bool AssistiveTechnologyListens() { return QAccessible::isActive(); }
 
 void TellAdded(ChatLogView& log, qint64 from) {
   if (from >= log.Length()) return;
-  QAccessibleTextInsertEvent added(&log, Offset(from), log.Lines().Slice(from, log.Length(), u"\n"));
+  QAccessibleTextInsertEvent added(&log, asOffset(from), log.Lines().Slice(from, log.Length(), u"\n"));
   QAccessible::updateAccessibility(&added);
 }
 
@@ -169,19 +169,19 @@ void TellReplaced(ChatLogView& log, const QString& before) {
 void TellCaret(ChatLogView& log, bool selectionChanged, bool caretMoved) {
   const ChatCursor cursor = log.textCursor();
   if (selectionChanged) {
-    QAccessibleTextSelectionEvent selected(&log, Offset(cursor.selectionStart()), Offset(cursor.selectionEnd()));
-    selected.setCursorPosition(Offset(cursor.position()));
+    QAccessibleTextSelectionEvent selected(&log, asOffset(cursor.selectionStart()), asOffset(cursor.selectionEnd()));
+    selected.setCursorPosition(asOffset(cursor.position()));
     QAccessible::updateAccessibility(&selected);
   }
   if (caretMoved) {
-    QAccessibleTextCursorEvent moved(&log, Offset(cursor.position()));
+    QAccessibleTextCursorEvent moved(&log, asOffset(cursor.position()));
     QAccessible::updateAccessibility(&moved);
   }
 }
 
 void InstallChatLogAccessible() {
   static const bool installed = [] {
-    QAccessible::installFactory(&MakeChatLogAccessible);
+    QAccessible::installFactory(&makeChatLogAccessible);
     return true;
   }();
   (void)installed;

@@ -24,7 +24,7 @@ constexpr qsizetype kLinesPastKept = 4096;
 const QColor kMatchGround(255, 230, 80);
 const QColor kCurrentGround(255, 150, 40);
 
-QTextLayout::FormatRange Ground(qint64 from, qint64 to, qint64 lineStart, const QColor& ground, const QColor& text) {
+QTextLayout::FormatRange ground(qint64 from, qint64 to, qint64 lineStart, const QColor& ground, const QColor& text) {
   QTextCharFormat format;
   format.setBackground(ground);
   format.setForeground(text);
@@ -271,12 +271,12 @@ void ChatLogView::paintEvent(QPaintEvent* event) {
                                    [](TextSpan span, qint64 at) { return span.end() <= at; });
       for (; mark != marks_.cend() && mark->start < end; ++mark)
         grounds.append(
-            Ground(std::max(mark->start, start), std::min(mark->end(), end), start, kMatchGround, Qt::black));
+            ground(std::max(mark->start, start), std::min(mark->end(), end), start, kMatchGround, Qt::black));
       if (!current_.isNull() && current_.start < end && current_.end() > start)
         grounds.append(
-            Ground(std::max(current_.start, start), std::min(current_.end(), end), start, kCurrentGround, Qt::black));
+            ground(std::max(current_.start, start), std::min(current_.end(), end), start, kCurrentGround, Qt::black));
       if (selectionStart < end && selectionEnd > start)
-        grounds.append(Ground(std::max(selectionStart, start), std::min(selectionEnd, end), start,
+        grounds.append(ground(std::max(selectionStart, start), std::min(selectionEnd, end), start,
                               palette().color(group, QPalette::Highlight),
                               palette().color(group, QPalette::HighlightedText)));
       layout.draw(&painter, QPointF(kMargin, y), grounds);

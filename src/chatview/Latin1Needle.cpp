@@ -16,7 +16,7 @@ namespace {
 
 // Each Latin-1 character case-folded, as QString's search without regard to
 // case compares characters.
-const std::array<char16_t, 256>& Folded() {
+const std::array<char16_t, 256>& caseFolded() {
   static const std::array<char16_t, 256> folded = [] {
     std::array<char16_t, 256> table{};
     for (int c = 0; c < 256; ++c) table[std::size_t(c)] = QChar(c).toCaseFolded().unicode();
@@ -25,16 +25,16 @@ const std::array<char16_t, 256>& Folded() {
   return folded;
 }
 
-std::vector<uchar> BytesFoldingTo(char16_t folded) {
+std::vector<uchar> bytesFoldingTo(char16_t folded) {
   std::vector<uchar> bytes;
   for (int c = 0; c < 256; ++c)
-    if (Folded()[std::size_t(c)] == folded) bytes.push_back(uchar(c));
+    if (caseFolded()[std::size_t(c)] == folded) bytes.push_back(uchar(c));
   return bytes;
 }
 
 // How common a character is in chat, lower for the more common: letters by
 // their frequency in English, then digits; anything else is rarer still.
-int Commonness(char16_t folded) {
+int commonness(char16_t folded) {
   static constexpr char16_t kByFrequency[] = u" etaoinsrhldcumwfgypbvkjxqz0123456789";
   const std::u16string_view order(kByFrequency);
   const std::size_t place = order.find(folded);
@@ -49,12 +49,12 @@ Latin1Needle::Latin1Needle(QStringView wanted) {
     canMatch_ = false;
     return;
   }
-  for (char16_t c : folded_) canMatch_ = canMatch_ && !BytesFoldingTo(c).empty();
+  for (char16_t c : folded_) canMatch_ = canMatch_ && !bytesFoldingTo(c).empty();
   if (!canMatch_) return;
   // The rarest character, then the rarest other one (another character
   // where there is one: it tells more).
   const auto rarer = [this](qsizetype a, qsizetype b) {
-    return Commonness(folded_[std::size_t(a)]) > Commonness(folded_[std::size_t(b)]);
+    return commonness(folded_[std::size_t(a)]) > commonness(folded_[std::size_t(b)]);
   };
   qsizetype rare = 0;
   for (qsizetype i = 1; i < Size(); ++i)
@@ -67,7 +67,7 @@ Latin1Needle::Latin1Needle(QStringView wanted) {
     if ((differs && !otherDiffers) || (differs == otherDiffers && rarer(i, other))) other = i;
   }
   const auto probe = [this](qsizetype offset, Probe& into) {
-    const std::vector<uchar> bytes = BytesFoldingTo(folded_[std::size_t(offset)]);
+    const std::vector<uchar> bytes = bytesFoldingTo(folded_[std::size_t(offset)]);
     narrowProbes_ = narrowProbes_ && bytes.size() <= 2;
     into = {offset, {bytes.front(), bytes.back()}};
   };
@@ -76,7 +76,7 @@ Latin1Needle::Latin1Needle(QStringView wanted) {
 }
 
 bool Latin1Needle::matchesAt(const uchar* at) const {
-  const std::array<char16_t, 256>& fold = Folded();
+  const std::array<char16_t, 256>& fold = caseFolded();
   for (std::size_t i = 0; i < folded_.size(); ++i)
     if (fold[at[i]] != folded_[i]) return false;
   return true;

@@ -9,7 +9,7 @@ constexpr Qt::CaseSensitivity kAnyCase = Qt::CaseInsensitive;
 constexpr qsizetype kLinesBetweenLooks = 256;  // how often a slice asks whether to go on
 constexpr qsizetype kStretchBack = 4096;       // lines looked at a time by a step backwards
 
-std::optional<LineMatch> FirstIn(const SearchLines& lines, const QString& wanted, LineMatch from, qsizetype to) {
+std::optional<LineMatch> firstIn(const SearchLines& lines, const QString& wanted, LineMatch from, qsizetype to) {
   std::optional<LineMatch> first;
   lines.EachMatch(wanted, from, to, [&first](LineMatch match) {
     first = match;
@@ -19,7 +19,7 @@ std::optional<LineMatch> FirstIn(const SearchLines& lines, const QString& wanted
 }
 
 // The last match before `before`, from line `down` on.
-std::optional<LineMatch> LastBefore(const SearchLines& lines, const QString& wanted, LineMatch before,
+std::optional<LineMatch> lastBefore(const SearchLines& lines, const QString& wanted, LineMatch before,
                                     qsizetype down = 0) {
   std::optional<LineMatch> last;
   for (qsizetype end = std::min(lines.LineCount(), before.line + 1); end > down && !last; end -= kStretchBack) {
@@ -50,9 +50,9 @@ void LineSearch::Start(const SearchLines& lines, const QString& wanted, LineMatc
   lines_ = &lines;
   wanted_ = wanted;
   from_ = from;
-  fromPlace_ = FirstIn(lines, wanted, from, lines.LineCount());
+  fromPlace_ = firstIn(lines, wanted, from, lines.LineCount());
   if (fromPlace_) return;
-  first_ = FirstIn(lines, wanted, {0, 0}, from.line + 1);
+  first_ = firstIn(lines, wanted, {0, 0}, from.line + 1);
   // Nothing after the place and nothing before it: the count is done.
   if (!first_) lines_ = nullptr;
 }
@@ -87,13 +87,13 @@ std::optional<LineMatch> LineSearch::Step(const SearchLines& lines, const QStrin
   at.line = std::clamp<qsizetype>(at.line, 0, total - 1);
   if (!backwards) {
     // The next after it, else round from the top to it again.
-    if (auto next = FirstIn(lines, wanted, {at.line, at.column + 1}, total)) return next;
-    auto first = FirstIn(lines, wanted, {0, 0}, at.line + 1);
+    if (auto next = firstIn(lines, wanted, {at.line, at.column + 1}, total)) return next;
+    auto first = firstIn(lines, wanted, {0, 0}, at.line + 1);
     return first && *first <= at ? first : std::nullopt;
   }
   // The last before it, else round from the bottom to it again.
-  if (auto previous = LastBefore(lines, wanted, at)) return previous;
-  auto last = LastBefore(lines, wanted, {total, 0}, at.line);
+  if (auto previous = lastBefore(lines, wanted, at)) return previous;
+  auto last = lastBefore(lines, wanted, {total, 0}, at.line);
   return last && *last >= at ? last : std::nullopt;
 }
 

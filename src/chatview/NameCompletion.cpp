@@ -4,7 +4,7 @@ namespace chatview {
 
 namespace {
 
-qsizetype WordStart(const QString& text, int caret) {
+qsizetype wordStart(const QString& text, int caret) {
   qsizetype start = caret;
   while (start > 0 && !text[start - 1].isSpace()) --start;
   return start;
@@ -15,7 +15,7 @@ qsizetype WordStart(const QString& text, int caret) {
 std::optional<NameCompletion::Edit> NameCompletion::Complete(const QString& text, int caret, const QStringList& names) {
   const bool again = cycle_ && cycle_->shown == Edit{text, caret};
   if (!again) {
-    const qsizetype start = WordStart(text, caret);
+    const qsizetype start = wordStart(text, caret);
     const QString typed = text.mid(start, caret - start);
     QStringList matches;
     for (const QString& name : names)

@@ -122,7 +122,7 @@ namespace {
 // "<target>.XXXXXX.saving", X a letter or digit. Tested by hand, without a
 // name filter or a pattern: this runs at every start, before the first
 // window, and either would bring in the regular expression engine.
-bool IsLeftoverOf(QStringView name, QStringView target) {
+bool isLeftoverOf(QStringView name, QStringView target) {
   constexpr qsizetype kMarks = 6;
   if (name.size() != target.size() + 1 + kMarks + kLeftoverSuffix.size() || !name.startsWith(target) ||
       name[target.size()] != u'.' || !name.endsWith(kLeftoverSuffix))
@@ -141,6 +141,6 @@ void RemoveLeftovers(const QString& path) {
   const QString targetName = target.fileName();
   QDir folder = target.dir();
   for (const QString& name : folder.entryList(QDir::Files | QDir::Hidden)) {
-    if (IsLeftoverOf(name, targetName)) folder.remove(name);
+    if (isLeftoverOf(name, targetName)) folder.remove(name);
   }
 }

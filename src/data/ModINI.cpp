@@ -31,7 +31,7 @@ namespace {
 
 // A settings file that is no regular file is told of once a run, then
 // read as missing and never written.
-bool Usable(const QString& file) {
+bool usable(const QString& file) {
   const std::optional<QString> problem = RegularFile::Problem(file);
   if (problem) ReportFileOnce(file, *problem + u'.');
   return !problem;
@@ -40,7 +40,7 @@ bool Usable(const QString& file) {
 }  // namespace
 
 QString ReadINI(const QString& section, const QString& key, const QString& file) {
-  if (!Usable(file)) return {};
+  if (!usable(file)) return {};
   return ProfileFile::Read(section, key, file);
 }
 
@@ -53,7 +53,7 @@ void WriteINI(const QString& section, const QString& key, const QString& value, 
 }
 
 SaveOutcome WriteINIKeys(const QList<ProfileFile::Entry>& entries, const QString& file) {
-  if (!Usable(file)) return {false, RegularFile::Problem(file).value_or(QString())};
+  if (!usable(file)) return {false, RegularFile::Problem(file).value_or(QString())};
   return ProfileFile::Write(entries, file, files());
 }
 

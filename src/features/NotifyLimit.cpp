@@ -11,19 +11,19 @@ namespace features {
 
 namespace {
 
-QString TitleFor(NotifyReason reason) {
+QString titleFor(NotifyReason reason) {
   return reason == NotifyReason::Private ? QStringLiteral("Private message")
                                          : QStringLiteral("You were named in the lobby");
 }
 
-QString CountFor(NotifyReason reason, int count, const QString& sender) {
+QString countFor(NotifyReason reason, int count, const QString& sender) {
   return (reason == NotifyReason::Private ? QStringLiteral("%1 new private messages from %2")
                                           : QStringLiteral("%1 new lines naming you from %2"))
       .arg(count)
       .arg(sender);
 }
 
-QString TagFor(NotifyReason reason, const QString& sender) {
+QString tagFor(NotifyReason reason, const QString& sender) {
   return (reason == NotifyReason::Private ? QStringLiteral("private:") : QStringLiteral("named:")) + sender;
 }
 
@@ -85,12 +85,12 @@ void NotifyLimit::pump() {
 
 void NotifyLimit::show(Sender& sender, std::uint32_t now) {
   const QString body = sender.count == 1 ? Texts::ControlsAsSpaces(sender.lastLine.left(kLongestBody))
-                                         : CountFor(sender.reason, sender.count, sender.name);
+                                         : countFor(sender.reason, sender.count, sender.name);
   sender.waiting = 0;
   sender.shown = true;
   sender.shownAt = now;
   shows_.push_back(now);
-  show_({TitleFor(sender.reason), body, TagFor(sender.reason, sender.name)});
+  show_({titleFor(sender.reason), body, tagFor(sender.reason, sender.name)});
 }
 
 // The last notification the window allows speaks for everyone still waiting.
@@ -107,7 +107,7 @@ void NotifyLimit::showTogether(std::uint32_t now) {
     sender.shownAt = now;
   }
   shows_.push_back(now);
-  show_({allPrivate ? TitleFor(NotifyReason::Private) : QStringLiteral("New messages in the lobby"),
+  show_({allPrivate ? titleFor(NotifyReason::Private) : QStringLiteral("New messages in the lobby"),
          QStringLiteral("%1 new messages from %2 players").arg(messages).arg(people), kTogetherTag});
 }
 

@@ -45,7 +45,7 @@ QStringList PresenceReport(const PresenceChange& change) {
 
 namespace {
 
-QStringList InArrivalOrder(const QHash<QString, std::uint64_t>& names) {
+QStringList inArrivalOrder(const QHash<QString, std::uint64_t>& names) {
   QList<std::pair<std::uint64_t, QString>> ordered;
   ordered.reserve(names.size());
   for (auto it = names.cbegin(); it != names.cend(); ++it) ordered.append({it.value(), it.key()});
@@ -104,7 +104,7 @@ void PresenceLines::changed() {
 }
 
 void PresenceLines::tell() {
-  const QStringList lines = PresenceReport({InArrivalOrder(joined_), InArrivalOrder(left_)});
+  const QStringList lines = PresenceReport({inArrivalOrder(joined_), inArrivalOrder(left_)});
   joined_.clear();
   left_.clear();
   if (lines.isEmpty()) return;

@@ -35,7 +35,7 @@ struct Folded {
 size_t qHash(const Folded& key, size_t) { return key.hash; }
 
 // Names from `names` that `others` lacks, in their order.
-QStringList Without(const QStringList& names, const QSet<QString>& others) {
+QStringList without(const QStringList& names, const QSet<QString>& others) {
   QStringList kept;
   for (const QString& name : names)
     if (!others.contains(name)) kept.append(name);
@@ -94,8 +94,8 @@ void PlayerRoster::Replace(QList<Entry> entries) {
   const QStringList now = Names();
   burst_ = {};
   burst_.replaced = true;
-  burst_.joined = Without(now, QSet<QString>(before.begin(), before.end()));
-  burst_.left = Without(before, QSet<QString>(now.begin(), now.end()));
+  burst_.joined = without(now, QSet<QString>(before.begin(), before.end()));
+  burst_.left = without(before, QSet<QString>(now.begin(), now.end()));
   *changes_ = {order_->arrivals, {}, {}, 0};
 }
 
@@ -163,7 +163,7 @@ PlayerRoster::Burst PlayerRoster::TakeBurst() {
   if (!taken.left.isEmpty() && (!taken.joined.isEmpty() || !changes_->joins.empty())) {
     const QSet<QString> came(taken.joined.begin(), taken.joined.end());
     const QSet<QString> went(taken.left.begin(), taken.left.end());
-    taken.joined = Without(taken.joined, went);
+    taken.joined = without(taken.joined, went);
     QStringList left;
     QSet<QString> told = came;
     for (const QString& name : std::as_const(taken.left))

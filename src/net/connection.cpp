@@ -17,7 +17,7 @@ constexpr std::uint32_t kConnectWaitMilliseconds = 3000;
 constexpr int kConnectPollMilliseconds = 5;
 
 // A certificate judged, or an answer that was no TLS: waiting on shows nothing new.
-bool SecureAttemptSettled() {
+bool secureAttemptSettled() {
   using Outcome = Socket::SecureAttempt::Outcome;
   const Outcome outcome = modClientTCP::LobbySocket().LastSecureAttempt().outcome;
   return modClientTCP::ServerNotTrusted() || outcome == Outcome::NotTls || outcome == Outcome::TurnedAway;
@@ -97,7 +97,7 @@ bool AwaitConnection(Security security) {
   for (;;) {
     const std::uint32_t elapsed = platform.ticks->Now() - start;  // modulo 2^32: survives the wrap
     if (IsConnected() || elapsed > kConnectWaitMilliseconds || state().NoticesHandled != noticesBefore ||
-        (security == Security::Tls && SecureAttemptSettled()))
+        (security == Security::Tls && secureAttemptSettled()))
       break;
     YieldAndWait(kConnectPollMilliseconds);
   }

@@ -12,7 +12,7 @@ using Handler = void (*)(const protocol::Message&);
 
 // A handler of one layout, given the message read into it.
 template <class Layout, void (*Handle)(const Layout&)>
-void Decoded(const protocol::Message& message) {
+void decoded(const protocol::Message& message) {
   Handle(Layout::decode(message));
 }
 
@@ -23,38 +23,38 @@ struct Route {
 
 // What the client acts on; any other message is dropped without any effect.
 constexpr Route kRoutes[] = {
-    {Kind::MaxInfo, &Decoded<server::MaxInfo, &incoming::MaxInfo>},
-    {Kind::AlertMsg, &Decoded<server::AlertMsg, &incoming::AlertMsg>},
-    {Kind::PlainMsg, &Decoded<server::PlainMsg, &incoming::PlainMsg>},
-    {Kind::LoginOk, &Decoded<server::LoginOk, &incoming::LoginOk>},
-    {Kind::News, &Decoded<server::News, &incoming::News>},
-    {Kind::GamesList, &Decoded<server::GamesList, &incoming::GamesList>},
-    {Kind::InGame, &Decoded<server::InGame, &incoming::InGame>},
-    {Kind::PlayerStatsPacket, &Decoded<server::PlayerStatsPacket, &incoming::PlayerStatsPacket>},
-    {Kind::PlayerAway, &Decoded<server::PlayerAway, &incoming::PlayerAway>},
-    {Kind::RoomData, &Decoded<server::RoomData, &incoming::RoomData>},
-    {Kind::SayMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::BroadcastMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::GlobalMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::PlayerMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::MapMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::HistoryMsg, &Decoded<server::HistoryMsg, &incoming::HistoryMsg>},
-    {Kind::HistoryEnd, &Decoded<server::HistoryEnd, &incoming::HistoryEnd>},
-    {Kind::AdminMsg, &Decoded<server::ChatLine, &incoming::ChatMessage>},
-    {Kind::OnlineList, &Decoded<server::OnlineList, &incoming::OnlineList>},
-    {Kind::Prompt, &Decoded<server::Prompt, &incoming::Prompt>},
-    {Kind::BuddyList, &Decoded<server::BuddyList, &incoming::BuddyList>},
-    {Kind::PlayerJoined, &Decoded<server::PlayerJoined, &incoming::PlayerJoined>},
-    {Kind::PlayersJoined, &Decoded<server::PlayersJoined, &incoming::PlayersJoined>},
-    {Kind::PlayerLeft, &Decoded<server::PlayerLeft, &incoming::PlayerLeft>},
-    {Kind::RoomJoined, &Decoded<server::RoomJoined, &incoming::RoomJoined>},
-    {Kind::RoomLeft, &Decoded<server::RoomLeft, &incoming::RoomLeft>},
-    {Kind::RoomPlayerJoined, &Decoded<server::RoomPlayerJoined, &incoming::RoomPlayerJoined>},
-    {Kind::RoomPlayerLeft, &Decoded<server::RoomPlayerLeft, &incoming::RoomPlayerLeft>},
-    {Kind::RoomMsg, &Decoded<server::RoomMsg, &incoming::RoomMsg>},
-    {Kind::RoomCount, &Decoded<server::RoomCount, &incoming::RoomCount>},
-    {Kind::RoomClosed, &Decoded<server::RoomClosed, &incoming::RoomClosed>},
-    {Kind::Restarting, &Decoded<server::Restarting, &incoming::Restarting>},
+    {Kind::MaxInfo, &decoded<server::MaxInfo, &incoming::MaxInfo>},
+    {Kind::AlertMsg, &decoded<server::AlertMsg, &incoming::AlertMsg>},
+    {Kind::PlainMsg, &decoded<server::PlainMsg, &incoming::PlainMsg>},
+    {Kind::LoginOk, &decoded<server::LoginOk, &incoming::LoginOk>},
+    {Kind::News, &decoded<server::News, &incoming::News>},
+    {Kind::GamesList, &decoded<server::GamesList, &incoming::GamesList>},
+    {Kind::InGame, &decoded<server::InGame, &incoming::InGame>},
+    {Kind::PlayerStatsPacket, &decoded<server::PlayerStatsPacket, &incoming::PlayerStatsPacket>},
+    {Kind::PlayerAway, &decoded<server::PlayerAway, &incoming::PlayerAway>},
+    {Kind::RoomData, &decoded<server::RoomData, &incoming::RoomData>},
+    {Kind::SayMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::BroadcastMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::GlobalMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::PlayerMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::MapMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::HistoryMsg, &decoded<server::HistoryMsg, &incoming::HistoryMsg>},
+    {Kind::HistoryEnd, &decoded<server::HistoryEnd, &incoming::HistoryEnd>},
+    {Kind::AdminMsg, &decoded<server::ChatLine, &incoming::ChatMessage>},
+    {Kind::OnlineList, &decoded<server::OnlineList, &incoming::OnlineList>},
+    {Kind::Prompt, &decoded<server::Prompt, &incoming::Prompt>},
+    {Kind::BuddyList, &decoded<server::BuddyList, &incoming::BuddyList>},
+    {Kind::PlayerJoined, &decoded<server::PlayerJoined, &incoming::PlayerJoined>},
+    {Kind::PlayersJoined, &decoded<server::PlayersJoined, &incoming::PlayersJoined>},
+    {Kind::PlayerLeft, &decoded<server::PlayerLeft, &incoming::PlayerLeft>},
+    {Kind::RoomJoined, &decoded<server::RoomJoined, &incoming::RoomJoined>},
+    {Kind::RoomLeft, &decoded<server::RoomLeft, &incoming::RoomLeft>},
+    {Kind::RoomPlayerJoined, &decoded<server::RoomPlayerJoined, &incoming::RoomPlayerJoined>},
+    {Kind::RoomPlayerLeft, &decoded<server::RoomPlayerLeft, &incoming::RoomPlayerLeft>},
+    {Kind::RoomMsg, &decoded<server::RoomMsg, &incoming::RoomMsg>},
+    {Kind::RoomCount, &decoded<server::RoomCount, &incoming::RoomCount>},
+    {Kind::RoomClosed, &decoded<server::RoomClosed, &incoming::RoomClosed>},
+    {Kind::Restarting, &decoded<server::Restarting, &incoming::Restarting>},
 };
 
 Handler findHandler(Kind kind) {

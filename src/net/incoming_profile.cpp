@@ -10,7 +10,7 @@ namespace {
 
 // The guild title by level; the first row that applies wins. A level that
 // is no number, or none of these, is shown as the server sent it.
-QString GuildTitle(const QString& guild, const protocol::Reading<double>& levelField) {
+QString guildTitle(const QString& guild, const protocol::Reading<double>& levelField) {
   const std::optional<double> level = levelField.value;
   if (level == 0.0) return guild.isEmpty() ? QStringLiteral("Player") : QStringLiteral("Trainee");
   static const std::pair<double, QString> titles[] = {{1, QStringLiteral("Member")},
@@ -24,24 +24,24 @@ QString GuildTitle(const QString& guild, const protocol::Reading<double>& levelF
 }
 
 template <class Value, class Text>
-QString ShownAs(const protocol::Reading<Value>& field, Text text) {
+QString shownAs(const protocol::Reading<Value>& field, Text text) {
   return field.value ? text(*field.value) : field.text;
 }
 
 // Points and date converted where they can be, and as received where they
 // cannot. The avatar is not shown.
-lobby::ProfileText ProfileOf(const protocol::server::PlayerStatsPacket& stats) {
+lobby::ProfileText profileOf(const protocol::server::PlayerStatsPacket& stats) {
   return {
       .name = stats.name,
-      .points = ShownAs(stats.points, [](std::int32_t n) { return Numbers::IntegerText(n); }),
+      .points = shownAs(stats.points, [](std::int32_t n) { return Numbers::IntegerText(n); }),
       .location = stats.location,
       .realName = stats.realName,
       .website = stats.website,
       .email = stats.email,
-      .registered = ShownAs(stats.registered, &Dates::DefaultText),
+      .registered = shownAs(stats.registered, &Dates::DefaultText),
       .message = stats.message,
       .guild = stats.guild,
-      .guildTitle = GuildTitle(stats.guild, stats.guildLevel),
+      .guildTitle = guildTitle(stats.guild, stats.guildLevel),
   };
 }
 
@@ -49,7 +49,7 @@ lobby::ProfileText ProfileOf(const protocol::server::PlayerStatsPacket& stats) {
 
 // A window of its own for every profile.
 void PlayerStatsPacket(const protocol::server::PlayerStatsPacket& stats) {
-  lobby::Windows().ShowProfile(ProfileOf(stats));
+  lobby::Windows().ShowProfile(profileOf(stats));
 }
 
 }  // namespace modClientTCP::incoming

@@ -27,7 +27,7 @@ Dialogs& dialogs() { return *Platform::Installed().dialogs; }
 // The local player's entry, named as the login named it. A server may add
 // the account's name as it spells it, its staff level, guild and guild
 // rank; what it leaves out keeps what the entry held.
-void FillLocalPlayer(const protocol::server::LoginOk& ok) {
+void fillLocalPlayer(const protocol::server::LoginOk& ok) {
   modTypes::State& types = modTypes::state();
   modTypes::PlayerInfo local = types.Players.At(types.LocalPlayerIndex);
   const QString name = ok.name.isEmpty() ? state().LoginName : ok.name;
@@ -109,7 +109,7 @@ void PlainMsg(const protocol::server::PlainMsg& notice) {
 void LoginOk(const protocol::server::LoginOk& ok) {
   std::int32_t& localIndex = modTypes::state().LocalPlayerIndex;
   localIndex = ok.index;
-  FillLocalPlayer(ok);
+  fillLocalPlayer(ok);
   windows().Show(Window::Status);
   windows().Hide(Window::Login);
   SetStatus(QStringLiteral("Receiving game data..."));

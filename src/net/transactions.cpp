@@ -29,7 +29,7 @@ constexpr int kAnswerPollMilliseconds = 5;
 // (or the server has gone, or ten seconds have passed) the connection stays
 // and messages are handled, so the user learns whether it worked. True when
 // the answer said it did.
-bool AwaitTheServersAnswer() {
+bool awaitTheServersAnswer() {
   const int before = modClientTCP::state().NoticesHandled;
   modClientTCP::SetStatus(QStringLiteral("Waiting for the server's answer..."));
   Ticks& ticks = *Platform::Installed().ticks;
@@ -55,14 +55,14 @@ bool connectedElseBackTo(Window startWindow, const QString& downText) {
   return false;
 }
 
-void CreateAccount() {
+void createAccount() {
   windows().Hide(Window::NewAccount);
   if (!connectedElseBackTo(Window::NewAccount, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending new account information..."));
   const lobby::NewAccountRequest account = lobby::Forms().ReadNewAccountRequest();
   modClientTCP::SendNewAccount(account.name, account.password, account.location, account.realName, account.website,
                                account.email, account.avatar, account.message);
-  const bool created = AwaitTheServersAnswer();
+  const bool created = awaitTheServersAnswer();
   modClientTCP::Connection().Close();
   windows().Hide(Window::Status);
   windows().Show(Window::Login);
@@ -70,13 +70,13 @@ void CreateAccount() {
   if (created) lobby::Forms().ForgetNewAccountRequest();
 }
 
-void DeleteAccount() {
+void deleteAccount() {
   windows().Hide(Window::DeleteAccount);
   if (!connectedElseBackTo(Window::DeleteAccount, kServerDown)) return;
   modClientTCP::SetStatus(QStringLiteral("Connected, sending account deletion request ..."));
   const lobby::Credentials account = lobby::Forms().ReadDeleteAccountRequest();
   modClientTCP::SendDeleteAccount(account.name, account.password);
-  const bool deleted = AwaitTheServersAnswer();
+  const bool deleted = awaitTheServersAnswer();
   // As the lobby's own re-login: it goes without asking and without ending
   // the program.
   windows().UnloadLobbyToRelog();
@@ -84,7 +84,7 @@ void DeleteAccount() {
   if (deleted) lobby::Forms().ForgetDeleteAccountRequest();
 }
 
-void LogIn() {
+void logIn() {
   // Every login fills the room list anew.
   lobby::LobbyWindow().ClearRooms();
   if (!connectedElseBackTo(
@@ -112,14 +112,14 @@ void AccountAction(int code) {
   SetStatus(QStringLiteral("Connecting to server..."));
   switch (code) {
     case kCreateAccount:
-      return CreateAccount();
+      return createAccount();
     case kDeleteAccount:
-      return DeleteAccount();
+      return deleteAccount();
     case kLogin:
       windows().Hide(Window::Login);
-      return LogIn();
+      return logIn();
     case kAutoLogin:
-      return LogIn();
+      return logIn();
     default:
       return;
   }

@@ -11,7 +11,7 @@ namespace {
 
 Q_LOGGING_CATEGORY(alsaLog, "vintrel.alsa", QtWarningMsg)
 
-__attribute__((format(printf, 5, 6))) void LogAlsaMessage(const char* file, int line, const char* function, int error,
+__attribute__((format(printf, 5, 6))) void logAlsaMessage(const char* file, int line, const char* function, int error,
                                                           const char* format, ...) {
   if (!alsaLog().isDebugEnabled()) return;
   char text[512];
@@ -25,4 +25,4 @@ __attribute__((format(printf, 5, 6))) void LogAlsaMessage(const char* file, int 
 
 }  // namespace
 
-void RouteAlsaMessagesToLog() { snd_lib_error_set_handler(&LogAlsaMessage); }
+void RouteAlsaMessagesToLog() { snd_lib_error_set_handler(&logAlsaMessage); }

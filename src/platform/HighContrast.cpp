@@ -8,9 +8,9 @@ namespace HighContrast {
 namespace {
 
 // "HighContrast", "HighContrastInverse", "Breeze High Contrast", ...
-bool NamesHighContrast(QString theme) { return theme.remove(u' ').contains(u"HighContrast", Qt::CaseInsensitive); }
+bool namesHighContrast(QString theme) { return theme.remove(u' ').contains(u"HighContrast", Qt::CaseInsensitive); }
 
-QString ReadKey(const QString& file, const QString& key) {
+QString readKey(const QString& file, const QString& key) {
   if (file.isEmpty()) return {};
   return QSettings(file, QSettings::IniFormat).value(key).toString();
 }
@@ -18,8 +18,8 @@ QString ReadKey(const QString& file, const QString& key) {
 }  // namespace
 
 bool IsHighContrast(const DesktopThemes& themes) {
-  return NamesHighContrast(themes.gtkThemeVariable) || NamesHighContrast(themes.gtkSettingsTheme) ||
-         NamesHighContrast(themes.kdeColorScheme);
+  return namesHighContrast(themes.gtkThemeVariable) || namesHighContrast(themes.gtkSettingsTheme) ||
+         namesHighContrast(themes.kdeColorScheme);
 }
 
 DesktopThemes ReadDesktopThemes() {
@@ -27,8 +27,8 @@ DesktopThemes ReadDesktopThemes() {
     return QStandardPaths::locate(QStandardPaths::GenericConfigLocation, QString::fromUtf16(relative));
   };
   return {qEnvironmentVariable("GTK_THEME"),
-          ReadKey(config(u"gtk-3.0/settings.ini"), QStringLiteral("Settings/gtk-theme-name")),
-          ReadKey(config(u"kdeglobals"), QStringLiteral("General/ColorScheme"))};
+          readKey(config(u"gtk-3.0/settings.ini"), QStringLiteral("Settings/gtk-theme-name")),
+          readKey(config(u"kdeglobals"), QStringLiteral("General/ColorScheme"))};
 }
 
 bool DesktopIsHighContrast() { return IsHighContrast(ReadDesktopThemes()); }

@@ -15,7 +15,7 @@ constexpr std::array kShippedOnly{u"Music/", u"home/"};
 
 const QString kConfig = QStringLiteral("config.ini");
 
-bool IsShippedOnly(const QString& relative) {
+bool isShippedOnly(const QString& relative) {
   const QString clean = QDir::cleanPath(relative);
   for (const char16_t* folder : kShippedOnly) {
     if (clean.startsWith(QStringView(folder))) return true;
@@ -23,7 +23,7 @@ bool IsShippedOnly(const QString& relative) {
   return false;
 }
 
-QString FileIn(const QString& folder, const QString& relative) {
+QString fileIn(const QString& folder, const QString& relative) {
   return QDir::cleanPath(QDir(folder).filePath(relative));
 }
 
@@ -31,15 +31,15 @@ QString FileIn(const QString& folder, const QString& relative) {
 
 ProgramFolders PrepareProgramFolders(const QString& executableFolder, const QString& installedData,
                                      const QString& dataHome) {
-  const bool installed = QFileInfo(FileIn(installedData, kConfig)).isFile();
+  const bool installed = QFileInfo(fileIn(installedData, kConfig)).isFile();
   if (!installed && QFileInfo(executableFolder).isWritable()) return {executableFolder, {}};
 
-  ProgramFolders folders{FileIn(dataHome, QStringLiteral("Vintrel/program")),
+  ProgramFolders folders{fileIn(dataHome, QStringLiteral("Vintrel/program")),
                          installed ? installedData : executableFolder};
   QDir().mkpath(folders.folder);
-  const QString config = FileIn(folders.folder, kConfig);
+  const QString config = fileIn(folders.folder, kConfig);
   // Once: from then on it holds the user's own settings.
-  if (!QFileInfo::exists(config) && QFile::copy(FileIn(folders.shipped, kConfig), config)) {
+  if (!QFileInfo::exists(config) && QFile::copy(fileIn(folders.shipped, kConfig), config)) {
     // The copy keeps the read-only mode of an installed file.
     QFile::setPermissions(config, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup | QFile::ReadOther);
   }
@@ -48,13 +48,13 @@ ProgramFolders PrepareProgramFolders(const QString& executableFolder, const QStr
 
 ProgramFolders RealProgramFolders() {
   const QString executable = QCoreApplication::applicationDirPath();
-  return PrepareProgramFolders(executable, FileIn(executable, QStringLiteral(VINTREL_DATA_FROM_BIN)),
+  return PrepareProgramFolders(executable, fileIn(executable, QStringLiteral(VINTREL_DATA_FROM_BIN)),
                                QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
 }
 
 QString ProgramFolderFile(const ProgramFolders& folders, const QString& relative) {
-  const QString own = FileIn(folders.folder, relative);
-  if (folders.shipped.isEmpty() || !IsShippedOnly(relative) || QFileInfo::exists(own)) return own;
-  const QString shipped = FileIn(folders.shipped, relative);
+  const QString own = fileIn(folders.folder, relative);
+  if (folders.shipped.isEmpty() || !isShippedOnly(relative) || QFileInfo::exists(own)) return own;
+  const QString shipped = fileIn(folders.shipped, relative);
   return QFileInfo::exists(shipped) ? shipped : own;
 }

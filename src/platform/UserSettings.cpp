@@ -27,7 +27,7 @@ namespace {
 
 // The store opens its file as soon as it is made: one that is no regular
 // file (a FIFO would never open) is not made at all, and is told of once.
-bool StoreUsable() {
+bool storeUsable() {
   const QString file = FilePath();
   const std::optional<QString> problem = RegularFile::Problem(file);
   if (problem) ReportFileOnce(file, *problem + u'.');
@@ -37,7 +37,7 @@ bool StoreUsable() {
 // The store waits for its lock for as long as it takes, on the UI thread;
 // a lock that is a folder, or that someone holds for more than 2 s, gives
 // the write up instead, told once.
-bool LockWithin2Seconds() {
+bool lockWithin2Seconds() {
   const QString lockPath = FilePath() + QStringLiteral(".lock");
   if (const std::optional<QString> problem = RegularFile::Problem(lockPath)) {
     ReportFileOnce(lockPath, *problem + QStringLiteral(": the settings were not saved."));
@@ -58,12 +58,12 @@ bool LockWithin2Seconds() {
 }  // namespace
 
 QString Read(const QString& section, const QString& key) {
-  if (!StoreUsable()) return {};
+  if (!storeUsable()) return {};
   return QSettings(kVintrel, kVintrel).value(path(section, key)).toString();
 }
 
 bool Write(const QString& section, const QString& key, const QString& value) {
-  if (!StoreUsable() || !LockWithin2Seconds()) return false;
+  if (!storeUsable() || !lockWithin2Seconds()) return false;
   QSettings store(kVintrel, kVintrel);
   store.setValue(path(section, key), value);
   store.sync();

@@ -9,7 +9,7 @@ namespace {
 
 // Qt tells a window made of a plain widget as a mere pane ("filler"); a
 // screen reader then never says that a window opened. Ours are windows.
-QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
+QAccessibleInterface* windowFactory(const QString& className, QObject* object) {
   if (!className.startsWith(u"ui::") || !object || !object->isWidgetType()) return nullptr;
   auto* widget = static_cast<QWidget*>(object);
   if (!widget->isWindow() || widget->inherits("QMainWindow") || widget->inherits("QDialog")) return nullptr;
@@ -19,7 +19,7 @@ QAccessibleInterface* WindowFactory(const QString& className, QObject* object) {
 }  // namespace
 
 void NameControls(QWidget& window, std::span<const ControlName> table) {
-  static const bool windows = (QAccessible::installFactory(&WindowFactory), true);
+  static const bool windows = (QAccessible::installFactory(&windowFactory), true);
   Q_UNUSED(windows);
   for (const ControlName& row : table) {
     QWidget* control = row.control ? window.findChild<QWidget*>(QString::fromUtf16(row.control)) : &window;

@@ -15,11 +15,11 @@ namespace ui {
 
 namespace {
 
-QChar MaskOf(const QLineEdit& box) {
+QChar maskOf(const QLineEdit& box) {
   return QChar(box.style()->styleHint(QStyle::SH_LineEdit_PasswordCharacter, nullptr, &box));
 }
 
-QString AsMask(const QLineEdit& box, const QString& text) { return QString(text.size(), MaskOf(box)); }
+QString asMask(const QLineEdit& box, const QString& text) { return QString(text.size(), maskOf(box)); }
 
 class LineBoxAccessible final : public QAccessibleWidget,
                                 public QAccessibleTextInterface,
@@ -143,7 +143,7 @@ class LineBoxAccessible final : public QAccessibleWidget,
   }
 };
 
-QAccessibleInterface* MakeLineBoxAccessible(const QString& className, QObject* object) {
+QAccessibleInterface* makeLineBoxAccessible(const QString& className, QObject* object) {
   if (className != u"QLineEdit") return nullptr;
   auto* box = qobject_cast<QLineEdit*>(object);
   // A spin box's inner line is told through the spin box, as Qt does.
@@ -153,23 +153,23 @@ QAccessibleInterface* MakeLineBoxAccessible(const QString& className, QObject* o
 
 QAccessible::UpdateHandler passOn = nullptr;
 
-void TellMasked(QAccessibleEvent* event);
+void tellMasked(QAccessibleEvent* event);
 
 // Qt's own dispatch to the desktop, when nothing else stood before us.
-void Pass(QAccessibleEvent* event) {
+void pass(QAccessibleEvent* event) {
   if (passOn) return passOn(event);
   // Qt has applied a table's change before any handler runs; sent again it
   // would apply it twice, and the desktop's bridge ignores it anyway.
   if (event->type() == QAccessible::TableModelChanged) return;
   QAccessible::installUpdateHandler(nullptr);
   QAccessible::updateAccessibility(event);
-  QAccessible::installUpdateHandler(&TellMasked);
+  QAccessible::installUpdateHandler(&tellMasked);
 }
 
-void TellMasked(QAccessibleEvent* event) {
+void tellMasked(QAccessibleEvent* event) {
   ToldEvent told = EventToTell(*event);
-  if (told.keep) return Pass(event);
-  if (told.instead) Pass(told.instead.get());
+  if (told.keep) return pass(event);
+  if (told.instead) pass(told.instead.get());
 }
 
 }  // namespace
@@ -185,20 +185,20 @@ ToldEvent EventToTell(QAccessibleEvent& event) {
       if (box->echoMode() == QLineEdit::NoEcho) return {false, nullptr};
       const auto& inserted = static_cast<const QAccessibleTextInsertEvent&>(event);
       return {false, std::make_unique<QAccessibleTextInsertEvent>(object, inserted.changePosition(),
-                                                                  AsMask(*box, inserted.textInserted()))};
+                                                                  asMask(*box, inserted.textInserted()))};
     }
     case QAccessible::TextRemoved: {
       if (box->echoMode() == QLineEdit::NoEcho) return {false, nullptr};
       const auto& removed = static_cast<const QAccessibleTextRemoveEvent&>(event);
       return {false, std::make_unique<QAccessibleTextRemoveEvent>(object, removed.changePosition(),
-                                                                  AsMask(*box, removed.textRemoved()))};
+                                                                  asMask(*box, removed.textRemoved()))};
     }
     case QAccessible::TextUpdated: {
       if (box->echoMode() == QLineEdit::NoEcho) return {false, nullptr};
       const auto& updated = static_cast<const QAccessibleTextUpdateEvent&>(event);
       return {false, std::make_unique<QAccessibleTextUpdateEvent>(object, updated.changePosition(),
-                                                                  AsMask(*box, updated.textRemoved()),
-                                                                  AsMask(*box, updated.textInserted()))};
+                                                                  asMask(*box, updated.textRemoved()),
+                                                                  asMask(*box, updated.textInserted()))};
     }
     default:
       return {};
@@ -207,8 +207,8 @@ ToldEvent EventToTell(QAccessibleEvent& event) {
 
 void InstallLineBoxAccessible() {
   static const bool installed = [] {
-    QAccessible::installFactory(&MakeLineBoxAccessible);
-    passOn = QAccessible::installUpdateHandler(&TellMasked);
+    QAccessible::installFactory(&makeLineBoxAccessible);
+    passOn = QAccessible::installUpdateHandler(&tellMasked);
     return true;
   }();
   (void)installed;

@@ -52,13 +52,13 @@ class LinksToldInTheLog final : public QObject, public LinkOpener {
   LinkOpener& links_;
 };
 
-QStringList PlayerNames(const QListWidget& players) {
+QStringList playerNames(const QListWidget& players) {
   QStringList names;
   for (int row = 0; row < players.count(); ++row) names.append(players.item(row)->text());
   return names;
 }
 
-chatview::InputChoices StoredChoices() {
+chatview::InputChoices storedChoices() {
   return {Preferences::Read(Preferences::Flag::EnterSends), Preferences::Read(Preferences::Flag::RecallAndComplete)};
 }
 
@@ -86,10 +86,10 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
   QObject::connect(lobby.cmdSend, &QPushButton::clicked, lobby.txtMsg,
                    [&memory, box = lobby.txtMsg] { memory.sent.Add(box->text()); });
   new chatview::InputKeys(*lobby.txtMsg, memory,
-                          {.choices = &StoredChoices,
+                          {.choices = &storedChoices,
                            .send = [send = lobby.cmdSend] { send->click(); },
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
-                           .names = [players = lobby.lstPlayers] { return PlayerNames(*players); }});
+                           .names = [players = lobby.lstPlayers] { return playerNames(*players); }});
 
   new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   return *find;

@@ -18,7 +18,7 @@ namespace ui {
 namespace {
 
 // No letter, digit or underscore on either side.
-QRegularExpression WholeWord(const QString& name) {
+QRegularExpression wholeWord(const QString& name) {
   return QRegularExpression(QStringLiteral("(?<!\\w)") + QRegularExpression::escape(name) + QStringLiteral("(?!\\w)"),
                             QRegularExpression::CaseInsensitiveOption | QRegularExpression::UseUnicodePropertiesOption);
 }
@@ -61,7 +61,7 @@ class AddressedLines final : public QObject {
     if (name.isEmpty()) return false;
     if (name != name_) {
       name_ = name;
-      word_ = WholeWord(name);
+      word_ = wholeWord(name);
     }
     return word_.match(text).hasMatch();
   }
@@ -75,7 +75,7 @@ class AddressedLines final : public QObject {
 }  // namespace
 
 bool NamesPlayer(const QString& line, const QString& name) {
-  return !name.isEmpty() && WholeWord(name).match(line).hasMatch();
+  return !name.isEmpty() && wholeWord(name).match(line).hasMatch();
 }
 
 QString LocalPlayerName() {

@@ -28,7 +28,7 @@ namespace {
 
 // Calls `visit` with the window class of each name.
 template <class Visit>
-decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
+decltype(auto) forClassOf(lobby::Window window, Visit visit) {
   switch (window) {
     case lobby::Window::Lobby:
       return visit(std::type_identity<frmMain>());
@@ -49,13 +49,13 @@ decltype(auto) ForClassOf(lobby::Window window, Visit visit) {
 }
 
 // The window of each name, through the registry: created on first use.
-Form& FormOf(Windows& windows, lobby::Window window) {
-  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.Single<W>(); });
+Form& formOf(Windows& windows, lobby::Window window) {
+  return forClassOf(window, [&]<class W>(std::type_identity<W>) -> Form& { return windows.Single<W>(); });
 }
 
 // The same when the window exists; creates nothing.
-Form* ExistingFormOf(const Windows& windows, lobby::Window window) {
-  return ForClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.Find<W>(); });
+Form* existingFormOf(const Windows& windows, lobby::Window window) {
+  return forClassOf(window, [&]<class W>(std::type_identity<W>) -> Form* { return windows.Find<W>(); });
 }
 
 }  // namespace
@@ -134,17 +134,17 @@ QObject& RegistryLobbyView::MusicNotifyTarget() { return windows_.frmMain(); }
 
 void RegistryWindowsView::Show(lobby::Window window) {
   if (window == lobby::Window::Preferences) return OpenPreferences(windows_);
-  FormOf(windows_, window).Widget().show();
+  formOf(windows_, window).Widget().show();
 }
 
-void RegistryWindowsView::Hide(lobby::Window window) { FormOf(windows_, window).Widget().hide(); }
+void RegistryWindowsView::Hide(lobby::Window window) { formOf(windows_, window).Widget().hide(); }
 
 void RegistryWindowsView::HideIfShown(lobby::Window window) {
-  if (Form* form = ExistingFormOf(windows_, window)) form->Widget().hide();
+  if (Form* form = existingFormOf(windows_, window)) form->Widget().hide();
 }
 
 bool RegistryWindowsView::IsShown(lobby::Window window) {
-  Form* form = ExistingFormOf(windows_, window);
+  Form* form = existingFormOf(windows_, window);
   return form && form->Widget().isVisible();
 }
 

@@ -16,36 +16,36 @@ namespace {
 
 constexpr char kOpenerProperty[] = "vintrelFocusOpener";
 
-bool TakesFocus(const QWidget& window) {
+bool takesFocus(const QWidget& window) {
   const Qt::WindowType type = window.windowType();
   return window.isWindow() && type != Qt::Popup && type != Qt::ToolTip &&
          !window.testAttribute(Qt::WA_ShowWithoutActivating);
 }
 
-void Activate(QWidget& window) {
+void activate(QWidget& window) {
   window.raise();
   window.activateWindow();
 }
 
-QWidget* OpenerOf(const QWidget& window) { return window.property(kOpenerProperty).value<QPointer<QWidget>>(); }
+QWidget* openerOf(const QWidget& window) { return window.property(kOpenerProperty).value<QPointer<QWidget>>(); }
 
 // The nearest window up the chain of openers still on screen: a box opened
 // from a window that has closed meanwhile gives the focus to what opened
 // that one (an account window's answer to the login window behind it).
-QWidget* ShownOpener(const QWidget& window) {
-  QWidget* opener = OpenerOf(window);
+QWidget* shownOpener(const QWidget& window) {
+  QWidget* opener = openerOf(window);
   for (int depth = 0; opener && depth < 8; ++depth) {
     if (opener->isVisible()) return opener;
-    opener = OpenerOf(*opener);
+    opener = openerOf(*opener);
   }
   return nullptr;
 }
 
 // Any other window still on screen, so that closing the last one opened
 // never leaves the program without the focus.
-QWidget* AnyShownWindow(const QWidget& closing) {
+QWidget* anyShownWindow(const QWidget& closing) {
   for (QWidget* window : QApplication::topLevelWidgets()) {
-    if (window != &closing && window->isVisible() && TakesFocus(*window)) return window;
+    if (window != &closing && window->isVisible() && takesFocus(*window)) return window;
   }
   return nullptr;
 }
@@ -60,7 +60,7 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() != QEvent::Show && event->type() != QEvent::Hide) return false;
   if (!watched->isWidgetType()) return false;
   auto& window = *static_cast<QWidget*>(watched);
-  if (!TakesFocus(window)) return false;
+  if (!takesFocus(window)) return false;
 
   if (event->type() == QEvent::Show) {
     QWidget* opener = QApplication::activeWindow();
@@ -68,7 +68,7 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event) {
     // Once the show is done: a window still being put together would take
     // the focus and then lose it to its own next step.
     QTimer::singleShot(0, &window, [&window] {
-      if (window.isVisible()) Activate(window);
+      if (window.isVisible()) activate(window);
     });
     return false;
   }
@@ -77,14 +77,14 @@ bool WindowFocus::eventFilter(QObject* watched, QEvent* event) {
   if (!hadFocus) return false;
   frmMain* lobby = windows_.Find<frmMain>();
   const bool lobbyShown = lobby && lobby->isVisible() && lobby != &window;
-  QWidget* opener = ShownOpener(window);
+  QWidget* opener = shownOpener(window);
   if (opener && opener != lobby) {
-    Activate(*opener);
+    activate(*opener);
   } else if (lobbyShown) {
-    Activate(*lobby);
+    activate(*lobby);
     lobby->txtMsg->setFocus(Qt::OtherFocusReason);
-  } else if (QWidget* other = AnyShownWindow(window)) {
-    Activate(*other);
+  } else if (QWidget* other = anyShownWindow(window)) {
+    activate(*other);
   }
   return false;
 }

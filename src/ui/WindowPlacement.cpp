@@ -18,14 +18,14 @@ namespace ui {
 
 namespace {
 
-void CentreOver(QWidget& window, const QRect& area) {
+void centreOver(QWidget& window, const QRect& area) {
   QRect frame = window.frameGeometry();
   frame.moveCenter(area.center());
   window.move(frame.topLeft());
 }
 
 // The shown lobby, if there is one.
-const QWidget* ShownLobby() {
+const QWidget* shownLobby() {
   if (!Installed<Windows>::Exists()) return nullptr;
   const QWidget* lobby = Windows::Installed().Find<frmMain>();
   return lobby && lobby->isVisible() ? lobby : nullptr;
@@ -44,9 +44,9 @@ class PlaceOnShow final : public QObject {
   void (*place_)(QWidget&);
 };
 
-void CentreOverLobby(QWidget& window) {
-  if (const QWidget* lobby = ShownLobby())
-    CentreOver(window, lobby->frameGeometry());
+void centreOverLobby(QWidget& window) {
+  if (const QWidget* lobby = shownLobby())
+    centreOver(window, lobby->frameGeometry());
   else
     CentreOnScreen(window);
 }
@@ -73,12 +73,12 @@ class PlacementKeeper final : public QObject {
 }  // namespace
 
 void CentreOnScreen(QWidget& window) {
-  if (const QScreen* screen = window.screen()) CentreOver(window, screen->availableGeometry());
+  if (const QScreen* screen = window.screen()) centreOver(window, screen->availableGeometry());
 }
 
 void CentreWhenShown(QWidget& window) { window.installEventFilter(new PlaceOnShow(window, &CentreOnScreen)); }
 
-void CentreOverLobbyWhenShown(QWidget& window) { window.installEventFilter(new PlaceOnShow(window, &CentreOverLobby)); }
+void CentreOverLobbyWhenShown(QWidget& window) { window.installEventFilter(new PlaceOnShow(window, &centreOverLobby)); }
 
 QRect KeptInside(const QRect& wanted, const QRect& available) {
   QRect kept(wanted.topLeft(), wanted.size().boundedTo(available.size()));

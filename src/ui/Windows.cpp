@@ -23,7 +23,7 @@ namespace {
 constexpr char kUnloadedProperty[] = "vintrelUnloaded";
 
 // Pop-up menus and tooltips are not windows a user can come back to.
-bool AnyWindowShown() {
+bool anyWindowShown() {
   const QWidgetList windows = QApplication::topLevelWidgets();
   return std::any_of(windows.begin(), windows.end(), [](const QWidget* window) {
     const Qt::WindowType type = window->windowType();
@@ -116,7 +116,7 @@ bool Windows::Unload(Form& window) {
 }
 
 void Windows::CloseByUser(Form& window) {
-  if (Unload(window) && !AnyWindowShown()) Platform::Installed().end->EndProgram();
+  if (Unload(window) && !anyWindowShown()) Platform::Installed().end->EndProgram();
 }
 
 void UnloadOnClick(QAbstractButton& button, Form& window) {

@@ -31,13 +31,13 @@ const QString kPrompt = QStringLiteral("Prompt");
 
 // A check box shows 0 clear, 1 checked and 2 greyed; anything else, a text
 // that is not a number included, shows it clear.
-void SetCheckValue(QCheckBox& box, const QString& stored) {
+void setCheckValue(QCheckBox& box, const QString& stored) {
   const std::optional<std::int16_t> value = Numbers::StrictInt16(stored);
   box.setTristate(value == 2);
   box.setCheckState(value == 1 ? Qt::Checked : value == 2 ? Qt::PartiallyChecked : Qt::Unchecked);
 }
 
-QString CheckValue(const QCheckBox& box) {
+QString checkValue(const QCheckBox& box) {
   switch (box.checkState()) {
     case Qt::Checked:
       return QStringLiteral("1");
@@ -50,16 +50,16 @@ QString CheckValue(const QCheckBox& box) {
 }
 
 // chkPrompt's setting belongs to the user, not to the program folder.
-bool IsPerUser(const options::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
+bool isPerUser(const options::OptionControl& option) { return option.check == &frmMain::chkPrompt; }
 
-QString ReadOption(const options::OptionControl& option, const QString& config) {
+QString readOption(const options::OptionControl& option, const QString& config) {
   const QString section = Text(option.section), key = Text(option.key);
-  return IsPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
+  return isPerUser(option) ? UserSettings::Read(section, key) : ModINI::ReadINI(section, key, config);
 }
 
 // The built-in address: a URL, or a page in the program folder (or, installed,
 // in the shipped data folder).
-QUrl HomeAddress() {
+QUrl homeAddress() {
   const QString address = QString::fromUtf8(BuildSettings::kHomePage);
   const QString page = ProgramFile(address);
   if (QFileInfo(page).isFile()) return QUrl::fromLocalFile(page);
@@ -93,12 +93,12 @@ void frmMain::Load() {
   const QString config = ModINI::ConfigFile();
   const auto options = options::OptionControls();
   for (const options::OptionControl& option : options) {
-    if (option.check) SetCheckValue(*(this->*option.check), ReadOption(option, config));
+    if (option.check) setCheckValue(*(this->*option.check), readOption(option, config));
   }
   for (const options::OptionControl& option : options) {
-    if (option.text) (this->*option.text)->setText(ReadOption(option, config));
+    if (option.text) (this->*option.text)->setText(readOption(option, config));
   }
-  WebBrowser1->Navigate(HomeAddress());
+  WebBrowser1->Navigate(homeAddress());
   setGuildItems();
   modSound::PlayMusic(ModINI::ReadINI(QStringLiteral("MUSIC"), QStringLiteral("Main"), config));
   showStaffMenu();
@@ -111,8 +111,8 @@ void frmMain::cmdApply_Click() {
   bool perUserSaved = true;
   for (const options::OptionControl& option : options::OptionControls()) {
     const QString section = Text(option.section), key = Text(option.key);
-    const QString value = option.check ? CheckValue(*(this->*option.check)) : (this->*option.text)->text();
-    if (IsPerUser(option))
+    const QString value = option.check ? checkValue(*(this->*option.check)) : (this->*option.text)->text();
+    if (isPerUser(option))
       perUserSaved = UserSettings::Write(section, key, value);
     else
       entries.append({section, key, value});

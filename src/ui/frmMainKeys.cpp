@@ -11,25 +11,25 @@ namespace ui {
 
 namespace {
 
-bool IsEnter(const QKeyEvent& key) {
+bool isEnter(const QKeyEvent& key) {
   return (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) &&
          (key.modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
 }
 
 // The menu key reaches a control as a context-menu request; Shift+F10 is
 // the other key users know for it.
-bool IsMenuKey(const QKeyEvent& key) {
+bool isMenuKey(const QKeyEvent& key) {
   return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }
 
-const QListWidgetItem* SelectedEntry(const QListWidget& list) {
+const QListWidgetItem* selectedEntry(const QListWidget& list) {
   const QListWidgetItem* current = list.currentItem();
   return current && current->isSelected() ? current : nullptr;
 }
 
 // Below the selected entry, or at the list's top left when none is selected.
-QPoint MenuPlace(const QListWidget& list) {
-  const QListWidgetItem* entry = SelectedEntry(list);
+QPoint menuPlace(const QListWidget& list) {
+  const QListWidgetItem* entry = selectedEntry(list);
   const QRect place = entry ? list.visualItemRect(entry) : QRect();
   return list.viewport()->mapToGlobal(entry ? place.bottomLeft() : QPoint(0, 0));
 }
@@ -50,17 +50,17 @@ class LobbyKeys final : public QObject {
     if (watched == lobby_.lstPlayers && event->type() == QEvent::ContextMenu) {
       const auto* request = static_cast<QContextMenuEvent*>(event);
       lobby_.MenuPlayerList->popup(request->reason() == QContextMenuEvent::Mouse ? request->globalPos()
-                                                                                 : MenuPlace(*lobby_.lstPlayers));
+                                                                                 : menuPlace(*lobby_.lstPlayers));
       return true;
     }
     if (event->type() != QEvent::KeyPress) return false;
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (watched == lobby_.lstPlayers) return playerKey(key);
-    if (watched == lobby_.lstFriends && IsEnter(key)) {
-      if (const QListWidgetItem* entry = SelectedEntry(*lobby_.lstFriends)) lobby_.lstFriends_DblClick(entry);
+    if (watched == lobby_.lstFriends && isEnter(key)) {
+      if (const QListWidgetItem* entry = selectedEntry(*lobby_.lstFriends)) lobby_.lstFriends_DblClick(entry);
       return true;
     }
-    if (watched == lobby_.txtChat && IsMenuKey(key)) {
+    if (watched == lobby_.txtChat && isMenuKey(key)) {
       const QRect caret = lobby_.txtChat->cursorRect();
       const QPoint place = lobby_.txtChat->viewport()->rect().contains(caret.center()) ? caret.bottomLeft() : QPoint();
       lobby_.MenuChat->popup(lobby_.txtChat->viewport()->mapToGlobal(place));
@@ -71,12 +71,12 @@ class LobbyKeys final : public QObject {
 
  private:
   bool playerKey(const QKeyEvent& key) {
-    if (IsEnter(key)) {
-      if (SelectedEntry(*lobby_.lstPlayers)) lobby_.MenuProfile_Click();
+    if (isEnter(key)) {
+      if (selectedEntry(*lobby_.lstPlayers)) lobby_.MenuProfile_Click();
       return true;
     }
-    if (IsMenuKey(key)) {
-      lobby_.MenuPlayerList->popup(MenuPlace(*lobby_.lstPlayers));
+    if (isMenuKey(key)) {
+      lobby_.MenuPlayerList->popup(menuPlace(*lobby_.lstPlayers));
       return true;
     }
     return false;

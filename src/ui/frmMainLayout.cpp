@@ -113,7 +113,7 @@ void heading(QWidget* parent, const char16_t* caption, int left, int right) {
 
 // The option controls inside Frame2: check boxes in the first column, the
 // music files in the second, the sound files in the third.
-void BuildOptions(frmMain& lobby, QWidget* frame2) {
+void buildOptions(frmMain& lobby, QWidget* frame2) {
   divider(frame2, u"Line1", kLine1);
   divider(frame2, u"Line2", kLine2);
   // Between the dividers, not over them.
@@ -183,7 +183,7 @@ void frmMain::buildLayout() {
   lstFriends->setBackgroundRole(QPalette::Button);  // the nearest to the system's menu colour
 
   Frame2 = frame(options, u"Frame2", u"Options", inTab(120, 360, 8175, 1935));
-  BuildOptions(*this, Frame2);
+  buildOptions(*this, Frame2);
   Label1 = make<QLabel>(options, u"Label1", inTab(240, 2280, 4215, 255));
   Label1->setText(QStringLiteral("*   you must restart Vintrel before they take effect."));
   QFont italic;

@@ -22,7 +22,7 @@ namespace {
 // context. Qt makes that context at start only when asked before the
 // application exists, and then loads OpenGL on every run; made here, it
 // costs nothing until the first page.
-void ShareOpenGLContexts() {
+void shareOpenGLContexts() {
   if (qt_gl_global_share_context()) return;
   auto* context = new QOpenGLContext(QCoreApplication::instance());
   context->create();
@@ -47,6 +47,6 @@ extern "C" Q_DECL_EXPORT WebPage* vintrelNewWebPage(QWidget* parent) {
   // The engine's sandbox refuses to start as root; users are never root,
   // and for them it stays on.
   if (geteuid() == 0) qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-  ShareOpenGLContexts();
+  shareOpenGLContexts();
   return new EnginePage(*parent);
 }

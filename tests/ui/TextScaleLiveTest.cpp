@@ -86,7 +86,8 @@ struct OpenWindows {
     for (int line = 0; line < kLogLines; ++line)
       modText::AddChatLine(*lobby.txtChat, u"line %1 of the lobby's chat"_s.arg(line), 7);
     lobby.roomTabs->OpenRoom(u"den"_s, u"The Den"_s, {u"ann"_s, u"bob"_s});
-    lobby.roomTabs->AddRoomLine(u"den"_s, u"a line in the den"_s, 7);
+    for (int line = 0; line < kLogLines; ++line)
+      lobby.roomTabs->AddRoomLine(u"den"_s, u"line %1 in the den"_s.arg(line), 7);
     lobby.roomTabs->Bar().setCurrentIndex(0);
     lobby.findChat->Open();
     ui::frmProfile& profile = windows.CreateNew<ui::frmProfile>();
@@ -205,8 +206,12 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
   const Looks before = windows.looks();
   const std::map<std::string, QRect> placesBefore = windows.frames();
 
+  // The reader is back in the lobby's log; the room's stays at its newest line.
   chatview::ChatLogView& log = *windows.lobby().txtChat;
-  ASSERT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+  chatview::ChatLogView& room = *windows.lobby().roomTabs->LogOf(u"den"_s);
+  ASSERT_EQ(room.verticalScrollBar()->value(), room.verticalScrollBar()->maximum());
+  const int readingAt = 100;
+  log.verticalScrollBar()->setValue(readingAt);
   const qsizetype lines = log.LineCount();
   log.setTextCursor(chatview::ChatCursor(log.Lines(), log.Lines().Start(lines - 3), log.Lines().Start(lines - 2)));
   const QString selected = log.textCursor().selectedText();
@@ -240,18 +245,22 @@ TEST_P(TextScaleLive, EveryOpenWindowFollowsAPickAtOnceAndComesBack) {
       EXPECT_EQ(after.at(path).geometry.width() > look.geometry.width(), to > from) << path;
     }
   }
-  // The log laid its lines out anew and kept them, its place at the bottom and the selection.
+  // The logs laid their lines out anew and kept them, the reader's line,
+  // the place at the bottom and the selection.
   EXPECT_GT(log.LayoutsMade(), layoutsBefore);
   EXPECT_EQ(log.LineCount(), lines);
-  EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+  EXPECT_EQ(log.verticalScrollBar()->value(), readingAt);
   EXPECT_EQ(log.textCursor().selectedText(), selected);
+  EXPECT_EQ(room.LineCount(), kLogLines + 1);  // after "You are in The Den."
+  EXPECT_EQ(room.verticalScrollBar()->value(), room.verticalScrollBar()->maximum());
 
   pick(windows.windows.Single<ui::frmPreferences>(), from);
   Looks back = windows.looks();
   for (const char* later : {"games:", "about:"})
     std::erase_if(back, [later](const auto& entry) { return entry.first.rfind(later, 0) == 0; });
   EXPECT_EQ(differences(back, before), "") << "back to " << from << " % from " << to << " %";
-  EXPECT_EQ(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+  EXPECT_EQ(log.verticalScrollBar()->value(), readingAt);
+  EXPECT_EQ(room.verticalScrollBar()->value(), room.verticalScrollBar()->maximum());
 }
 
 // Down from the largest too: a size Qt keeps from the old font shows only

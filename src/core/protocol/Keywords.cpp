@@ -72,17 +72,17 @@ constexpr Spelling kWords[] = {
 };
 static_assert(std::size(kWords) == kKindCount, "one row per kind");
 
-constexpr bool InEnumOrder() {
+constexpr bool inEnumOrder() {
   for (int i = 0; i < kKindCount; ++i) {
     if (static_cast<int>(kWords[i].kind) != i) return false;
   }
   return true;
 }
-static_assert(InEnumOrder(), "one row per kind, in the order of the enum");
+static_assert(inEnumOrder(), "one row per kind, in the order of the enum");
 
 using LoweredWords = std::array<QString, kKindCount>;
 
-const LoweredWords& Lowered() {
+const LoweredWords& lowered() {
   static const LoweredWords lowered = [] {
     LoweredWords words;
     for (int i = 0; i < kKindCount; ++i) words[i] = kWords[i].word.toString().toLower();
@@ -101,11 +101,11 @@ constexpr std::pair<Kind, ChatKind> kChatKinds[] = {
 
 QStringView Word(Kind kind) { return kWords[static_cast<std::size_t>(kind)].word; }
 
-const QString& LowerWord(Kind kind) { return Lowered()[static_cast<std::size_t>(kind)]; }
+const QString& LowerWord(Kind kind) { return lowered()[static_cast<std::size_t>(kind)]; }
 
 Kind KindOf(QStringView loweredKeyword) {
   if (loweredKeyword.isEmpty()) return Kind::Unknown;
-  const LoweredWords& words = Lowered();
+  const LoweredWords& words = lowered();
   for (int i = 1; i < kKindCount; ++i) {
     if (words[i] == loweredKeyword) return static_cast<Kind>(i);
   }

@@ -14,14 +14,14 @@ using Texts::Trimmed;
 
 // A strict reading, widened to the member that also holds what is sent.
 template <class Integer>
-std::optional<int> Widened(const std::optional<Integer>& value) {
+std::optional<int> widened(const std::optional<Integer>& value) {
   return value ? std::optional<int>(*value) : std::nullopt;
 }
 
 // Parsed to a long; a value outside the 32-bit range reads as 0.
-std::int32_t ParsedLong(QStringView field) { return Numbers::LeadingLong(field).value_or(0); }
+std::int32_t parsedLong(QStringView field) { return Numbers::LeadingLong(field).value_or(0); }
 
-QString FeatureList(const QList<Feature>& features) {
+QString featureList(const QList<Feature>& features) {
   QStringList words;
   for (const Feature feature : features) words << FeatureWord(feature).toString();
   return words.join(u' ');
@@ -33,26 +33,26 @@ QString MaxInfo::encode() const {
   return FromServer(Kind::MaxInfo, {serverName, NumberField(maxPlayers), NumberField(maxRooms), NumberField(extra)});
 }
 MaxInfo MaxInfo::decode(const Message& m) {
-  return {Trimmed(m[1]), ParsedLong(m[2]), ParsedLong(m[3]), ParsedLong(m[4])};
+  return {Trimmed(m[1]), parsedLong(m[2]), parsedLong(m[3]), parsedLong(m[4])};
 }
 
 QString AlertMsg::encode() const { return FromServer(Kind::AlertMsg, {text}); }
 AlertMsg AlertMsg::decode(const Message& m) { return {m[1]}; }
 
 QString PlainMsg::encode() const { return FromServer(Kind::PlainMsg, {text, NumberField(window)}); }
-PlainMsg PlainMsg::decode(const Message& m) { return {m[1], ParsedLong(m[2])}; }
+PlainMsg PlainMsg::decode(const Message& m) { return {m[1], parsedLong(m[2])}; }
 
 QString LoginOk::encode() const {
   return FromServer(Kind::LoginOk, {NumberField(index), name, NumberField(level), guild.value_or(QString()),
-                                    NumberField(guildRank), FeatureList(features)});
+                                    NumberField(guildRank), featureList(features)});
 }
 LoginOk LoginOk::decode(const Message& m) {
   return {
-      .index = ParsedLong(m[1]),
+      .index = parsedLong(m[1]),
       .name = Trimmed(m[2]),
-      .level = Widened(Numbers::StrictByte(m[3])),
+      .level = widened(Numbers::StrictByte(m[3])),
       .guild = m.size() > 4 ? std::optional<QString>(Trimmed(m[4])) : std::nullopt,
-      .guildRank = Widened(Numbers::StrictByte(m[5])),
+      .guildRank = widened(Numbers::StrictByte(m[5])),
       .features = FeaturesNamed(Texts::TrimSpaces(m[6]).toString().split(u' ', Qt::SkipEmptyParts)),
   };
 }
@@ -69,9 +69,9 @@ RoomData RoomData::decode(const Message& m) {
           m[2],
           m[3],
           m[4],
-          Widened(Numbers::StrictByte(m[5])),
-          Widened(Numbers::StrictInt16(m[6])),
-          Widened(Numbers::StrictByte(m[7])),
+          widened(Numbers::StrictByte(m[5])),
+          widened(Numbers::StrictInt16(m[6])),
+          widened(Numbers::StrictByte(m[7])),
           m[8]};
 }
 
@@ -144,7 +144,7 @@ OnlineList OnlineList::decode(const Message& m) {
   const QStringList names = FieldsUpTo(m, 2, 2 * AnnouncedCount(m[1]), 2);
   OnlineList list;
   list.players.reserve(names.size());
-  for (qsizetype k = 0; k < names.size(); ++k) list.players.append({Trimmed(names[k]), ParsedLong(m[2 * k + 3])});
+  for (qsizetype k = 0; k < names.size(); ++k) list.players.append({Trimmed(names[k]), parsedLong(m[2 * k + 3])});
   return list;
 }
 

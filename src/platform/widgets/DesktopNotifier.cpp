@@ -12,7 +12,7 @@ namespace {
 const QString kService = QStringLiteral("org.freedesktop.Notifications");
 
 // A service may read the body as markup: what the server sent stays text.
-QString Escaped(const QString& body) { return body.toHtmlEscaped(); }
+QString escaped(const QString& body) { return body.toHtmlEscaped(); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ void DesktopNotifier::Notify(QWidget& window, const QString& title, const QStrin
                                                      kService, QStringLiteral("Notify"));
   const int expireDefault = -1;
   const uint replaces = tag.isEmpty() ? 0u : shownIds_->value(tag, 0u);
-  call << QStringLiteral("Vintrel") << replaces << QString() << title << Escaped(body) << QStringList()
+  call << QStringLiteral("Vintrel") << replaces << QString() << title << escaped(body) << QStringList()
        << QVariantMap() << expireDefault;
   call.setAutoStartService(false);
   if (tag.isEmpty()) {

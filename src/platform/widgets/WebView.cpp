@@ -28,18 +28,18 @@ class UnavailablePage final : public WebPage {
 // itself before its first page, so the warning tells a user nothing; every
 // other message passes to the handler there was before.
 QtMessageHandler previousHandler = nullptr;
-void DropTheEngineStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+void dropTheEngineStartWarning(QtMsgType type, const QMessageLogContext& context, const QString& text) {
   if (type == QtWarningMsg && text.startsWith(u"Qt WebEngine seems to be initialized from a plugin")) return;
   previousHandler(type, context, text);
 }
 
-WebPageEntry LoadEntry(const QStringList& modules) {
+WebPageEntry loadEntry(const QStringList& modules) {
   QStringList errors;
   for (const QString& path : modules) {
     // A QLibrary never unloads on destruction: the module stays for the
     // pages it made.
     QLibrary module(path);
-    previousHandler = qInstallMessageHandler(&DropTheEngineStartWarning);
+    previousHandler = qInstallMessageHandler(&dropTheEngineStartWarning);
     const auto entry = reinterpret_cast<WebPageEntry>(module.resolve(kWebPageEntry));
     qInstallMessageHandler(previousHandler);
     if (entry) return entry;
@@ -72,7 +72,7 @@ void WebView::showEvent(QShowEvent* event) {
 
 WebPageFactory WebPagesFromModule(QStringList modules) {
   return [modules = std::move(modules)](QWidget& parent) -> std::unique_ptr<WebPage> {
-    if (const WebPageEntry entry = LoadEntry(modules)) {
+    if (const WebPageEntry entry = loadEntry(modules)) {
       if (WebPage* page = entry(&parent)) return std::unique_ptr<WebPage>(page);
     }
     return std::make_unique<UnavailablePage>(parent);
