@@ -108,7 +108,7 @@ void SendOnlineList();
 void SendSetMotd(const QString& text);
 void SendBanDestroy();
 
-// --- rooms (net/rooms.cpp), once the login's offer has been taken ---
+// --- rooms (net/Rooms.cpp), once the login's offer has been taken ---
 bool RoomsTaken();
 // Joins the room at `row` of the room list; nothing past the list.
 void JoinListedRoom(int row);

@@ -1,7 +1,7 @@
 #include "core/Dates.h"
 #include "core/Numbers.h"
 #include "lobby/WindowsView.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 
 #include <utility>
 

@@ -2,7 +2,7 @@
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
 #include "lobby/RoomsView.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 #include "net/modClientTCP.h"
 
 // Rooms the user joins: their tabs, members and lines, and the room list's

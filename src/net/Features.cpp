@@ -1,4 +1,4 @@
-#include "net/features.h"
+#include "net/Features.h"
 
 namespace modClientTCP {
 namespace {

@@ -2,7 +2,7 @@
 #include "data/ModINI.h"
 #include "lobby/LobbyEvents.h"
 #include "lobby/LobbyView.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
 

@@ -10,7 +10,7 @@
 // the message into its layout.
 namespace modClientTCP::incoming {
 
-// incoming_session.cpp: the server's identity, login and its dialogs.
+// IncomingSession.cpp: the server's identity, login and its dialogs.
 void MaxInfo(const protocol::server::MaxInfo& message);
 void AlertMsg(const protocol::server::AlertMsg& message);
 void Restarting(const protocol::server::Restarting& message);
@@ -19,16 +19,16 @@ void LoginOk(const protocol::server::LoginOk& message);
 void InGame(const protocol::server::InGame& message);
 void Prompt(const protocol::server::Prompt& message);
 
-// incoming_chat.cpp: the chat log.
+// IncomingChat.cpp: the chat log.
 void News(const protocol::server::News& message);
 void PlayerAway(const protocol::server::PlayerAway& message);
 void ChatMessage(const protocol::server::ChatLine& message);
 
-// incoming_history.cpp: the lines the lobby kept.
+// IncomingHistory.cpp: the lines the lobby kept.
 void HistoryMsg(const protocol::server::HistoryMsg& message);
 void HistoryEnd(const protocol::server::HistoryEnd& message);
 
-// incoming_lists.cpp: the games, room, player and friends lists.
+// IncomingLists.cpp: the games, room, player and friends lists.
 void GamesList(const protocol::server::GamesList& message);
 void RoomData(const protocol::server::RoomData& message);
 void OnlineList(const protocol::server::OnlineList& message);
@@ -37,7 +37,7 @@ void PlayerJoined(const protocol::server::PlayerJoined& message);
 void PlayersJoined(const protocol::server::PlayersJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
 
-// rooms.cpp: rooms the user joins.
+// Rooms.cpp: rooms the user joins.
 inline constexpr int kRoomNoticeColour = 7;
 void RoomJoined(const protocol::server::RoomJoined& message);
 void RoomLeft(const protocol::server::RoomLeft& message);
@@ -47,7 +47,7 @@ void RoomMsg(const protocol::server::RoomMsg& message);
 void RoomCount(const protocol::server::RoomCount& message);
 void RoomClosed(const protocol::server::RoomClosed& message);
 
-// incoming_profile.cpp: a player's profile window.
+// IncomingProfile.cpp: a player's profile window.
 void PlayerStatsPacket(const protocol::server::PlayerStatsPacket& message);
 
 }  // namespace modClientTCP::incoming

@@ -5,7 +5,7 @@
 #include "lobby/RoomsView.h"
 #include "lobby/WindowsView.h"
 #include "net/RoomInfo.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 #include "net/modClientTCP.h"
 #include "platform/Platform.h"
 #include "platform/Ticks.h"

@@ -1,6 +1,6 @@
 #include "core/protocol/Message.h"
 #include "core/protocol/ServerMessages.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 #include "net/modClientTCP.h"
 
 namespace modClientTCP {

@@ -1,5 +1,5 @@
 #include "lobby/LobbyEvents.h"
-#include "net/incoming_handlers.h"
+#include "net/IncomingHandlers.h"
 
 namespace modClientTCP::incoming {
 
