@@ -5,6 +5,7 @@
 
 import asyncio
 import os
+import random
 import re
 import resource
 import signal
@@ -22,10 +23,30 @@ def message(*fields):
     return b"".join((f.encode("cp1252") if isinstance(f, str) else f) + SEP for f in fields) + END
 
 
+_handed_out = set()
+
+
 def free_port():
-    with socket.socket() as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
+    """A port free now, not handed out before in this run, and below the
+    kernel's ephemeral range: a server started again must get its own port
+    back, which an outgoing connection (HAProxy's to another server) could
+    otherwise hold, as a fixed port such as 16246 never is."""
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            first_ephemeral = int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        first_ephemeral = 32768
+    while True:
+        port = random.randrange(10000, first_ephemeral)
+        if port in _handed_out:
+            continue
+        with socket.socket() as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                continue
+        _handed_out.add(port)
+        return port
 
 
 def identity(build):
@@ -77,7 +98,7 @@ class Lobby:
         self.state = os.path.join(folder, "pg.state")
         self.servers = [Server(n + 1, folder) for n in range(servers)]
         self.balancer = None
-        self.balancer_port = free_port()
+        self.balancer_port = None
         self.stats_socket = os.path.join(folder, "haproxy.sock")
 
     # The database.
@@ -101,11 +122,13 @@ class Lobby:
             server.process = subprocess.Popen(arguments, stdout=log, stderr=subprocess.STDOUT)
         server.started_at = time.monotonic()
 
-    async def wait_listening(self, server, timeout=60):
+    async def wait_listening(self, server, timeout=60, ended=None):
         end = time.monotonic() + timeout
         mark = "listening on 127.0.0.1:%d" % server.port
         while time.monotonic() < end:
             if server.process.poll() is not None:
+                if ended:
+                    return ended()
                 sys.exit("lobbyd %d ended: see %s" % (server.number, server.log))
             with open(server.log, errors="replace") as log:
                 if log.read().count(mark) >= getattr(server, "starts", 0) + 1:
@@ -118,7 +141,15 @@ class Lobby:
         for s in self.servers:
             self.start_server(s)
         for s in self.servers:
-            await self.wait_listening(s)
+            # Another program on the machine may take a port between its
+            # choice and the server's bind; until the balancer names them,
+            # other ports will do.
+            for _ in range(3):
+                retry = (lambda: False) if self.balancer is None else None
+                if await self.wait_listening(s, ended=retry) is not False:
+                    break
+                s.port, s.http = free_port(), free_port()
+                self.start_server(s)
 
     def stop_servers(self, how=signal.SIGINT):
         for s in self.servers:
@@ -137,7 +168,6 @@ class Lobby:
         servers = "".join("    server lobby%d 127.0.0.1:%d check port %d\n" % (s.number, s.port, s.http)
                           for s in self.servers)
         config = re.sub(r"(    server [^\n]*\n)+", lambda _: servers, config)
-        config = config.replace("bind 0.0.0.0:16246", "bind 127.0.0.1:%d" % self.balancer_port)
         # The shipped maxconn wants 20,000 open files; a smaller limit gets
         # what it holds, as the configuration's comment says.
         files = resource.getrlimit(resource.RLIMIT_NOFILE)[1]
@@ -146,10 +176,23 @@ class Lobby:
         # Who is up and down, for the report.
         config = config.replace("global\n", "global\n    stats socket %s level user\n" % self.stats_socket, 1)
         path = os.path.join(self.folder, "haproxy.cfg")
-        with open(path, "w") as out:
-            out.write(config)
-        self.balancer = subprocess.Popen(["haproxy", "-db", "-f", path], stdout=open(path + ".log", "w"),
-                                         stderr=subprocess.STDOUT)
+        # The port is chosen now and again if another program takes it first.
+        for _ in range(5):
+            self.balancer_port = free_port()
+            with open(path, "w") as out:
+                out.write(config.replace("bind 0.0.0.0:16246", "bind 127.0.0.1:%d" % self.balancer_port))
+            self.balancer = subprocess.Popen(["haproxy", "-db", "-f", path], stdout=open(path + ".log", "w"),
+                                             stderr=subprocess.STDOUT)
+            end = time.monotonic() + 10
+            while self.balancer.poll() is None and time.monotonic() < end:
+                try:
+                    socket.create_connection(("127.0.0.1", self.balancer_port), 1).close()
+                    return
+                except OSError:
+                    time.sleep(0.05)
+            self.balancer.kill()
+            self.balancer.wait()
+        sys.exit("HAProxy did not start: see %s.log" % path)
 
     def balancer_view(self):
         """Each server's status as HAProxy sees it: {number: "UP" / "DOWN" / ...}."""
