@@ -39,7 +39,7 @@ struct ControlLook {
   bool operator==(const ControlLook&) const = default;
 };
 // Every named control of every window, by window and the names down to it;
-// "" stands for the window itself.
+// the window's name alone ("lobby:") stands for the window itself.
 using Looks = std::map<std::string, ControlLook>;
 
 std::string pathOf(const QWidget& control, const QWidget& window) {
@@ -88,6 +88,7 @@ struct OpenWindows {
     lobby.roomTabs->OpenRoom(u"den"_s, u"The Den"_s, {u"ann"_s, u"bob"_s});
     for (int line = 0; line < kLogLines; ++line)
       lobby.roomTabs->AddRoomLine(u"den"_s, u"line %1 in the den"_s.arg(line), 7);
+    lobby.roomTabs->LogOf(u"den"_s)->setObjectName(u"denLog"_s);  // so that its look is compared
     lobby.roomTabs->Bar().setCurrentIndex(0);
     lobby.findChat->Open();
     ui::frmProfile& profile = windows.CreateNew<ui::frmProfile>();
