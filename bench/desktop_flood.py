@@ -77,7 +77,7 @@ def program_folder(tmp, build, port):
     folder = os.path.join(tmp, "program")
     os.makedirs(folder)
     shutil.copy2(os.path.join(build, "vintrel"), folder)
-    for shared in ("Music", "home", "vintrel-webengine.so"):
+    for shared in ("Music", "home", "vintrel-webengine.so", "vintrel-audio.so"):
         if os.path.exists(os.path.join(build, shared)):
             os.symlink(os.path.join(os.path.abspath(build), shared), os.path.join(folder, shared))
     with open(os.path.join(folder, "config.ini"), "w") as f:
