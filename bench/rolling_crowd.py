@@ -27,24 +27,16 @@ import resource
 import sys
 import time
 
-SEP, END = b"\x00", b"\xed"
+from rolling_lobby import END, SEP, login_message, message
+
 WANTED = ("playerdelta", "playerbatch", "restart")
 LOGIN_TIMEOUT_S = 15  # the client's own
 LINE_ID = 100_000     # a line's number: sender * LINE_ID + its count
 
 
-def message(*fields):
-    return b"".join((f.encode("cp1252") if isinstance(f, str) else f) + SEP for f in fields) + END
-
-
 def source_address(i):
     """Client i's own loopback address, from 127.10.0.1 on."""
     return "127.%d.%d.%d" % (10 + i // 62_500, (i // 250) % 250, 1 + i % 250)
-
-
-def login_message(name, password, identity, token=None):
-    fields = ["logination", name, password] + identity + ([token] if token else [])
-    return name.encode("cp1252") + message(*fields)
 
 
 class Client:

@@ -26,6 +26,12 @@ def message(*fields):
 _handed_out = set()
 
 
+def login_message(name, password, identity, token=None):
+    """The bare name, then the login, as the client sends them."""
+    fields = ["logination", name, password] + identity + ([token] if token else [])
+    return name.encode("cp1252") + message(*fields)
+
+
 def free_port():
     """A port free now, not handed out before in this run, and below the
     kernel's ephemeral range: a server started again must get its own port

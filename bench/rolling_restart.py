@@ -45,7 +45,6 @@ import asyncio
 import json
 import os
 import pickle
-import resource
 import shutil
 import signal
 import statistics
@@ -55,7 +54,7 @@ import time
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from rolling_lobby import ROOT, Lobby, create_account, identity  # noqa: E402
-from rolling_crowd import LINE_ID, source_address  # noqa: E402
+from rolling_crowd import LINE_ID, raise_open_files, source_address  # noqa: E402
 import rolling_strangers  # noqa: E402
 
 PASSWORD = "rolling-pw"
@@ -317,8 +316,7 @@ def main():
     args = parser.parse_args()
     if args.smoke:
         args.clients, args.servers, args.parts, args.strangers_seconds = 40, 2, 2, 10
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))  # HAProxy and the servers inherit it
+    raise_open_files()  # HAProxy and the servers inherit the limit
     asyncio.run(main_async(args))
 
 

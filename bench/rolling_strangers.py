@@ -8,7 +8,7 @@ import asyncio
 import os
 import time
 
-from rolling_lobby import END, SEP, create_account, identity, message
+from rolling_lobby import END, SEP, create_account, identity, login_message
 
 GUESSER = "127.200.0.2"
 FLOOD = "127.200.0.1"
@@ -33,8 +33,7 @@ async def answer_to_login(port, source, name, password, ident, timeout):
     except (OSError, asyncio.TimeoutError) as e:
         return time.monotonic() - start, "connect failed: %s" % type(e).__name__
     try:
-        fields = ["logination", name, password] + ident
-        writer.write(name.encode("cp1252") + message(*fields))
+        writer.write(login_message(name, password, ident))
         buffer = b""
         while True:
             while END in buffer:
