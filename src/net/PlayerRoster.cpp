@@ -1,11 +1,12 @@
 #include "net/PlayerRoster.h"
 
-#include <ext/pb_ds/assoc_container.hpp>
-#include <ext/pb_ds/tree_policy.hpp>
+#include "net/NameIndex.h"
 
 #include <QSet>
 
 #include <algorithm>
+#include <ext/pb_ds/assoc_container.hpp>
+#include <ext/pb_ds/tree_policy.hpp>
 #include <functional>
 #include <utility>
 #include <vector>
@@ -52,13 +53,13 @@ struct PlayerRoster::Order {
   using Tree = __gnu_pbds::tree<Place, QString, std::less<Place>, __gnu_pbds::rb_tree_tag,
                                 __gnu_pbds::tree_order_statistics_node_update>;
   Tree entries;
-  QHash<Folded, Place> byName;
+  NameIndex<Place> byName;
   QMultiHash<Folded, Place> doubles;
   std::uint64_t arrivals = 0;
 
   void clear() {
     entries.clear();
-    byName.clear();
+    byName.Clear();
     doubles.clear();
   }
 };
@@ -87,9 +88,7 @@ void PlayerRoster::Replace(QList<Entry> entries) {
     highest = std::max(highest, e.index);
     const Place place{highest, order_->arrivals++};
     order_->entries.insert({place, e.name});
-    const Folded folded(e.name);
-    if (order_->byName.contains(folded)) order_->doubles.insert(folded, place);
-    else order_->byName.insert(folded, place);
+    if (!order_->byName.Insert(e.name, place).second) order_->doubles.insert(Folded(e.name), place);
   }
   const QStringList now = Names();
   burst_ = {};
@@ -100,14 +99,12 @@ void PlayerRoster::Replace(QList<Entry> entries) {
 }
 
 std::optional<int> PlayerRoster::Join(const QString& name, std::optional<std::int64_t> index) {
-  // One look-up for both the test and the insertion: a flood's every join is new.
-  const qsizetype before = order_->byName.size();
-  Place& named = order_->byName[Folded(name)];
-  if (order_->byName.size() == before) return std::nullopt;
   Order::Tree& entries = order_->entries;
   const auto lastEntry = entries.empty() ? entries.end() : std::prev(entries.end());
-  const Place place{index.value_or(entries.empty() ? 0 : lastEntry->first.index), order_->arrivals++};
-  named = place;
+  const Place place{index.value_or(entries.empty() ? 0 : lastEntry->first.index), order_->arrivals};
+  // One look-up for both the test and the insertion: a flood's every join is new.
+  if (!order_->byName.Insert(name, place).second) return std::nullopt;
+  ++order_->arrivals;
   // A newcomer usually has the highest index: it goes last, no count needed.
   const bool atTheEnd = entries.empty() || lastEntry->first < place;
   const int position = atTheEnd ? int(entries.size()) : int(entries.order_of_key(place));
@@ -122,15 +119,15 @@ void PlayerRoster::JoinAll(const QList<Arrival>& arrivals) {
 }
 
 std::optional<int> PlayerRoster::Leave(const QString& name) {
-  const Folded folded(name);
-  const auto listed = order_->byName.find(folded);
-  if (listed == order_->byName.end()) return std::nullopt;
+  Place* listed = order_->byName.Find(name);
+  if (!listed) return std::nullopt;
   const Place place = *listed;
+  const Folded folded(name);
   if (const auto next = order_->doubles.find(folded); next != order_->doubles.end()) {
     *listed = *next;  // a whole list's places come in list order: the next is the first left
     order_->doubles.erase(next);
   } else {
-    order_->byName.erase(listed);
+    order_->byName.Erase(name);
   }
   const auto entry = order_->entries.find(place);
   const QString shown = entry->second;
