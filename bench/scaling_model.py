@@ -11,10 +11,11 @@ import math
 
 # Measured (docs/scaling.md): one server, the crowd pinned apart.
 RESIDENT_PER_LOCAL_PLAYER_KB = 6.5    # a logged-in idle player on its own server
-RESIDENT_PER_REMOTE_PLAYER_KB = 0.8   # every other server's copy of them (fitted, see the doc)
-CPU_PER_DELIVERY_US = 5.0             # one chat line to one player, the server's side
+RESIDENT_PER_REMOTE_PLAYER_KB = 0.65  # every other server's copy of them (fitted, see the doc)
+CPU_PER_DELIVERY_US = 3.7             # one chat line to one player, the server's side
 BUS_NOTIFICATIONS_PER_S = None        # filled from bus_bench; None: not measured here
-LIST_BURST_S = 0.1                    # the servers' wait before a list change goes out
+LIST_BURST_MIN_S = 0.1                # the servers' wait before a list change goes out,
+LIST_BURST_PER_PLAYER_S = 0.0001      # and at least this per player on the server
 WELCOME_BYTES = 330                   # maxinfo, loginok, news, rooms, plainmsg, buddies
 
 
@@ -27,7 +28,11 @@ def entry_bytes(i):
     return len(name(i)) + 1 + len(str(i + 1)) + 1
 
 
-def storm_bytes(n, batched, storm_s):
+def list_burst_s(players_here):
+    return max(LIST_BURST_MIN_S, players_here * LIST_BURST_PER_PLAYER_S)
+
+
+def storm_bytes(n, batched, storm_s, servers=1):
     """Every client: its welcome, the list as it stood when it came (whole,
     once), then each later arrival; batched, a burst's arrivals share one
     message's keyword and end."""
@@ -35,7 +40,7 @@ def storm_bytes(n, batched, storm_s):
     total_entries = sum(entries)
     joined = len("playerjoined") + 2   # keyword, its separator, the end byte
     listed = len("onlinelist") + 2 + len(str(n)) + 1
-    bursts = max(1.0, storm_s / LIST_BURST_S)
+    bursts = max(1.0, storm_s / list_burst_s(n / servers))
     per_client_overhead = (bursts * (len("playersjoined") + 2)) if batched else 0
     # client k: a whole list of the k before it, then the n - k - 1 after it
     before = 0
@@ -67,10 +72,10 @@ def lobby(n, servers, lines_per_player_per_min=1.0, room_size=None):
 
 
 def check_10000():
-    measured = {"storm_MB_delta": 1775.3, "storm_MB_batched": 1090.2, "us_per_delivery": 4.4,
-                "KB_per_player_8_servers": 13.1}
-    predicted_delta, floor = storm_bytes(10000, False, 17.9)
-    predicted_batch, _ = storm_bytes(10000, True, 16.4)
+    measured = {"storm_MB_delta": 1764.9, "storm_MB_batched": 1085.4, "us_per_delivery": 3.45,
+                "KB_per_player_8_servers": 11.9}
+    predicted_delta, floor = storm_bytes(10000, False, 5.5, servers=8)
+    predicted_batch, _ = storm_bytes(10000, True, 5.5, servers=8)
     rows = [
         ("storm MB, differences", predicted_delta / 1e6, measured["storm_MB_delta"]),
         ("storm MB, batched", predicted_batch / 1e6, measured["storm_MB_batched"]),

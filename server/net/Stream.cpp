@@ -7,6 +7,7 @@
 #include <netinet/tcp.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/uio.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -14,6 +15,10 @@
 #include <utility>
 
 namespace lobbyd {
+
+namespace {
+constexpr qsizetype kGatheredBytes = 4096;
+}
 
 SocketStream::SocketStream(QTcpSocket* socket, QObject* parent) : Stream(parent), socket_(socket) {
   socket_->setParent(this);
@@ -90,34 +95,58 @@ void DescriptorStream::readable() {
 // system call for every line of the turn.
 void DescriptorStream::write(const QByteArray& bytes) {
   if (fd_ < 0 || closeWhenSent_ || bytes.isEmpty()) return;
-  if (bytesToWrite() > 0) {
-    pending_.append(bytes);
-    return;
+  const bool idle = queued_ == 0;
+  queued_ += bytes.size();
+  // Small messages of our own are gathered, so that a slow reader's many
+  // chat lines are not as many buffers; anything shared stays shared.
+  if (!pending_.empty() && bytes.size() < kGatheredBytes && pending_.back().isDetached() &&
+      pending_.back().size() < kGatheredBytes) {
+    pending_.back().append(bytes);
+  } else {
+    pending_.push_back(bytes);
   }
-  pending_ = bytes;  // shared, not copied, until appended to
-  sent_ = 0;
-  Outbox::here().add(this);
+  if (idle) Outbox::here().add(this);
+}
+
+qsizetype DescriptorStream::heldBytes() const {
+  qsizetype held = 0;
+  for (const QByteArray& chunk : pending_) held += chunk.size();
+  return held;
 }
 
 void DescriptorStream::flush() {
-  while (fd_ >= 0 && bytesToWrite() > 0) {
-    const ssize_t sent = ::send(fd_, pending_.constData() + sent_, std::size_t(bytesToWrite()),
-                                MSG_NOSIGNAL | MSG_DONTWAIT);
+  constexpr std::size_t kChunksPerCall = 64;
+  while (fd_ >= 0 && queued_ > 0) {
+    iovec parts[kChunksPerCall];
+    std::size_t count = 0;
+    for (auto it = pending_.cbegin(); it != pending_.cend() && count < kChunksPerCall; ++it, ++count) {
+      const qsizetype skip = count == 0 ? sent_ : 0;
+      parts[count] = {const_cast<char*>(it->constData() + skip), std::size_t(it->size() - skip)};
+    }
+    msghdr message{};
+    message.msg_iov = parts;
+    message.msg_iovlen = count;
+    ssize_t sent = ::sendmsg(fd_, &message, MSG_NOSIGNAL | MSG_DONTWAIT);
     if (sent < 0) {
       if (errno != EAGAIN && errno != EINTR) return lose();
       // The kernel's buffer is full: on when it has room again.
       return writer_->setEnabled(true);
     }
-    sent_ += sent;
-    // A reader that never quite catches up must not keep what it has had.
-    if (sent_ > pending_.size() / 2) {
-      pending_.remove(0, sent_);
+    queued_ -= sent;
+    // What has gone is let go at once: a reader that never quite catches
+    // up must not keep what it has had.
+    while (sent > 0) {
+      const qsizetype left = pending_.front().size() - sent_;
+      if (sent < left) {
+        sent_ += sent;
+        break;
+      }
+      sent -= left;
+      pending_.pop_front();
       sent_ = 0;
     }
   }
   if (fd_ < 0) return;
-  pending_ = QByteArray();
-  sent_ = 0;
   writer_->setEnabled(false);
   if (closeWhenSent_) lose();
 }
@@ -173,8 +202,9 @@ void DescriptorStream::disconnectFromHost() {
 
 void DescriptorStream::abort() {
   release();
-  pending_ = QByteArray();
+  pending_.clear();
   sent_ = 0;
+  queued_ = 0;
 }
 
 void DescriptorStream::lose() {

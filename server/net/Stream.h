@@ -4,6 +4,7 @@
 #include <QHostAddress>
 #include <QObject>
 
+#include <deque>
 #include <vector>
 
 class QSocketNotifier;
@@ -103,9 +104,9 @@ class DescriptorStream : public Stream {
   qint64 bytesAvailable() const override;
   QByteArray read(qint64 maxBytes) override;
   void write(const QByteArray& bytes) override;
-  qint64 bytesToWrite() const override { return pending_.size() - sent_; }
-  // What the stream holds allocated for output.
-  qsizetype heldBytes() const { return pending_.capacity(); }
+  qint64 bytesToWrite() const override { return queued_; }
+  // What the stream keeps alive for output.
+  qsizetype heldBytes() const;
   void disconnectFromHost() override;
   void abort() override;
 
@@ -120,8 +121,11 @@ class DescriptorStream : public Stream {
   int fd_;
   QSocketNotifier* reader_;
   QSocketNotifier* writer_;
-  QByteArray pending_;  // the kernel's send buffer was full
-  qsizetype sent_ = 0;  // of pending_
+  // Not yet taken by the kernel, as written: a list that goes to everyone
+  // is held once for all of them, not copied into each one's buffer.
+  std::deque<QByteArray> pending_;
+  qsizetype sent_ = 0;    // of the first
+  qsizetype queued_ = 0;  // in all, less sent_
   bool closeWhenSent_ = false;
   bool inOutbox_ = false;
   QHostAddress peerAddress_;

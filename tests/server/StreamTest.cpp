@@ -71,6 +71,27 @@ TEST(DescriptorStream, WhatTheKernelCannotTakeYetArrivesWholeAndIsThenLetGo) {
   EXPECT_EQ(pair.stream->heldBytes(), 0);
 }
 
+// Queued behind what the kernel could not take yet, a message that goes to
+// many streams is held, not copied into each one's buffer.
+TEST(DescriptorStream, WhatWaitsIsHeldAsWrittenNotCopied) {
+  StreamPair pair;
+  ASSERT_TRUE(pair.stream);
+  const QByteArray first = Pattern(6 * 1024 * 1024), list = Pattern(200 * 1024);
+  pair.stream->write(first);
+  QCoreApplication::processEvents();  // the kernel takes what it can
+  ASSERT_GT(pair.stream->bytesToWrite(), 0);
+  pair.stream->write(list);
+  pair.stream->write("a line\xED");
+  EXPECT_FALSE(list.isDetached());
+  QByteArray received;
+  ASSERT_TRUE(pumpUntil([&] {
+    received += pair.peer.readAll();
+    return received.size() >= first.size() + list.size() + 7;
+  }));
+  EXPECT_TRUE(received == first + list + "a line\xED");
+  EXPECT_TRUE(list.isDetached());
+}
+
 // Held until the turn of the event loop ends, then sent together.
 TEST(DescriptorStream, WhatOneTurnWritesGoesOutTogether) {
   StreamPair pair;
