@@ -13,12 +13,12 @@
 #include "platform/Preferences.h"
 #include "platform/TimerAlarm.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/frmMain.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -53,12 +53,6 @@ class LinksToldInTheLog final : public QObject, public LinkOpener {
   LinkOpener& links_;
 };
 
-QStringList playerNames(const QListWidget& players) {
-  QStringList names;
-  for (int row = 0; row < players.count(); ++row) names.append(players.item(row)->text());
-  return names;
-}
-
 chatview::InputChoices storedChoices() {
   return {Preferences::Read(Preferences::Flag::EnterSends), Preferences::Read(Preferences::Flag::RecallAndComplete)};
 }
@@ -90,7 +84,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                           {.choices = &storedChoices,
                            .send = [send = lobby.cmdSend] { send->click(); },
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
-                           .names = [players = lobby.lstPlayers] { return playerNames(*players); }});
+                           .names = [players = lobby.players] { return players->Names(); }});
 
   new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   return *find;
