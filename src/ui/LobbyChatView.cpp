@@ -7,6 +7,7 @@
 #include "chatview/ChatLogView.h"
 #include "chatview/InputKeys.h"
 #include "features/NoticeLines.h"
+#include "lobby/ChatColours.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
@@ -28,7 +29,7 @@ namespace {
 
 const QString kEnterHint =
     QStringLiteral("Enter does not send: press Send, or tick \"Enter sends the line\" under Options, Preferences...");
-constexpr int kHintColour = 15;
+constexpr int kHintColour = lobby::colour::kWhite;
 
 // A click on an address that opens nothing would look ignored: the log
 // says why instead.
