@@ -25,6 +25,7 @@
 #include "platform/Preferences.h"
 #include "platform/TcpSocket.h"
 #include "support/LoopbackPeer.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/Windows.h"
 #include "ui/frmMain.h"
@@ -273,7 +274,7 @@ void BM_JoinFlood(benchmark::State& state) {
     const bool handled = waitUntil([&] { return lobby.windowTitle().startsWith(u"Joins over"_s); }, 600000);
     const double seconds = double(timer.nsecsElapsed()) / 1e9;
     turns.stop();
-    if (!handled || lobby.lstPlayers->count() != kJoins + 1)
+    if (!handled || lobby.players->rowCount() != kJoins + 1)
       return state.SkipWithError("the joins were not listed whole");
     state.SetIterationTime(seconds);
     state.counters["joins_per_s"] = kJoins / seconds;

@@ -108,9 +108,11 @@ void Dispatch(Context& context, Session& session, const QStringList& fields) {
   if (!withinBudget(context, session)) return;
   const QString keyword = fields.value(0).toLower();
   const QString& login = protocol::LowerWord(Kind::Login);
-  if (keyword.endsWith(login))
-    return Login(context, session, protocol::client::Login::decode(protocol::Message::fromFields(fields)),
-                 QStringView(fields[0]).chopped(login.size()));
+  if (keyword.endsWith(login)) {
+    const protocol::Message message = protocol::Message::fromFields(fields);
+    const QString bareName = protocol::client::BareName::decode(message).name;
+    return Login(context, session, protocol::client::Login::decode(message), bareName);
+  }
   const Kind kind = protocol::KindOf(keyword);
   if (const Route* route = findRoute(kind)) {
     if (!passes(context, session, route->gate)) return;

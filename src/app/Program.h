@@ -1,12 +1,12 @@
 #pragma once
 
+#include "app/ModuleStates.h"
 #include "chatview/InputKeys.h"
 #include "features/ConnectionNotice.h"
 #include "features/LobbyHistory.h"
 #include "features/PresenceLines.h"
 #include "features/Reconnect.h"
 #include "features/SecureNotice.h"
-#include "logic/ModuleStates.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 

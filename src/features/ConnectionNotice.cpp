@@ -10,7 +10,7 @@ namespace features {
 
 namespace {
 // Olive: no line the server sends has it, and it reads well on the log's ground.
-constexpr int kConnectionNoticeColour = 6;
+constexpr int kConnectionNoticeColour = lobby::colour::kOlive;
 }  // namespace
 
 ConnectionNotice::ConnectionNotice(lobby::LobbyEvents& events, Reconnecting reconnecting)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lobby/ChatColours.h"
+
 #include <QDateTime>
 #include <QHash>
 #include <QList>
@@ -20,7 +22,7 @@ class EarlierLines {
  public:
   // The most lines one answer holds: a full answer may have more behind it.
   static constexpr int kMostPerAnswer = 200;
-  static constexpr int kMutedColour = 8;
+  static constexpr int kMutedColour = lobby::colour::kGrey;
 
   struct Output {
     // A line of the room's log (the lobby's own for the empty room) in a

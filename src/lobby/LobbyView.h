@@ -1,5 +1,7 @@
 #pragma once
 
+#include "lobby/ChatColours.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -8,10 +10,6 @@
 class QObject;
 
 namespace lobby {
-
-// The colour indices of the program's own lines in the chat log.
-inline constexpr int kLogColour = -1;    // outside the palette: the log's own text colour
-inline constexpr int kNoticeColour = 8;  // grey: set apart from what players say
 
 // One change of the player list: a player in at `position`, or out of it.
 struct PlayerStep {

@@ -4,6 +4,7 @@
 #include "core/protocol/RestartMessages.h"
 #include "core/protocol/RoomMessages.h"
 #include "core/protocol/ServerMessages.h"
+#include "lobby/ChatColours.h"
 
 // The handlers of the server's messages, one per keyword (one for the six
 // chat keywords). HandlePacket picks one by the message's keyword and reads
@@ -38,7 +39,7 @@ void PlayersJoined(const protocol::server::PlayersJoined& message);
 void PlayerLeft(const protocol::server::PlayerLeft& message);
 
 // Rooms.cpp: rooms the user joins.
-inline constexpr int kRoomNoticeColour = 7;
+inline constexpr int kRoomNoticeColour = lobby::colour::kSilver;
 void RoomJoined(const protocol::server::RoomJoined& message);
 void RoomLeft(const protocol::server::RoomLeft& message);
 void RoomPlayerJoined(const protocol::server::RoomPlayerJoined& message);

@@ -37,7 +37,7 @@ void SendLogin(const QString& name, const QString& password, const QString& resu
 void SendLoginHandshake(const QString& typedName, const QString& password, lobby::LoginOrigin origin,
                         const QString& resumeToken) {
   state().LoginUnderWay = State::LoginAnswer{origin};
-  Connection().SendWithoutYield(msg::BareName(typedName));
+  Connection().SendWithoutYield(msg::BareName{typedName}.encode());
   SendLogin(typedName, password, resumeToken);
 }
 

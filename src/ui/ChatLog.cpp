@@ -5,6 +5,7 @@
 #include "chatview/ChatLogView.h"
 #include "chatview/ReadableColour.h"
 #include "core/Texts.h"
+#include "lobby/ChatColours.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 
@@ -14,12 +15,9 @@ namespace modText {
 
 namespace {
 
-constexpr std::array<QRgb, 16> kPalette = {
-    qRgb(0, 0, 0),       qRgb(0, 0, 128),   qRgb(0, 128, 0),   qRgb(0, 128, 128),
-    qRgb(128, 0, 0),     qRgb(128, 0, 128), qRgb(128, 128, 0), qRgb(192, 192, 192),
-    qRgb(128, 128, 128), qRgb(0, 0, 255),   qRgb(0, 255, 0),   qRgb(0, 255, 255),
-    qRgb(255, 0, 0),     qRgb(255, 0, 255), qRgb(255, 255, 0), qRgb(255, 255, 255),
-};
+constexpr auto& kPalette = lobby::kChatPalette;
+
+QColor paletteColour(std::size_t index) { return QColor::fromRgb(QRgb(0xFF000000u | kPalette[index])); }
 
 // How the lines of one burst look: the lines arrive within a moment, so one
 // reading of the ShowTimes choice and the clock serves them all, and the
@@ -55,8 +53,7 @@ class LineLook final : public QObject {
     const QColor ground = box_.palette().color(QPalette::Base);
     if (ground == ground_) return;
     ground_ = ground;
-    for (std::size_t i = 0; i < kPalette.size(); ++i)
-      shown_[i] = chatview::ReadableOn(QColor(kPalette[i]), ground).rgb();
+    for (std::size_t i = 0; i < kPalette.size(); ++i) shown_[i] = chatview::ReadableOn(paletteColour(i), ground).rgb();
   }
 
   chatview::ChatLogView& box_;
@@ -69,7 +66,7 @@ class LineLook final : public QObject {
 
 std::optional<QColor> PaletteColour(int index) {
   if (index < 0 || index >= int(kPalette.size())) return std::nullopt;
-  return QColor(kPalette[std::size_t(index)]);
+  return paletteColour(std::size_t(index));
 }
 
 // Line break and text in one insertion, as one replacement of the selection.

@@ -14,7 +14,7 @@ class ChatLogView;
 // Positions in the log count each line break as one character.
 namespace modText {
 
-// The classic 16-colour console palette; nothing outside 0 to 15.
+// The palette colour of a chat line's index (lobby::kChatPalette); nothing outside 0 to 15.
 std::optional<QColor> PaletteColour(int index);
 
 // Appends a line break and the text in the palette colour of the index (the

@@ -7,17 +7,18 @@
 #include "chatview/ChatLogView.h"
 #include "chatview/InputKeys.h"
 #include "features/NoticeLines.h"
+#include "lobby/ChatColours.h"
 #include "platform/Installed.h"
 #include "platform/Platform.h"
 #include "platform/Preferences.h"
 #include "platform/TimerAlarm.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/frmMain.h"
 
 #include <QGroupBox>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPointer>
 #include <QPushButton>
 #include <QShortcut>
@@ -28,7 +29,7 @@ namespace {
 
 const QString kEnterHint =
     QStringLiteral("Enter does not send: press Send, or tick \"Enter sends the line\" under Options, Preferences...");
-constexpr int kHintColour = 15;
+constexpr int kHintColour = lobby::colour::kWhite;
 
 // A click on an address that opens nothing would look ignored: the log
 // says why instead.
@@ -51,12 +52,6 @@ class LinksToldInTheLog final : public QObject, public LinkOpener {
  private:
   LinkOpener& links_;
 };
-
-QStringList playerNames(const QListWidget& players) {
-  QStringList names;
-  for (int row = 0; row < players.count(); ++row) names.append(players.item(row)->text());
-  return names;
-}
 
 chatview::InputChoices storedChoices() {
   return {Preferences::Read(Preferences::Flag::EnterSends), Preferences::Read(Preferences::Flag::RecallAndComplete)};
@@ -89,7 +84,7 @@ chatview::ChatFindBar& AttachChatView(frmMain& lobby) {
                           {.choices = &storedChoices,
                            .send = [send = lobby.cmdSend] { send->click(); },
                            .hint = [log = lobby.txtChat] { modText::AddChatLine(*log, kEnterHint, kHintColour); },
-                           .names = [players = lobby.lstPlayers] { return playerNames(*players); }});
+                           .names = [players = lobby.players] { return players->Names(); }});
 
   new chatview::ChatAnnouncer(*lobby.txtChat, *Platform::Installed().ticks, std::make_unique<TimerAlarm>());
   return *find;

@@ -3,6 +3,7 @@
 #include "chatview/ChatLogView.h"
 #include "platform/widgets/WindowTitle.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
@@ -14,8 +15,10 @@
 #include "ui/frmProfile.h"
 #include "ui/frmSendGetData.h"
 
+#include <QItemSelectionModel>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPointer>
@@ -78,16 +81,14 @@ void RegistryLobbyView::ClearRooms() { windows_.frmMain().lstRooms->clear(); }
 
 void RegistryLobbyView::SetFriends(const QList<lobby::Friend>& friends) { windows_.frmMain().SetFriends(friends); }
 
-void RegistryLobbyView::SetPlayers(const QStringList& names) {
-  QListWidget& players = *windows_.frmMain().lstPlayers;
-  players.clear();
-  players.addItems(names);
-}
+void RegistryLobbyView::SetPlayers(const QStringList& names) { windows_.frmMain().players->Replace(names); }
 
 void RegistryLobbyView::ChangePlayers(const QList<lobby::PlayerStep>& steps) {
-  QListWidget& players = *windows_.frmMain().lstPlayers;
+  frmMain& lobby = windows_.frmMain();
+  QListView& view = *lobby.lstPlayers;
+  PlayerListModel& players = *lobby.players;
   // One repaint for the lot, however many steps a burst brought.
-  players.setUpdatesEnabled(false);
+  view.setUpdatesEnabled(false);
   for (qsizetype i = 0; i < steps.size(); ++i) {
     const lobby::PlayerStep& step = steps[i];
     if (step.joined) {
@@ -96,17 +97,18 @@ void RegistryLobbyView::ChangePlayers(const QList<lobby::PlayerStep>& steps) {
       QStringList run{step.name};
       while (i + 1 < steps.size() && steps[i + 1].joined && steps[i + 1].position == step.position + run.size())
         run.append(steps[++i].name);
-      players.insertItems(step.position, run);
+      players.Insert(step.position, run);
       continue;
     }
-    const QListWidgetItem* leaving = players.item(step.position);
-    const bool picked = leaving && (leaving->isSelected() || leaving == players.currentItem());
-    delete players.takeItem(step.position);
+    const QModelIndex leaving = players.index(step.position);
+    QItemSelectionModel& selection = *view.selectionModel();
+    const bool picked = leaving.isValid() && (selection.isSelected(leaving) || leaving == selection.currentIndex());
+    players.Remove(step.position);
     // Qt would move the pick to the next player, whom the user never chose;
     // nobody is picked instead, as after a whole new list.
-    if (picked) players.setCurrentItem(nullptr);
+    if (picked) selection.setCurrentIndex({}, QItemSelectionModel::ClearAndSelect);
   }
-  players.setUpdatesEnabled(true);
+  view.setUpdatesEnabled(true);
 }
 
 void RegistryLobbyView::AddChatLine(const QString& text, int colourIndex) {

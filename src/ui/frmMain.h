@@ -16,6 +16,7 @@ class QCheckBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QListView;
 class QListWidget;
 class QListWidgetItem;
 class QMenu;
@@ -30,6 +31,7 @@ class ChatLogView;
 
 namespace ui {
 
+class PlayerListModel;
 class RoomTabs;
 
 // The lobby window. It opens the logic's server connection when it comes
@@ -101,7 +103,8 @@ class frmMain final : public QMainWindow, public Form {
   QPushButton* cmdApply = nullptr;
   WebView* WebBrowser1 = nullptr;
   QGroupBox* fraPlayers = nullptr;
-  QListWidget* lstPlayers = nullptr;
+  QListView* lstPlayers = nullptr;
+  PlayerListModel* players = nullptr;  // what lstPlayers shows
   QGroupBox* fraChat = nullptr;
   chatview::ChatLogView* txtChat = nullptr;
   QLineEdit* txtMsg = nullptr;

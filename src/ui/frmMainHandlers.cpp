@@ -5,6 +5,7 @@
 #include "features/NoticeLines.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
+#include "ui/PlayerListModel.h"
 #include "ui/Windows.h"
 #include "ui/frmAbout.h"
 #include "ui/frmDeleteAccount.h"
@@ -13,7 +14,8 @@
 #include "ui/frmMain.h"
 #include "ui/frmPreferences.h"
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 #include <QMenu>
 #include <QMouseEvent>
 
@@ -69,8 +71,9 @@ void frmMain::mnuBuddy_Click() { sendSelectedPlayer(&sendBuddyRequest); }
 
 // The selected player's name as the one field; empty when none is selected.
 void frmMain::sendSelectedPlayer(PlayerRequest request) {
-  const QListWidgetItem* selected = lstPlayers->currentItem();
-  sendPlayerRequest(request, selected && selected->isSelected() ? selected->text() : QString());
+  const QModelIndex selected = lstPlayers->currentIndex();
+  const bool picked = selected.isValid() && lstPlayers->selectionModel()->isSelected(selected);
+  sendPlayerRequest(request, picked ? players->Names().at(selected.row()) : QString());
 }
 
 bool frmMain::connectedElseSay() {

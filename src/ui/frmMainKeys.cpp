@@ -2,8 +2,10 @@
 #include "ui/frmMain.h"
 
 #include <QContextMenuEvent>
+#include <QItemSelectionModel>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QListView>
 #include <QListWidget>
 #include <QMenu>
 
@@ -22,16 +24,16 @@ bool isMenuKey(const QKeyEvent& key) {
   return key.key() == Qt::Key_Menu || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
 }
 
-const QListWidgetItem* selectedEntry(const QListWidget& list) {
-  const QListWidgetItem* current = list.currentItem();
-  return current && current->isSelected() ? current : nullptr;
+// The entry picked, or no index when none is.
+QModelIndex selectedEntry(const QAbstractItemView& list) {
+  const QModelIndex current = list.currentIndex();
+  return current.isValid() && list.selectionModel()->isSelected(current) ? current : QModelIndex();
 }
 
 // Below the selected entry, or at the list's top left when none is selected.
-QPoint menuPlace(const QListWidget& list) {
-  const QListWidgetItem* entry = selectedEntry(list);
-  const QRect place = entry ? list.visualItemRect(entry) : QRect();
-  return list.viewport()->mapToGlobal(entry ? place.bottomLeft() : QPoint(0, 0));
+QPoint menuPlace(const QAbstractItemView& list) {
+  const QModelIndex entry = selectedEntry(list);
+  return list.viewport()->mapToGlobal(entry.isValid() ? list.visualRect(entry).bottomLeft() : QPoint(0, 0));
 }
 
 // What the mouse does in the lobby's lists and its log, from the keyboard:
@@ -57,7 +59,8 @@ class LobbyKeys final : public QObject {
     const auto& key = *static_cast<QKeyEvent*>(event);
     if (watched == lobby_.lstPlayers) return playerKey(key);
     if (watched == lobby_.lstFriends && isEnter(key)) {
-      if (const QListWidgetItem* entry = selectedEntry(*lobby_.lstFriends)) lobby_.lstFriends_DblClick(entry);
+      if (const QModelIndex entry = selectedEntry(*lobby_.lstFriends); entry.isValid())
+        lobby_.lstFriends_DblClick(lobby_.lstFriends->item(entry.row()));
       return true;
     }
     if (watched == lobby_.txtChat && isMenuKey(key)) {
@@ -72,7 +75,7 @@ class LobbyKeys final : public QObject {
  private:
   bool playerKey(const QKeyEvent& key) {
     if (isEnter(key)) {
-      if (selectedEntry(*lobby_.lstPlayers)) lobby_.MenuProfile_Click();
+      if (selectedEntry(*lobby_.lstPlayers).isValid()) lobby_.MenuProfile_Click();
       return true;
     }
     if (isMenuKey(key)) {

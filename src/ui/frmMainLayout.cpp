@@ -6,6 +6,7 @@
 #include "ui/GrowingLayout.h"
 #include "ui/LobbyChatView.h"
 #include "ui/NormalGeometry.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/TextScale.h"
 #include "ui/Twips.h"
@@ -17,6 +18,7 @@
 #include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
+#include <QListView>
 #include <QListWidget>
 #include <QMenuBar>
 #include <QPushButton>
@@ -197,8 +199,10 @@ void frmMain::buildLayout() {
   placeAt(*WebBrowser1, inTab(120, 480, 8175, 1935));
 
   fraPlayers = frame(client, u"fraPlayers", u"Players", at(0, 2760, 1815, 2895));
-  lstPlayers = make<QListWidget>(fraPlayers, u"lstPlayers", at(120, 240, 1575, 2595));
+  lstPlayers = make<QListView>(fraPlayers, u"lstPlayers", at(120, 240, 1575, 2595));
   lstPlayers->setUniformItemSizes(true);
+  players = new PlayerListModel(lstPlayers);
+  lstPlayers->setModel(players);
 
   fraChat = frame(client, u"fraChat", u"Chat", at(1920, 2760, 6495, 2895));
   txtChat = make<chatview::ChatLogView>(fraChat, u"txtChat", at(120, 240, 6255, 2175));

@@ -3,6 +3,7 @@
 #include "core/Framing.h"
 #include "core/Texts.h"
 #include "features/Reconnect.h"
+#include "lobby/ChatColours.h"
 #include "net/LobbyConnection.h"
 #include "net/modClientTCP.h"
 #include "platform/Installed.h"
@@ -16,7 +17,7 @@
 namespace ui {
 
 namespace {
-constexpr int kNotSentColour = 8;  // grey: a line that did not go anywhere
+constexpr int kNotSentColour = lobby::colour::kGrey;  // a line that did not go anywhere
 }
 
 // Two local commands play a file named after a FieldSep; everything else is

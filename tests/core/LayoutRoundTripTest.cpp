@@ -116,6 +116,11 @@ TEST(MessageLayouts, ReadMissingAndBadFieldsAsTheirReadingsSay) {
   EXPECT_FALSE(login.fromOurClient());
   EXPECT_TRUE(client::Login::decode(received(Ansi::Encode(client::Login::ours(u"a"_s, u"b"_s).encode()).chopped(1)))
                   .fromOurClient());
+  // The bare name is what runs ahead of the login's keyword, as typed.
+  EXPECT_EQ(client::BareName::decode(received("annlogination\0x"_ba)), client::BareName{u"ann"_s});
+  EXPECT_EQ(client::BareName::decode(received(" Ann LogInation"_ba)), client::BareName{u" Ann "_s});
+  EXPECT_EQ(client::BareName::decode(received("logination\0ann"_ba)), client::BareName{});
+  EXPECT_EQ(client::BareName::decode(received("say\0annlogination"_ba)), client::BareName{});
   EXPECT_EQ(client::Features::decode(received("FEATURES\0colours\0PLAYERDELTA\0playerdelta\0"_ba)).named(),
             QList<Feature>{Feature::PlayerDelta});
 }

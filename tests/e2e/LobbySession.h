@@ -1,9 +1,10 @@
 #pragma once
 
-#include "chatview/ChatLogView.h"
 #include "LobbyServerProcess.h"
 #include "TestProgram.h"
 #include "WaitUntil.h"
+#include "chatview/ChatLogView.h"
+#include "ui/PlayerListModel.h"
 #include "ui/Windows.h"
 #include "ui/frmAccount.h"
 #include "ui/frmLogin.h"
@@ -73,8 +74,7 @@ class LobbySession : public ::testing::Test {
   }
 
   bool playerListed(const QString& name) {
-    return waitUntil([&] { return lobby() && !lobby()->lstPlayers->findItems(name, Qt::MatchExactly).isEmpty(); },
-                     10000);
+    return waitUntil([&] { return lobby() && lobby()->players->Names().contains(name); }, 10000);
   }
 
   LobbyServerProcess server;

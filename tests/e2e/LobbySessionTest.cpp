@@ -1,6 +1,7 @@
 #include "ClientWindows.h"
 #include "LobbySession.h"
 #include "RawPlayer.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmProfile.h"
@@ -39,9 +40,9 @@ TEST_F(LobbySession, ANewUserCreatesAnAccountLogsInChatsAndLooksAround) {
   }
   EXPECT_TRUE(heard);
 
-  const QList<QListWidgetItem*> bobs = lobby()->lstPlayers->findItems(u"bob"_s, Qt::MatchExactly);
-  ASSERT_FALSE(bobs.isEmpty());
-  lobby()->lstPlayers->setCurrentItem(bobs.first());
+  const qsizetype bobRow = lobby()->players->Names().indexOf(u"bob"_s);
+  ASSERT_GE(bobRow, 0);
+  lobby()->lstPlayers->setCurrentIndex(lobby()->players->index(int(bobRow)));
   lobby()->MenuProfile->trigger();
   ASSERT_TRUE(waitUntil([] { return !OpenWindows<ui::frmProfile>().isEmpty(); }, 10000));
   EXPECT_EQ(OpenWindows<ui::frmProfile>().first()->lblName->text(), u"bob"_s);

@@ -1,10 +1,11 @@
-#include "chatview/ChatLogView.h"
 #include "LobbySession.h"
 #include "RawPlayer.h"
+#include "chatview/ChatLogView.h"
 #include "features/Reconnect.h"
 #include "net/LobbyConnection.h"
 #include "platform/Installed.h"
 #include "platform/Preferences.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmSendGetData.h"
 
 using namespace Qt::StringLiterals;
@@ -37,7 +38,7 @@ TEST_F(ReconnectSession, WithTheChoiceTheClientLogsInAgainByItself) {
   EXPECT_LE(client.alarm->delay, 2000 + features::Reconnect::kMostJitterMs);
   EXPECT_TRUE(lobby()->txtChat->toPlainText().endsWith(u"Logging in again in 2 seconds (try 1)..."_s));
   lobby()->txtChat->clear();  // so that what the new login brings shows
-  lobby()->lstPlayers->clear();
+  lobby()->players->Replace({});
   client.alarm->Ring();
   EXPECT_TRUE(waitUntil([&] { return logins() == 1; }, 20000)) << state();
   // The login taken: the lobby shows who is online, the message of the day

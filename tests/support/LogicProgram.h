@@ -2,7 +2,7 @@
 
 #include "RecordingViews.h"
 #include "TestPlatform.h"
-#include "logic/ModuleStates.h"
+#include "app/ModuleStates.h"
 #include "platform/Installed.h"
 
 // A fresh program of the logic alone for one test: the module states, the

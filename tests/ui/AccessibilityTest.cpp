@@ -1,10 +1,11 @@
-#include "chatview/ChatLogView.h"
 #include "EveryWindow.h"
 #include "LobbyFixture.h"
+#include "chatview/ChatLogView.h"
 #include "net/modClientTCP.h"
 #include "support/TextPrinting.h"
 #include "support/WaitUntil.h"
 #include "support/Wire.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmAbout.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
@@ -144,11 +145,11 @@ void Press(QWidget* control, Qt::Key key, Qt::KeyboardModifiers modifiers = Qt::
 TEST_F(LobbyTest, EnterOnAPlayerOrAFriendAsksForTheProfile) {
   connectLobby();
   ui::frmMain& window = lobby();
-  window.lstPlayers->addItems({QStringLiteral("ann"), QStringLiteral("bob")});
+  window.players->Replace({QStringLiteral("ann"), QStringLiteral("bob")});
   window.SetFriends({{QStringLiteral("cy"), true}});
-  window.lstPlayers->setCurrentRow(1);
+  window.lstPlayers->setCurrentIndex(window.players->index(1));
   Press(window.lstPlayers, Qt::Key_Return);
-  window.lstPlayers->setCurrentRow(-1);
+  window.lstPlayers->setCurrentIndex(QModelIndex());
   Press(window.lstPlayers, Qt::Key_Enter, Qt::KeypadModifier);  // nobody selected: nothing asked
   window.lstFriends->setCurrentRow(0);
   Press(window.lstFriends, Qt::Key_Enter, Qt::KeypadModifier);
@@ -161,8 +162,8 @@ TEST_F(LobbyTest, EnterOnAPlayerOrAFriendAsksForTheProfile) {
 TEST_F(LobbyTest, MenuKeyOpensThePlayerMenuAndTheChatMenu) {
   ui::frmMain& window = lobby();
   window.show();
-  window.lstPlayers->addItem(QStringLiteral("ann"));
-  window.lstPlayers->setCurrentRow(0);
+  window.players->Replace({QStringLiteral("ann")});
+  window.lstPlayers->setCurrentIndex(window.players->index(0));
   struct Case {
     QWidget* control;
     QMenu* menu;

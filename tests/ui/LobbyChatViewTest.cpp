@@ -3,6 +3,7 @@
 #include "chatview/ChatLogView.h"
 #include "platform/Preferences.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
@@ -77,7 +78,7 @@ TEST_F(LobbyChatViewTest, UpRecallsLinesSentInThisRunAndTabCompletesFromThePlaye
   press(Qt::Key_Down);
   EXPECT_TRUE(box().text().isEmpty());
 
-  lobby().lstPlayers->addItems({QStringLiteral("Zed"), QStringLiteral("amy"), QStringLiteral("zara")});
+  lobby().players->Replace({QStringLiteral("Zed"), QStringLiteral("amy"), QStringLiteral("zara")});
   QTest::keyClicks(&box(), QStringLiteral("hi z"));
   press(Qt::Key_Tab);
   EXPECT_EQ(box().text(), QStringLiteral("hi Zed"));

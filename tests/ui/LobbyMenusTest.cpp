@@ -5,6 +5,7 @@
 #include "platform/Socket.h"
 #include "platform/UserSettings.h"
 #include "support/Wire.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
@@ -180,10 +181,10 @@ TEST_F(LobbyTest, ProfileAndBuddyAskAboutTheSelectedPlayer) {
                         {false, 0, Wire::Message({"FRIENDSRCOOL", "ann"})},
                         {false, -1, Wire::Message({"FRIENDSRCOOL", ""})}};
   connectLobby();
-  lobby().lstPlayers->addItems({QStringLiteral("ann"), QStringLiteral(" bob ")});
+  lobby().players->Replace({QStringLiteral("ann"), QStringLiteral(" bob ")});
   QByteArray expected;
   for (const Case& c : cases) {
-    lobby().lstPlayers->setCurrentRow(c.selected);
+    lobby().lstPlayers->setCurrentIndex(lobby().players->index(c.selected));
     (c.profile ? lobby().MenuProfile : lobby().mnuBuddy)->trigger();
     expected += c.bytes;
   }
@@ -193,8 +194,8 @@ TEST_F(LobbyTest, ProfileAndBuddyAskAboutTheSelectedPlayer) {
 TEST_F(LobbyTest, WebsitePrivateMsgGuildAndPopupItemsDoNothing) {
   connectLobby();
   ui::frmMain& window = lobby();
-  window.lstPlayers->addItem(QStringLiteral("ann"));
-  window.lstPlayers->setCurrentRow(0);
+  window.players->Replace({QStringLiteral("ann")});
+  window.lstPlayers->setCurrentIndex(window.players->index(0));
   const int topLevels = int(QApplication::topLevelWidgets().size());
   for (QAction* item :
        {window.mnuWebsite, window.MenuPM, window.mnuNewGuild, window.mnuShaman, window.mnuTrainer, window.mnuMember,

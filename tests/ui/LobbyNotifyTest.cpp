@@ -1,8 +1,8 @@
 #include "LobbyFixture.h"
 #include "data/modTypes.h"
+#include "features/AddressedLines.h"
 #include "lobby/LobbyEvents.h"
 #include "platform/Preferences.h"
-#include "ui/LobbyNotify.h"
 #include "ui/frmLogin.h"
 #include "ui/frmMain.h"
 
@@ -27,7 +27,7 @@ TEST(NamesPlayer, OnlyTheWholeNameInAnyCase) {
       {u"\u00e9ann says", u"ann", false},
   };
   for (const auto& row : rows)
-    EXPECT_EQ(ui::NamesPlayer(QString::fromUtf16(row.line), QString::fromUtf16(row.name)), row.named)
+    EXPECT_EQ(features::NamesPlayer(QString::fromUtf16(row.line), QString::fromUtf16(row.name)), row.named)
         << QString::fromUtf16(row.line).toStdString();
 }
 
@@ -119,9 +119,9 @@ TEST_F(NotifyBurstTest, ABurstOfPrivateMessagesNotifiesOnceAndThenCountsThem) {
 
 // The name in the player's record once the login filled it, before the login window's.
 TEST_F(LobbyNotifyTest, TheLocalPlayersRecordNamesThePlayerOnceFilled) {
-  EXPECT_EQ(ui::LocalPlayerName(), u"Ann"_s);
+  EXPECT_EQ(features::LocalPlayerName(), u"Ann"_s);
   modTypes::state().LocalPlayer.SetName(u"Bea"_s);
-  EXPECT_EQ(ui::LocalPlayerName(), u"Bea"_s);
+  EXPECT_EQ(features::LocalPlayerName(), u"Bea"_s);
   lobby().show();
   say(ChatKind::Say, u"hi ann"_s);
   say(ChatKind::Say, u"hi bea"_s);

@@ -6,6 +6,7 @@
 #include "net/modClientTCP.h"
 #include "ui/ChatLog.h"
 #include "ui/MemoryLobby.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmLogin.h"
 #include "ui/frmProfile.h"
@@ -83,7 +84,7 @@ TEST_F(LobbySession, AScriptedServerDrivesAWholeSession) {
   ASSERT_TRUE(waitUntil([&] { return modText::ChatText(*lobby().txtChat).endsWith(u"bob: hello ann"_s); }));
 
   // A profile.
-  lobby().lstPlayers->setCurrentRow(1);
+  lobby().lstPlayers->setCurrentIndex(lobby().players->index(1));
   lobby().MenuProfile->trigger();
   expectSent("PLAYERSTATSPACKET\0ann\0\xED"_ba);
   app.peer.send(Message({"playerstatspacket", "ann", "1500", "Oslo", "Ann A", "http://ann.example", "ann@example", "0",

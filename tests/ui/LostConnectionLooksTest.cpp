@@ -1,6 +1,7 @@
 // What the lobby shows between a lost connection and the next login.
 #include "ui/ChatLog.h"
 #include "ui/MemoryLobby.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmGamesList.h"
 #include "ui/frmMain.h"
 
@@ -49,7 +50,7 @@ TEST_F(LostConnectionLooks, TheListsKeepTheLastNamesDisabledUntilTheNextLogin) {
 // Each request that cannot go out says so once, and sends nothing.
 TEST_F(LostConnectionLooks, ARequestWhileNotConnectedSaysSoInOneLine) {
   logIn();
-  lobby().lstPlayers->setCurrentRow(1);
+  lobby().lstPlayers->setCurrentIndex(lobby().players->index(1));
   loseTheConnection();
   takeSent();
   QAction* const requests[] = {lobby().MenuProfile, lobby().mnuBuddy, lobby().mnuList};
@@ -67,7 +68,7 @@ TEST_F(LostConnectionLooks, ARequestWhileNotConnectedSaysSoInOneLine) {
 
 TEST_F(LostConnectionLooks, ConnectedRequestsGoOutWithoutALine) {
   logIn();
-  lobby().lstPlayers->setCurrentRow(1);
+  lobby().lstPlayers->setCurrentIndex(lobby().players->index(1));
   takeSent();
   lobby().MenuProfile->trigger();
   EXPECT_EQ(takeSent(), Message({"PLAYERSTATSPACKET", "bob"}));

@@ -1,9 +1,10 @@
-#include "chatview/ChatLogView.h"
 #include "ui/MemoryLobby.h"
 
+#include "chatview/ChatLogView.h"
 #include "data/modTypes.h"
 #include "net/modClientTCP.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmAccount.h"
 #include "ui/frmDeleteAccount.h"
 #include "ui/frmGamesList.h"
@@ -19,9 +20,10 @@
 
 using namespace Qt::StringLiterals;
 
-QStringList Entries(const QListWidget& list) {
+QStringList Entries(const QAbstractItemView& list) {
   QStringList texts;
-  for (int row = 0; row < list.count(); ++row) texts << list.item(row)->text();
+  const QAbstractItemModel& rows = *list.model();
+  for (int row = 0; row < rows.rowCount(); ++row) texts << rows.index(row, 0).data().toString();
   return texts;
 }
 

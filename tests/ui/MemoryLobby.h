@@ -41,5 +41,5 @@ class MemoryLobbyTest : public testing::Test {
 };
 
 // The texts of a list box's entries, top to bottom.
-class QListWidget;
-QStringList Entries(const QListWidget& list);
+class QAbstractItemView;
+QStringList Entries(const QAbstractItemView& list);

@@ -2,8 +2,10 @@
 // into the lobby's real player list: the entry goes in its place or goes
 // away, and the player the user picked stays picked.
 #include "ui/MemoryLobby.h"
+#include "ui/PlayerListModel.h"
 
-#include <QListWidget>
+#include <QItemSelectionModel>
+#include <QListView>
 
 #include <optional>
 
@@ -13,17 +15,22 @@ namespace {
 
 class PlayerListByDifference : public MemoryLobbyTest {
  protected:
-  QListWidget& players() { return *lobby().lstPlayers; }
+  QListView& players() { return *lobby().lstPlayers; }
   // The name of the entry the user has picked, or nothing.
   std::optional<QString> picked() {
-    const QList<QListWidgetItem*> selected = players().selectedItems();
+    const QModelIndexList selected = players().selectionModel()->selectedIndexes();
     if (selected.size() != 1) return std::nullopt;
-    return selected.front()->text();
+    return selected.front().data().toString();
+  }
+  std::optional<QString> current() {
+    const QModelIndex index = players().currentIndex();
+    return index.isValid() ? std::optional(index.data().toString()) : std::nullopt;
   }
   void pick(const QString& name) {
-    const QList<QListWidgetItem*> found = players().findItems(name, Qt::MatchExactly);
-    ASSERT_EQ(found.size(), 1) << name.toStdString();
-    players().setCurrentItem(found.front());
+    const qsizetype row = lobby().players->Names().indexOf(name);
+    ASSERT_GE(row, 0) << name.toStdString();
+    ASSERT_EQ(lobby().players->Names().lastIndexOf(name), row) << name.toStdString();
+    players().setCurrentIndex(lobby().players->index(int(row)));
   }
 };
 
@@ -43,6 +50,16 @@ TEST_F(PlayerListByDifference, AJoinOrALeaveChangesOneEntryAndKeepsThePick) {
       {"leaves below the pick", Message({"playerleft", "dan"}), {u"ann"_s, u"bob"_s}, u"bob"_s},
       {"an unknown name", Message({"playerleft", "zed"}), {u"ann"_s, u"bob"_s, u"dan"_s}, u"bob"_s},
       {"the picked player leaves", Message({"playerleft", "bob"}), {u"ann"_s, u"dan"_s}, std::nullopt},
+      // One burst: the view follows its steps in order, rows shifting around the pick.
+      {"joins and leaves around the pick in one burst",
+       Message({"playerjoined", "al", "0"}) + Message({"playerleft", "dan"}) + Message({"playerjoined", "cat", "3"}) +
+           Message({"playerleft", "ann"}) + Message({"playerjoined", "eve", "9"}),
+       {u"al"_s, u"bob"_s, u"cat"_s, u"eve"_s},
+       u"bob"_s},
+      {"the picked player leaves and comes back in one burst",
+       Message({"playerleft", "bob"}) + Message({"playerjoined", "bob", "2"}) + Message({"playerjoined", "al", "0"}),
+       {u"al"_s, u"ann"_s, u"bob"_s, u"dan"_s},
+       std::nullopt},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -51,8 +68,7 @@ TEST_F(PlayerListByDifference, AJoinOrALeaveChangesOneEntryAndKeepsThePick) {
     receive(c.message);
     EXPECT_EQ(Entries(players()), c.entries);
     EXPECT_EQ(picked(), c.picked);
-    const QListWidgetItem* current = players().currentItem();
-    EXPECT_EQ(current ? std::optional(current->text()) : std::nullopt, c.picked);
+    EXPECT_EQ(current(), c.picked);
     EXPECT_EQ(takeSent(), QByteArray());
   }
 }

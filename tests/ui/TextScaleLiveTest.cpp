@@ -8,6 +8,7 @@
 #include "platform/Preferences.h"
 #include "support/TestProgram.h"
 #include "ui/ChatLog.h"
+#include "ui/PlayerListModel.h"
 #include "ui/RoomTabs.h"
 #include "ui/TextScale.h"
 
@@ -78,8 +79,8 @@ struct OpenWindows {
   explicit OpenWindows(TestProgram& app) : windows(app.program().windows()) {
     splash.SetStartStatus(u"Connecting to server..."_s);
     ui::frmMain& lobby = windows.frmMain();
+    lobby.players->Replace({u"ann"_s, u"bob"_s});
     for (const QString& name : {u"ann"_s, u"bob"_s}) {
-      lobby.lstPlayers->addItem(name);
       lobby.lstFriends->addItem(name);
       lobby.lstRooms->addItem(name + u"'s room"_s);
     }

@@ -7,6 +7,7 @@
 #include "support/Wire.h"
 #include "ui/ChatLog.h"
 #include "ui/MemoryLobby.h"
+#include "ui/PlayerListModel.h"
 #include "ui/frmLogin.h"
 
 #include <QAction>
@@ -50,9 +51,8 @@ TEST_F(UnsendableText, AFramingCharacterGoesAsAQuestionMarkThroughEveryBuilderAn
   } windowWays[] = {
       {"profile of the selected player",
        [this](const QString& t) {
-         lobby().lstPlayers->clear();
-         lobby().lstPlayers->addItem(t);
-         lobby().lstPlayers->setCurrentRow(0);
+         lobby().players->Replace({t});
+         lobby().lstPlayers->setCurrentIndex(lobby().players->index(0));
          lobby().MenuProfile->trigger();
        },
        one("PLAYERSTATSPACKET", "@")},

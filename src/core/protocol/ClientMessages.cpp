@@ -36,7 +36,12 @@ NewAccount NewAccount::decode(const Message& m) {
 QString DeleteAccount::encode() const { return FromClient(Kind::DeleteAccount, {Trimmed(name), Trimmed(password)}); }
 DeleteAccount DeleteAccount::decode(const Message& m) { return {Trimmed(m[1]), m[2]}; }
 
-QString BareName(const QString& typedName) { return Framing::SendableText(typedName); }
+QString BareName::encode() const { return Framing::SendableText(name); }
+BareName BareName::decode(const Message& m) {
+  const QString& keyword = LowerWord(Kind::Login);
+  const QString first = m[0];
+  return {first.toLower().endsWith(keyword) ? first.chopped(keyword.size()) : QString()};
+}
 
 Login Login::ours(const QString& name, const QString& password, const QString& resumeToken) {
   return {.name = name,
@@ -51,8 +56,7 @@ Login Login::ours(const QString& name, const QString& password, const QString& r
 
 bool Login::fromOurClient() const {
   const Login own = ours({}, {});
-  return major == own.major && minor == own.minor && revision == own.revision &&
-         identification == own.identification;
+  return major == own.major && minor == own.minor && revision == own.revision && identification == own.identification;
 }
 
 QString Login::encode() const {

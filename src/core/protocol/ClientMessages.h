@@ -47,8 +47,15 @@ struct DeleteAccount {
 };
 
 // The user name as typed, written unframed just ahead of the login: on the
-// wire it runs straight into the login's keyword.
-QString BareName(const QString& typedName);
+// wire it runs straight into the login's keyword, so it is read from the
+// login's first field (empty for any other message).
+struct BareName {
+  QString name;
+
+  QString encode() const;
+  static BareName decode(const Message& message);
+  bool operator==(const BareName&) const = default;
+};
 
 // The login: name, password, this client's version and its four
 // identification texts, then, when there is one, the token that lets a

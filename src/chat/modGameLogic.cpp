@@ -1,4 +1,5 @@
 #include "chat/modGameLogic.h"
+
 #include "core/Numbers.h"
 #include "core/Texts.h"
 #include "core/protocol/ClientMessages.h"
@@ -59,7 +60,7 @@ void privateMessage(const QString& line) {
   const QString rest = line.mid(1);
   const qsizetype space = rest.indexOf(u' ');
   if (space < 0 || space == rest.size() - 1) {
-    lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: !playername msghere"), 15);
+    lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: !playername msghere"), lobby::colour::kWhite);
     return;
   }
   tcp::SendPlayerMsg(rest.left(space), rest.mid(space + 1));
@@ -84,7 +85,8 @@ void makeRoom(const QString& line) {
   if (!tcp::RoomsTaken()) return checkCommand(line);
   const QString rest = Texts::Trimmed(line.mid(9));
   const qsizetype space = rest.indexOf(u' ');
-  if (rest.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /makeroom name title"), 15);
+  if (rest.isEmpty())
+    return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /makeroom name title"), lobby::colour::kWhite);
   tcp::SendMakeRoom(rest.left(space < 0 ? rest.size() : space),
                     space < 0 ? QString() : Texts::Trimmed(rest.mid(space)));
 }
@@ -92,7 +94,8 @@ void makeRoom(const QString& line) {
 void closeRoom(const QString& line) {
   if (!tcp::RoomsTaken()) return checkCommand(line);
   const QString room = Texts::Trimmed(line.mid(10));
-  if (room.isEmpty()) return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /closeroom name"), 15);
+  if (room.isEmpty())
+    return lobby::LobbyWindow().AddChatLine(QStringLiteral("Usage: /closeroom name"), lobby::colour::kWhite);
   tcp::SendCloseRoom(room);
 }
 
