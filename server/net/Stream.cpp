@@ -147,6 +147,7 @@ void DescriptorStream::flush() {
     }
   }
   if (fd_ < 0) return;
+  pending_ = {};
   writer_->setEnabled(false);
   if (closeWhenSent_) lose();
 }

@@ -2,9 +2,9 @@
 
 #include <QByteArray>
 #include <QHostAddress>
+#include <QList>
 #include <QObject>
 
-#include <deque>
 #include <vector>
 
 class QSocketNotifier;
@@ -123,7 +123,7 @@ class DescriptorStream : public Stream {
   QSocketNotifier* writer_;
   // Not yet taken by the kernel, as written: a list that goes to everyone
   // is held once for all of them, not copied into each one's buffer.
-  std::deque<QByteArray> pending_;
+  QList<QByteArray> pending_;  // empty, it allocates nothing: most players are idle
   qsizetype sent_ = 0;    // of the first
   qsizetype queued_ = 0;  // in all, less sent_
   bool closeWhenSent_ = false;
