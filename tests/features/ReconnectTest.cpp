@@ -22,17 +22,8 @@ class ReconnectTest : public RecordedLobbyTest {
     takeSent();
   }
   // The server goes away, or the lobby's socket is connected again.
-  void lose() { setState(Socket::kClosed); }
-  void reconnectSocket() { setState(Socket::kConnected); }
-  void setState(int state) {
-    socket->state = state;
-    emit socket->StateChanged();
-  }
-  QStringList notices() {
-    QStringList out;
-    for (const RecordingViews::ChatLine& line : std::exchange(app.views.addedLines, {})) out.append(line.text);
-    return out;
-  }
+  void lose() { socket->changeState(Socket::kClosed); }
+  void reconnectSocket() { socket->changeState(Socket::kConnected); }
   static QString waiting(int seconds, int attempt) {
     return u"Logging in again in %1 seconds (try %2)..."_s.arg(seconds).arg(attempt);
   }
@@ -47,7 +38,7 @@ TEST_F(ReconnectTest, ALostLoginIsTriedAgainAfterGrowingWaitsUntilTheServerTakes
   logIn();
   app.views.login = {u"someone"_s, u"typed later"_s};  // the tries send what was sent
   lose();
-  EXPECT_EQ(notices(), QStringList{waiting(2, 1)});
+  EXPECT_EQ(takeLineTexts(), QStringList{waiting(2, 1)});
   EXPECT_EQ(alarm().delay, 2000);
   EXPECT_TRUE(takeSent().isEmpty());
   for (const auto& [seconds, attempt] : {std::pair{4, 2}, {8, 3}, {16, 4}, {32, 5}, {60, 6}, {60, 7}}) {
@@ -58,12 +49,12 @@ TEST_F(ReconnectTest, ALostLoginIsTriedAgainAfterGrowingWaitsUntilTheServerTakes
     EXPECT_TRUE(reconnect.AwaitingLogin());
     lose();  // connected, but gone again before the login was taken
     EXPECT_EQ(alarm().delay, seconds * 1000);
-    EXPECT_EQ(notices(), QStringList{waiting(seconds, attempt)});  // one line per try
+    EXPECT_EQ(takeLineTexts(), QStringList{waiting(seconds, attempt)});  // one line per try
   }
   alarm().Ring();
   reconnectSocket();
   receive(Message({"loginok", "1"}));
-  EXPECT_EQ(notices(), QStringList{u"Logged in again."_s});
+  EXPECT_EQ(takeLineTexts(), QStringList{u"Logged in again."_s});
   EXPECT_FALSE(reconnect.Trying());
   EXPECT_FALSE(reconnect.AwaitingLogin());
   EXPECT_EQ(alarm().delay, -1);
@@ -89,11 +80,11 @@ TEST_F(ReconnectTest, TheWaitsStartOverOnlyAfterALoginThatHeldAMinute) {
     ticks->now += row.held;
     lose();
     EXPECT_EQ(alarm().delay, row.delay);
-    EXPECT_EQ(notices(), QStringList{row.notice});
+    EXPECT_EQ(takeLineTexts(), QStringList{row.notice});
     alarm().Ring();
     reconnectSocket();
     receive(Message({"loginok", "1"}));
-    notices();
+    takeLineTexts();
   }
 }
 
@@ -105,7 +96,7 @@ TEST_F(ReconnectTest, ATryIsGivenFifteenSecondsToConnectAndLogInThenClosed) {
   logIn();
   socket->connectAtOnce = false;
   lose();
-  notices();
+  takeLineTexts();
   const struct {
     const char* label;
     std::function<void()> server;  // what happens within the try's time
@@ -121,7 +112,7 @@ TEST_F(ReconnectTest, ATryIsGivenFifteenSecondsToConnectAndLogInThenClosed) {
        true},
       {"never connects", [] {}, false},
       {"connects and never answers", [this] { reconnectSocket(); }, false},
-      {"refuses", [this] { setState(Socket::kError); }, false},
+      {"refuses", [this] { socket->changeState(Socket::kError); }, false},
   };
   int attempt = 1;
   for (const auto& row : rows) {
@@ -130,7 +121,7 @@ TEST_F(ReconnectTest, ATryIsGivenFifteenSecondsToConnectAndLogInThenClosed) {
       ticks->now += 60000;
       lose();
       attempt = 1;
-      notices();
+      takeLineTexts();
     }
     alarm().Ring();
     EXPECT_EQ(alarm().delay, features::Reconnect::kLoginTimeoutMs);
@@ -143,7 +134,7 @@ TEST_F(ReconnectTest, ATryIsGivenFifteenSecondsToConnectAndLogInThenClosed) {
     if (alarm().delay == features::Reconnect::kLoginTimeoutMs) alarm().Ring();  // the time is over
     EXPECT_EQ(socket->state, Socket::kClosed);
     ++attempt;
-    EXPECT_EQ(notices(), QStringList{waiting(features::ReconnectDelaySeconds(attempt), attempt)});
+    EXPECT_EQ(takeLineTexts(), QStringList{waiting(features::ReconnectDelaySeconds(attempt), attempt)});
     EXPECT_EQ(alarm().delay, features::ReconnectDelaySeconds(attempt) * 1000);
     takeSent();
   }
@@ -184,7 +175,7 @@ TEST_F(ReconnectTest, NothingIsTriedWithoutTheChoiceALoginOrAfterARefusalOrTheUs
     EXPECT_FALSE(reconnect.Trying());
     lose();
     EXPECT_EQ(alarm().delay, -1);
-    notices();
+    takeLineTexts();
   }
 }
 
@@ -192,7 +183,7 @@ TEST_F(ReconnectTest, AConnectionThatNeverLoggedInIsNotTakenUp) {
   Preferences::Write(Preferences::Flag::Reconnect, true);
   lose();
   EXPECT_EQ(alarm().delay, -1);
-  EXPECT_TRUE(notices().isEmpty());
+  EXPECT_TRUE(takeLineTexts().isEmpty());
 }
 
 }  // namespace
@@ -208,7 +199,7 @@ class ReconnectedLoginTest : public ReconnectTest {
     reconnectSocket();
     takeSent();
     receive(Message({"loginok", "1"}));
-    notices();
+    takeLineTexts();
   }
   qsizetype boxes() const { return app.dialogs->boxes.size(); }
 };
@@ -243,7 +234,7 @@ TEST_F(ReconnectedLoginTest, OnlyTheWelcomeIsALineLaterNoticesKeepTheirBox) {
     const qsizetype before = boxes();
     receive(Message({"news", "motd"}) + c.afterNews);
     EXPECT_EQ(boxes(), before);
-    EXPECT_EQ(notices().contains(u"Welcome"_s), c.welcomeIsLine);
+    EXPECT_EQ(takeLineTexts().contains(u"Welcome"_s), c.welcomeIsLine);
     receive(Message({"plainmsg", "Mind the rules", "0"}));
     ASSERT_EQ(boxes(), before + 1);
     EXPECT_EQ(app.dialogs->boxes.last().text, u"Mind the rules"_s);

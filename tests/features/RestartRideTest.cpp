@@ -22,16 +22,7 @@ class RestartRide : public RecordedLobbyTest {
     receive(Message({"roomjoined", "chess", "2", "ann", "bob"}));
     receive(Message({"saymsg", "bob: hello", "15"}));
     takeSent();
-    lines();
-  }
-  void setState(int state) {
-    socket->state = state;
-    emit socket->StateChanged();
-  }
-  QStringList lines() {
-    QStringList out;
-    for (const RecordingViews::ChatLine& line : std::exchange(app.views.addedLines, {})) out.append(line.text);
-    return out;
+    takeLineTexts();
   }
   QByteArray loginWithToken() const {
     return "ann" + Wire::Login("ann", "pw ann").chopped(1) + kToken + QByteArray("\0\xED", 2);
@@ -49,24 +40,24 @@ TEST_F(RestartRide, LogsInAgainByItselfWithTheToken) {
   for (const bool reconnectOn : {false, true}) {
     SCOPED_TRACE(reconnectOn);
     Preferences::Write(Preferences::Flag::Reconnect, reconnectOn);
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     logIn();
     const QString logBefore = views().chatText;
     receive(Message({"restarting", "7", kToken}));
-    EXPECT_EQ(lines(), QStringList{u"The server is restarting; logging in again in 7 seconds..."_s});
+    EXPECT_EQ(takeLineTexts(), QStringList{u"The server is restarting; logging in again in 7 seconds..."_s});
     EXPECT_EQ(socket->state, Socket::kClosed);  // closed by us: no loss to tell
     EXPECT_EQ(alarm().delay, 7300);
     EXPECT_TRUE(shown(lobby::Window::Lobby));
     EXPECT_FALSE(shown(lobby::Window::Login));
     EXPECT_TRUE(views().chatText.startsWith(logBefore));
     alarm().Ring();
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     EXPECT_EQ(takeSent(), loginWithToken());
     receive(Message({"loginok", "1", "ann", "0", "", "0", kOffer}));
     receive(Message({"news", "motd"}) + Message({"plainmsg", "Welcome back", "0"}));
     // The rooms it was in, joined again.
     EXPECT_EQ(takeSent(), Message({"FEATURES", "playerdelta", "rooms", "restart"}) + Message({"JOINROOM", "chess"}));
-    EXPECT_TRUE(lines().contains(u"Logged in again."_s));
+    EXPECT_TRUE(takeLineTexts().contains(u"Logged in again."_s));
     EXPECT_TRUE(views().chatText.startsWith(logBefore));
     EXPECT_FALSE(shown(lobby::Window::Login));
     EXPECT_EQ(boxes(), 0);
@@ -84,13 +75,13 @@ struct Failure {
 // The try that does not come back: the preference's tries, or the notice.
 class RestartFailure : public RestartRide, public testing::WithParamInterface<Failure> {
  public:
-  void refuseConnect() { setState(Socket::kError); }
+  void refuseConnect() { socket->changeState(Socket::kError); }
   void refuseLogin() {
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     receive(Message({"alertmsg", "Wrong user name or password."}));
   }
   void neverAnswer() {
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     alarm().Ring();  // the login's time is over
   }
 };
@@ -99,10 +90,10 @@ TEST_P(RestartFailure, FallsBackToReconnectOrTheNotice) {
   for (const bool reconnectOn : {false, true}) {
     SCOPED_TRACE(reconnectOn);
     Preferences::Write(Preferences::Flag::Reconnect, reconnectOn);
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     logIn();
     receive(Message({"restarting", "3", kToken}));
-    lines();
+    takeLineTexts();
     socket->connectAtOnce = false;
     alarm().Ring();
     (this->*GetParam().server)();
@@ -111,20 +102,20 @@ TEST_P(RestartFailure, FallsBackToReconnectOrTheNotice) {
     EXPECT_EQ(boxes(), 0);
     EXPECT_FALSE(shown(lobby::Window::Login));
     if (reconnectOn) {
-      EXPECT_EQ(lines(), QStringList{u"Logging in again in 2 seconds (try 1)..."_s});
+      EXPECT_EQ(takeLineTexts(), QStringList{u"Logging in again in 2 seconds (try 1)..."_s});
       alarm().Ring();
-      setState(Socket::kConnected);
+      socket->changeState(Socket::kConnected);
       // The token was for one login: the password now.
       EXPECT_EQ(takeSent(), "ann" + Wire::Login("ann", "pw ann"));
       receive(Message({"loginok", "1"}));
       EXPECT_FALSE(reconnect.Trying());
     } else {
-      EXPECT_EQ(lines(), QStringList{features::ConnectionNotice::Text()});
+      EXPECT_EQ(takeLineTexts(), QStringList{features::ConnectionNotice::Text()});
       EXPECT_FALSE(reconnect.Trying());
       EXPECT_EQ(alarm().delay, -1);
     }
     takeSent();
-    lines();
+    takeLineTexts();
   }
 }
 
@@ -139,12 +130,12 @@ INSTANTIATE_TEST_SUITE_P(Table, RestartFailure,
 // nothing to ride through.
 TEST_F(RestartRide, TheWaitIsOneToThirtySeconds) {
   const std::pair<QByteArray, int> rows[] = {{"1", 1}, {"30", 30}, {"0", 1}, {"-4", 1}, {"31", 30}, {"soon", 30}, {"", 30}};
-  setState(Socket::kConnected);
+  socket->changeState(Socket::kConnected);
   receive(Message({"restarting", "5", kToken}));
   EXPECT_EQ(alarm().delay, -1);
   for (const auto& [field, seconds] : rows) {
     SCOPED_TRACE(field.data());
-    setState(Socket::kConnected);
+    socket->changeState(Socket::kConnected);
     logIn();
     receive(Message({"restarting", field, kToken}));
     EXPECT_EQ(alarm().delay, seconds * 1000 + jitter);

@@ -30,6 +30,12 @@ class MemorySocket final : public Socket {
     return out;
   }
 
+  // As a real socket announces a change of its state.
+  void changeState(int newState) {
+    state = newState;
+    emit StateChanged();
+  }
+
   // Queues bytes and raises the data arrival for them.
   void arrive(QByteArrayView bytes) {
     incoming.append(bytes);

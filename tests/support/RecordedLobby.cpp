@@ -18,6 +18,12 @@ RecordedLobbyTest::RecordedLobbyTest() {
 
 QByteArray RecordedLobbyTest::takeSent() { return std::exchange(socket->sent, {}); }
 
+QStringList RecordedLobbyTest::takeLineTexts() {
+  QStringList texts;
+  for (const RecordingViews::ChatLine& line : std::exchange(app.views.addedLines, {})) texts.append(line.text);
+  return texts;
+}
+
 QStringList RecordedLobbyTest::observable() {
   const RecordingViews& seen = app.views;
   QStringList lines = {

@@ -26,6 +26,8 @@ class RecordedLobbyTest : public testing::Test {
   // What the client sent since the last call.
   QByteArray takeSent();
   bool shown(lobby::Window window) const { return app.views.shown(window); }
+  // The texts of the chat lines added since the last call.
+  QStringList takeLineTexts();
   // Everything a message could change, as text lines to compare.
   QStringList observable();
   // Time that moves only when the test says so, from here on; for the

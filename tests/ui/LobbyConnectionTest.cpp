@@ -61,18 +61,14 @@ TEST_F(LobbyLogin, WhileReconnectingTheLogSaysSoAndLinesTypedBeforeTheLoginAreKe
   lobby().show();
   receive(Message({"loginok", "1"}));
   takeSent();
-  const auto setState = [this](int state) {
-    socket->state = state;
-    emit socket->StateChanged();
-  };
-  setState(Socket::kClosed);
+  socket->changeState(Socket::kClosed);
   const QString log = modText::ChatText(*lobby().txtChat);
   EXPECT_EQ(log.count(u"The connection to the server was lost. Trying to log in again..."_s), 1);
   EXPECT_FALSE(log.contains(u"choose Options, then Login"_s));
   EXPECT_TRUE(log.endsWith(u"Trying to log in again...\r\nLogging in again in 2 seconds (try 1)..."_s));
 
   app.alarm->Ring();  // the try: connected, its login sent, no answer yet
-  setState(Socket::kConnected);  // as a real socket announces its connection
+  socket->changeState(Socket::kConnected);  // as a real socket announces its connection
   ASSERT_TRUE(modClientTCP::IsConnected());
   takeSent();
   lobby().txtMsg->setText(u"hello there"_s);
@@ -81,7 +77,7 @@ TEST_F(LobbyLogin, WhileReconnectingTheLogSaysSoAndLinesTypedBeforeTheLoginAreKe
   EXPECT_TRUE(lobby().txtMsg->text().isEmpty());
   EXPECT_TRUE(modText::ChatText(*lobby().txtChat).endsWith(u"Not sent (no connection): hello there"_s));
 
-  setState(Socket::kClosed);  // the try's connection goes too: only the next try's line
+  socket->changeState(Socket::kClosed);  // the try's connection goes too: only the next try's line
   const QString after = modText::ChatText(*lobby().txtChat);
   EXPECT_EQ(after.count(u"The connection to the server was lost"_s), 1);
   EXPECT_TRUE(after.endsWith(u"Logging in again in 4 seconds (try 2)..."_s)) << after.toStdString();

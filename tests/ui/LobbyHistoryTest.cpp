@@ -33,11 +33,9 @@ class LobbyHistory : public MemoryLobbyTest {
   QString log() { return modText::ChatText(*lobby().txtChat); }
   // The connection goes; Reconnect's try connects and sends its login.
   void loseTheConnectionAndTryAgain() {
-    socket->state = Socket::kClosed;
-    emit socket->StateChanged();
+    socket->changeState(Socket::kClosed);
     app.alarm->Ring();
-    socket->state = Socket::kConnected;
-    emit socket->StateChanged();
+    socket->changeState(Socket::kConnected);
     takeSent();
   }
 };

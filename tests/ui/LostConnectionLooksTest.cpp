@@ -24,8 +24,7 @@ class LostConnectionLooks : public MemoryLobbyTest {
             Message({"onlinelist", "2", "ann", "x", "bob", "y"}) + Message({"buddylist", "1", "cy", "1"}));
   }
   void loseTheConnection() {
-    socket->state = Socket::kClosed;
-    emit socket->StateChanged();
+    socket->changeState(Socket::kClosed);
   }
   int notices() { return int(modText::ChatText(*lobby().txtChat).count(kNotConnected)); }
 };
